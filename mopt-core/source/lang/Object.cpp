@@ -1,0 +1,10 @@
+#include <lang/Object.h>
+
+namespace lang
+{
+
+Object::~Object()
+{
+}
+
+} // lang
