@@ -1,0 +1,64 @@
+#ifndef LANG_ARRAY_H
+#define LANG_ARRAY_H
+
+namespace lang
+{
+
+/**
+ * Growable array holding its elements by value in one heap block. The block is one array
+ * allocation whose slots are all constructed; operations only assign to slots, and a vacated
+ * slot gets a default element at once (so a lang::Ptr there lets go of its object).
+ * Growth takes the largest of the request, twice the capacity and the smallest count whose
+ * bytes reach 32. The capacity never shrinks; copies are deep.
+ * T needs default construction, copy construction, copy assignment and destruction.
+ */
+template <class T>
+class Array
+{
+public:
+	Array() : m_a(nullptr), m_size(0), m_cap(0) {}
+	Array(const Array& other);
+	~Array() { delete[] m_a; }
+
+	/** Resizes to other's size and assigns its elements in ascending order. */
+	Array& operator=(const Array& other);
+
+	/** New slots get a copy of fill, dropped slots a default element. */
+	void resize(int n, const T& fill = T());
+
+	/** Appends a copy of item (which may be an element of this array). */
+	void add(const T& item);
+
+	/** Inserts a copy of item before the element at index; index == size() appends. */
+	void add(int index, const T& item);
+
+	/** Removes the element at index; the later elements move down one place. */
+	void remove(int index);
+
+	int size() const { return m_size; }
+	int capacity() const { return m_cap; }
+
+	/** Unchecked access to slot i (0 <= i < size()). */
+	T& operator[](int i) { return m_a[i]; }
+	const T& operator[](int i) const { return m_a[i]; }
+
+	/** The elements as a contiguous range (null while no block exists). */
+	T* begin() { return m_a; }
+	T* end() { return m_a + m_size; }
+	const T* begin() const { return m_a; }
+	const T* end() const { return m_a + m_size; }
+
+private:
+	T* m_a;
+	int m_size;
+	int m_cap;
+
+	void setNewCapacity(int capacity);
+	static T* newArray(int count);
+};
+
+} // lang
+
+#include <lang/Array.inl>
+
+#endif

@@ -1,0 +1,227 @@
+#include <lang/Array.h>
+#include <lang/OutOfMemoryException.h>
+#include <lang/Ptr.h>
+#include <lang/String.h>
+#include <math/float3.h>
+#include <gtest/gtest.h>
+#include <new>
+
+using lang::Array;
+using lang::Ptr;
+using lang::String;
+
+namespace
+{
+struct Counted : lang::Object
+{
+	static int live;
+	Counted() { ++live; }
+	~Counted() override { --live; }
+};
+int Counted::live = 0;
+
+struct Record32
+{
+	char bytes[32];
+};
+
+// Stands in for a playing audio clip: three shared references copied member by member.
+struct ClipInstanceLike
+{
+	Ptr<Counted> clip, cursor, buffer;
+	int position;
+};
+
+// An element whose block allocation can be made to fail.
+struct FailingAlloc
+{
+	static bool fail;
+	int value = 0;
+	static void* operator new[](size_t n, const std::nothrow_t&) noexcept
+	{
+		return fail ? nullptr : ::operator new[](n, std::nothrow);
+	}
+	static void operator delete[](void* p) noexcept { ::operator delete[](p); }
+};
+bool FailingAlloc::fail = false;
+
+template <class T>
+int firstCapacity()
+{
+	Array<T> a;
+	a.add(T());
+	return a.capacity();
+}
+} // namespace
+
+TEST(ArrayTest, NewArrayHasNoBlock)
+{
+	Array<int> a;
+	EXPECT_EQ(0, a.size());
+	EXPECT_EQ(0, a.capacity());
+	EXPECT_EQ(nullptr, a.begin());
+	a.resize(0);
+	EXPECT_EQ(0, a.capacity());
+	EXPECT_EQ(nullptr, a.begin());
+}
+
+TEST(ArrayTest, FirstGrowthFillsAtLeast32Bytes)
+{
+	// Element sizes on this platform: pointers are 8 bytes, a string 24.
+	static_assert(sizeof(void*) == 8, "capacities below assume 8-byte pointers");
+	EXPECT_EQ(8, firstCapacity<int>());
+	EXPECT_EQ(2, firstCapacity<String>());
+	EXPECT_EQ(3, firstCapacity<math::float3>());
+	EXPECT_EQ(32, firstCapacity<unsigned char>());
+	EXPECT_EQ(1, firstCapacity<Record32>());
+	EXPECT_EQ(4, firstCapacity<Ptr<Counted>>());
+	EXPECT_EQ(static_cast<int>((32 + sizeof(String) - 1) / sizeof(String)), firstCapacity<String>());
+}
+
+TEST(ArrayTest, GrowthDoublesOrTakesTheRequest)
+{
+	struct Case { int startCap; int request; int expectedCap; };
+	const Case cases[] = {{8, 9, 16}, {8, 100, 100}, {8, 10, 16}, {8, 16, 16}, {8, 17, 17}};
+	for (const Case& c : cases)
+	{
+		Array<int> a;
+		a.resize(c.startCap);
+		ASSERT_EQ(c.startCap, a.capacity());
+		a.resize(c.request);
+		EXPECT_EQ(c.expectedCap, a.capacity()) << c.request;
+	}
+	Array<int> full;
+	for (int i = 0; i < 8; ++i)
+		full.add(i);
+	full.add(8);
+	EXPECT_EQ(16, full.capacity());
+	for (int i = 0; i < 9; ++i)
+		EXPECT_EQ(i, full[i]);
+}
+
+TEST(ArrayTest, ResizeKeepsCapacityAndResetsDroppedSlots)
+{
+	Counted::live = 0;
+	{
+		Array<Ptr<Counted>> a;
+		a.resize(3, Ptr<Counted>(new Counted));
+		EXPECT_EQ(1, Counted::live);
+		EXPECT_EQ(a[0].ptr(), a[2].ptr());
+		a.resize(0);
+		EXPECT_EQ(0, Counted::live); // dropped slots let go of the object at once
+		EXPECT_EQ(4, a.capacity());
+		Ptr<Counted>* block = a.begin();
+		a.resize(4);
+		EXPECT_EQ(block, a.begin()); // refilling up to the capacity allocates nothing
+		EXPECT_EQ(nullptr, a[3].ptr());
+	}
+}
+
+TEST(ArrayTest, VacatedClipSlotsReleaseTheirReferences)
+{
+	Counted::live = 0;
+	{
+		Array<ClipInstanceLike> clips;
+		ClipInstanceLike c;
+		c.clip = new Counted;
+		c.cursor = new Counted;
+		c.position = 5;
+		clips.add(c);
+		clips.add(c);
+		clips.add(c);
+		EXPECT_EQ(4, c.clip->referenceCount());
+		c.clip = nullptr;
+		c.cursor = nullptr;
+		clips.remove(1);
+		EXPECT_EQ(2, clips.size());
+		EXPECT_EQ(2, clips[0].clip->referenceCount()); // the vacated slot let go
+		clips.resize(0);
+		EXPECT_EQ(0, Counted::live);
+	}
+}
+
+TEST(ArrayTest, AddOfOwnElementOnFullArray)
+{
+	Array<String> a;
+	a.add("first");
+	a.add("second");
+	ASSERT_EQ(a.size(), a.capacity());
+	a.add(a[0]);
+	EXPECT_EQ(String("first"), a[2]);
+
+	Array<String> b;
+	b.add("x");
+	b.add("y");
+	b.add(0, b[1]);
+	EXPECT_EQ(String("y"), b[0]);
+	EXPECT_EQ(String("x"), b[1]);
+	EXPECT_EQ(String("y"), b[2]);
+}
+
+TEST(ArrayTest, InsertAndRemoveShiftElements)
+{
+	Array<int> a;
+	for (int i = 1; i <= 3; ++i)
+		a.add(i);
+	a.add(3, 4);      // appends
+	a.add(0, 0);      // moves everything up
+	ASSERT_EQ(5, a.size());
+	for (int i = 0; i < 5; ++i)
+		EXPECT_EQ(i, a[i]);
+	a.remove(0);
+	EXPECT_EQ(1, a[0]);
+	EXPECT_EQ(4, a[3]);
+	a.remove(3);      // last: moves nothing
+	ASSERT_EQ(3, a.size());
+	EXPECT_EQ(3, a[2]);
+}
+
+TEST(ArrayTest, CopiesAreDeepWithTheirOwnCapacity)
+{
+	Array<String> five;
+	for (int i = 0; i < 5; ++i)
+		five.add("s");
+	EXPECT_EQ(8, five.capacity());
+	Array<String> copy(five);
+	EXPECT_EQ(5, copy.capacity());
+	copy[0] = "changed";
+	EXPECT_EQ(String("s"), five[0]);
+
+	Array<String> one;
+	one.add("a");
+	EXPECT_EQ(2, Array<String>(one).capacity());
+	EXPECT_EQ(0, Array<String>(Array<String>()).capacity());
+
+	Array<String> big;
+	big.resize(20);
+	big.resize(10, "old");
+	Array<String> three;
+	three.resize(3, "new");
+	big = three;
+	EXPECT_EQ(20, big.capacity());
+	EXPECT_EQ(3, big.size());
+	for (int i = 3; i < 10; ++i)
+		EXPECT_EQ(String(""), big.begin()[i]);
+
+	Array<String>& self = big;
+	big = self;
+	EXPECT_EQ(3, big.size());
+	EXPECT_EQ(20, big.capacity());
+	EXPECT_EQ(String("new"), big[2]);
+}
+
+TEST(ArrayTest, AllocationFailureLeavesArrayUnchanged)
+{
+	Array<FailingAlloc> a;
+	a.resize(8);
+	a[0].value = 7;
+	FailingAlloc* block = a.begin();
+	FailingAlloc::fail = true;
+	EXPECT_THROW(a.resize(1000), lang::OutOfMemoryException);
+	EXPECT_THROW(a.add(FailingAlloc()), lang::OutOfMemoryException);
+	FailingAlloc::fail = false;
+	EXPECT_EQ(block, a.begin());
+	EXPECT_EQ(8, a.size());
+	EXPECT_EQ(8, a.capacity());
+	EXPECT_EQ(7, a[0].value);
+}
