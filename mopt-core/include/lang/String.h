@@ -56,6 +56,8 @@ public:
 	String& assign(const String& s, int pos = 0, unsigned n = ~0u);
 	/** Becomes the n bytes at s; s may point into this string. */
 	String& assign(const char* s, unsigned n);
+	/** As above, for an int count (which would otherwise be ambiguous); below 0 counts as 0. */
+	String& assign(const char* s, int n) { return assign(s, n > 0 ? static_cast<unsigned>(n) : 0u); }
 
 	/** Appends the part of s from pos of at most n bytes; s may be this string. */
 	String& append(const String& s, int pos = 0, unsigned n = ~0u);
