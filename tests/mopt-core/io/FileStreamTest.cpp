@@ -1,0 +1,206 @@
+#include "IoTestSupport.h"
+#include <io/FileBundle.h>
+#include <io/FileInputStream.h>
+#include <io/FileNotFoundException.h>
+#include <io/FileOutputStream.h>
+#include <io/FilterInputStream.h>
+#include <lang/Ptr.h>
+
+using io::FileInputStream;
+using io::InputStream;
+using iotest::str;
+
+namespace
+{
+
+class FileStreamTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		dir = iotest::makeTempDir();
+		plain = dir + "/plain.bin";
+		iotest::writeFile(plain, "0123456789");
+		// Bundle bytes: byte i is 'A' + i % 26, so every window's content is known.
+		std::string bytes;
+		for (int i = 0; i < 200; ++i)
+			bytes += (char)('A' + i % 26);
+		bundleBytes = bytes;
+		bundlePath = dir + "/pack.bundle";
+		iotest::writeFile(bundlePath, bytes);
+
+		bundle = new io::FileBundle;
+		bundle->addFile("data/window.txt", bundlePath.c_str(), 100, 5);
+		bundle->addFile("data/first.txt", bundlePath.c_str(), 0, 3);
+		bundle->addFile("data/lost.txt", (dir + "/missing.bundle").c_str(), 0, 3);
+		FileInputStream::sm_fileBundle = bundle;
+	}
+
+	void TearDown() override
+	{
+		FileInputStream::sm_fileBundle = nullptr;
+	}
+
+	std::string dir, plain, bundlePath, bundleBytes;
+	lang::Ptr<io::FileBundle> bundle;
+};
+
+} // namespace
+
+TEST_F(FileStreamTest, PlainFileReadsToTheEnd)
+{
+	FileInputStream in(plain.c_str());
+	EXPECT_FALSE(in.isWindow());
+	char buf[100];
+	EXPECT_EQ(in.available(), 10);
+	EXPECT_EQ(in.read(buf, 3), 3);
+	EXPECT_EQ(in.available(), 7);
+	EXPECT_EQ(in.available(), 7); // measuring does not move the position
+	EXPECT_EQ(in.read(buf, 100), 7);
+	EXPECT_EQ(std::string(buf, 7), "3456789");
+	EXPECT_EQ(in.read(buf, 100), 0);
+	EXPECT_EQ(in.read(buf, -1), 0);
+	EXPECT_EQ(str(in.toString()), plain);
+}
+
+TEST_F(FileStreamTest, PlainFileSkipAndSeek)
+{
+	FileInputStream in(plain.c_str());
+	EXPECT_EQ(in.skip(4), 4);
+	EXPECT_EQ(in.skip(100), 6);
+	EXPECT_EQ(in.skip(1), 0);
+	EXPECT_TRUE(in.seek(-2, InputStream::SEEKMODE_END));
+	EXPECT_EQ(in.available(), 2);
+	EXPECT_TRUE(in.seek(1, InputStream::SEEKMODE_BEGIN));
+	EXPECT_TRUE(in.seek(2, InputStream::SEEKMODE_CURRENT));
+	char c;
+	EXPECT_EQ(in.read(&c, 1), 1);
+	EXPECT_EQ(c, '3');
+	EXPECT_FALSE(in.seek(0, (InputStream::SeekMode)7));
+	EXPECT_EQ(in.available(), 6);
+}
+
+TEST_F(FileStreamTest, WindowBehavesAsTheWholeFile)
+{
+	FileInputStream in("data/window.txt");
+	EXPECT_TRUE(in.isWindow());
+	EXPECT_EQ(str(in.toString()), "data/window.txt");
+	EXPECT_EQ(in.available(), 5);
+	char buf[8];
+	EXPECT_EQ(in.read(buf, 8), 5);
+	EXPECT_EQ(std::string(buf, 5), bundleBytes.substr(100, 5));
+	EXPECT_EQ(in.read(buf, 8), 0);
+	EXPECT_EQ(in.available(), 0);
+}
+
+TEST_F(FileStreamTest, WindowSeeksCountFromTheWindow)
+{
+	FileInputStream in("data/window.txt");
+	char c;
+	EXPECT_TRUE(in.seek(2, InputStream::SEEKMODE_BEGIN));
+	EXPECT_EQ(in.available(), 3);
+	EXPECT_EQ(in.read(&c, 1), 1);
+	EXPECT_EQ(c, bundleBytes[102]);
+
+	EXPECT_TRUE(in.seek(-1, InputStream::SEEKMODE_END));
+	EXPECT_EQ(in.available(), 1);
+	EXPECT_EQ(in.read(&c, 1), 1);
+	EXPECT_EQ(c, bundleBytes[104]);
+
+	EXPECT_TRUE(in.seek(1, InputStream::SEEKMODE_BEGIN));
+	EXPECT_TRUE(in.seek(1, InputStream::SEEKMODE_CURRENT));
+	EXPECT_EQ(in.available(), 3);
+	EXPECT_EQ(in.read(&c, 1), 1);
+	EXPECT_EQ(c, bundleBytes[102]);
+}
+
+TEST_F(FileStreamTest, WindowRefusesSeeksIntoNeighbours)
+{
+	FileInputStream in("data/window.txt");
+	ASSERT_TRUE(in.seek(2, InputStream::SEEKMODE_BEGIN));
+	const struct { int offset; InputStream::SeekMode mode; } refused[] = {
+		{-1, InputStream::SEEKMODE_BEGIN}, {6, InputStream::SEEKMODE_BEGIN}, {-3, InputStream::SEEKMODE_CURRENT},
+		{4, InputStream::SEEKMODE_CURRENT}, {1, InputStream::SEEKMODE_END}, {-6, InputStream::SEEKMODE_END},
+		{0, (InputStream::SeekMode)7},
+	};
+	for (const auto& r : refused)
+	{
+		EXPECT_FALSE(in.seek(r.offset, r.mode)) << r.offset << " mode " << r.mode;
+		EXPECT_EQ(in.available(), 3);
+	}
+	char c;
+	EXPECT_EQ(in.read(&c, 1), 1);
+	EXPECT_EQ(c, bundleBytes[102]);
+	EXPECT_TRUE(in.seek(5, InputStream::SEEKMODE_BEGIN));
+	EXPECT_EQ(in.read(&c, 1), 0);
+}
+
+TEST_F(FileStreamTest, WindowSkipAndWindowAtOffsetZero)
+{
+	FileInputStream in("data/window.txt");
+	EXPECT_EQ(in.skip(100), 5);
+	EXPECT_EQ(in.available(), 0);
+
+	FileInputStream first("data/first.txt");
+	char buf[8];
+	EXPECT_EQ(first.read(buf, 8), 3);
+	EXPECT_EQ(std::string(buf, 3), "ABC");
+}
+
+TEST_F(FileStreamTest, FilterAnswersForTheFile)
+{
+	FileInputStream in("data/window.txt");
+	io::FilterInputStream filter(&in);
+	EXPECT_EQ(str(filter.toString()), "data/window.txt");
+	EXPECT_EQ(filter.available(), 5);
+}
+
+TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
+{
+	const std::string missing128 = dir + "/" + std::string(127 - dir.size(), 'm');
+	ASSERT_EQ(missing128.size(), 128u);
+	const std::string missing200 = dir + "/" + std::string(199 - dir.size(), 'm');
+	const struct { std::string name; std::string shown; } cases[] = {
+		{dir + "/nothing", dir + "/nothing"},
+		{missing128, missing128},
+		{missing200, "... " + missing200.substr(200 - 124)},
+		{"data/lost.txt", "data/lost.txt"},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in(c.name.c_str()); }), "Failed to open " + c.shown);
+	}
+}
+
+TEST_F(FileStreamTest, StreamsOpenedBeforeInstallKeepTheirMode)
+{
+	FileInputStream::sm_fileBundle = nullptr;
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in("data/window.txt"); }), "Failed to open data/window.txt");
+	FileInputStream direct(plain.c_str());
+	FileInputStream::sm_fileBundle = bundle;
+	EXPECT_EQ(direct.available(), 10);
+}
+
+TEST_F(FileStreamTest, OutputStreamTruncatesAndWrites)
+{
+	const std::string path = dir + "/out.bin";
+	iotest::writeFile(path, "old content");
+	{
+		io::FileOutputStream out(path.c_str());
+		EXPECT_EQ(iotest::readFile(path), "");
+		out.write("new", 3);
+		out.write("", 0);
+		EXPECT_EQ(str(out.toString()), path);
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.write("x", -1); }), "Failed to write -1 bytes to " + path);
+	}
+	EXPECT_EQ(iotest::readFile(path), "new");
+}
+
+TEST_F(FileStreamTest, OutputOpenFailureIsFileNotFound)
+{
+	const std::string path = dir + "/no/such/folder/out.bin";
+	EXPECT_EQ(iotest::messageOf<io::FileNotFoundException>([&] { io::FileOutputStream out(path.c_str()); }),
+		"Failed to open " + path + " for writing");
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { io::FileOutputStream out(path.c_str()); }),
+		"Failed to open " + path + " for writing");
+}

@@ -1,0 +1,71 @@
+#ifndef TESTS_IO_IOTESTSUPPORT_H
+#define TESTS_IO_IOTESTSUPPORT_H
+
+#include <lang/String.h>
+#include <lang/Throwable.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iotest
+{
+
+/** A fresh scratch folder for one test, under MOPT_TEST_TMP (or the system's temporary folder). */
+inline std::string makeTempDir()
+{
+	const char* base = getenv("MOPT_TEST_TMP");
+	std::string pattern = std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/io-XXXXXX";
+	mkdir(pattern.substr(0, pattern.rfind('/')).c_str(), 0700);
+	char* made = mkdtemp(&pattern[0]);
+	EXPECT_NE(made, nullptr);
+	return pattern;
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+	FILE* f = fopen(path.c_str(), "wb");
+	ASSERT_NE(f, nullptr) << path;
+	fwrite(bytes.data(), 1, bytes.size(), f);
+	fclose(f);
+}
+
+inline std::string readFile(const std::string& path)
+{
+	std::string bytes;
+	FILE* f = fopen(path.c_str(), "rb");
+	if (f == nullptr)
+		return "<missing>";
+	char buf[4096];
+	size_t n;
+	while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+		bytes.append(buf, n);
+	fclose(f);
+	return bytes;
+}
+
+/** The expanded message of the exception of class E that f throws, or "<no exception>". */
+template <class E, class F>
+std::string messageOf(F f)
+{
+	try
+	{
+		f();
+	}
+	catch (const E& e)
+	{
+		return e.getMessage().format().c_str();
+	}
+	return "<no exception>";
+}
+
+inline std::string str(const lang::String& s)
+{
+	return std::string(s.c_str(), s.length());
+}
+
+} // iotest
+
+#endif
