@@ -1,0 +1,65 @@
+#ifndef IO_APPDATAOUTPUTSTREAM_H
+#define IO_APPDATAOUTPUTSTREAM_H
+
+#include <io/OutputStream.h>
+#include <cstdio>
+
+namespace io
+{
+
+/**
+ * Writes a file under the application-data root by its bare name, without ever losing the old
+ * file: the bytes go to a temporary file beside it, which close() flushes, syncs and renames over
+ * the old one. Until then the old file stays as it was.
+ */
+class AppDataOutputStream : public OutputStream
+{
+public:
+	/** The root under which names are written; read only when a stream is constructed. */
+	static void setRootPath(const lang::String& path);
+	static const lang::String& rootPath();
+
+	/**
+	 * Creates the temporary file beside root + name (and the missing folders above it);
+	 * io::IOException "Failed to open {0} for writing" when it cannot.
+	 */
+	explicit AppDataOutputStream(const lang::String& name);
+
+	/**
+	 * Commits like close() when nothing failed and no exception is unwinding the caller;
+	 * otherwise drops the temporary file and keeps the old one. Errors here cannot be reported:
+	 * call close() to learn of them.
+	 */
+	~AppDataOutputStream() override;
+
+	/** io::IOException "Failed to write {1} bytes to {0}" on a failed or refused write. */
+	void write(const void* data, int size) override;
+
+	/**
+	 * Flushes, syncs and renames the temporary file over the old one.
+	 * io::IOException "Failed to close {0}" when any step fails (the old file then stays).
+	 * Closing twice does nothing.
+	 */
+	void close();
+
+	/** The full path of the file being replaced. */
+	lang::String toString() const override;
+
+private:
+	FILE* m_file;
+	lang::String m_path;
+	lang::String m_tempPath;
+	bool m_failed;
+	int m_uncaught;
+
+	static lang::String m_rootPath;
+
+	void discard();
+
+	AppDataOutputStream(const AppDataOutputStream&) = delete;
+	AppDataOutputStream& operator=(const AppDataOutputStream&) = delete;
+};
+
+} // io
+
+#endif

@@ -1,0 +1,237 @@
+#include "IoTestSupport.h"
+#include <framework/App.h>
+#include <io/AppDataFolder.h>
+#include <io/AppDataInputStream.h>
+#include <io/AppDataOutputStream.h>
+#include <io/IOException.h>
+#include <dirent.h>
+#include <stdexcept>
+
+using io::AppDataInputStream;
+using io::AppDataOutputStream;
+using io::InputStream;
+using iotest::str;
+
+namespace
+{
+
+class AppDataStreamTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		dir = iotest::makeTempDir();
+		AppDataInputStream::setRootPath(dir.c_str());
+		AppDataOutputStream::setRootPath(dir.c_str());
+	}
+
+	void TearDown() override
+	{
+		AppDataInputStream::setRootPath("");
+		AppDataOutputStream::setRootPath("");
+	}
+
+	/** Names in the scratch folder, to see that no temporary file is left behind. */
+	std::string listing()
+	{
+		std::string names;
+		DIR* d = opendir(dir.c_str());
+		while (dirent* e = readdir(d))
+		{
+			if (e->d_name[0] != '.')
+				names += std::string(e->d_name) + ";";
+		}
+		closedir(d);
+		return names;
+	}
+
+	std::string dir;
+};
+
+} // namespace
+
+TEST_F(AppDataStreamTest, PathIsRootAndName)
+{
+	iotest::writeFile(dir + "/settings.lua", "x");
+	const std::string roots[] = {dir, dir + "/", dir + "\\"};
+	for (const auto& root : roots)
+	{
+		AppDataInputStream::setRootPath(root.c_str());
+		EXPECT_EQ(str(AppDataInputStream("settings.lua").toString()), dir + "/settings.lua") << root;
+		EXPECT_EQ(str(AppDataInputStream("/settings.lua").toString()), dir + "/settings.lua") << root;
+	}
+}
+
+TEST_F(AppDataStreamTest, ReadsAvailableAndSeeks)
+{
+	iotest::writeFile(dir + "/ten.bin", "0123456789");
+	AppDataInputStream in("ten.bin");
+	EXPECT_EQ(in.available(), 10);
+	char buf[16];
+	EXPECT_EQ(in.read(buf, 16), 10);
+	EXPECT_EQ(in.read(buf, 16), 0);
+	EXPECT_EQ(in.available(), 0);
+	EXPECT_TRUE(in.seek(3, InputStream::SEEKMODE_BEGIN));
+	EXPECT_EQ(in.available(), 7);
+	EXPECT_EQ(in.skip(2), 2); // the base skip reads and discards
+	EXPECT_EQ(in.read(buf, 1), 1);
+	EXPECT_EQ(buf[0], '5');
+	EXPECT_FALSE(in.seek(0, (InputStream::SeekMode)3));
+	EXPECT_EQ(in.available(), 4);
+	EXPECT_TRUE(in.seek(0, InputStream::SEEKMODE_END));
+	EXPECT_EQ(in.available(), 0);
+}
+
+TEST_F(AppDataStreamTest, MissingFileNamesThePath)
+{
+	const std::string short128 = std::string(128 - dir.size() - 1, 's');
+	const std::string long129 = std::string(129 - dir.size() - 1, 'l');
+	const struct { std::string name; std::string shown; } cases[] = {
+		{short128, dir + "/" + short128},
+		{long129, "... " + (dir + "/" + long129).substr(5)},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataInputStream in(c.name.c_str()); }), "Failed to open " + c.shown);
+}
+
+TEST_F(AppDataStreamTest, OldFileStaysUntilClose)
+{
+	iotest::writeFile(dir + "/save.lua", "old");
+	{
+		AppDataOutputStream out("save.lua");
+		EXPECT_EQ(str(out.toString()), dir + "/save.lua");
+		out.write("new ", 4);
+		out.write("data", 4);
+		out.write("", 0);
+		EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "old");
+		out.close();
+		EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "new data");
+		out.close(); // a second close does nothing
+	}
+	EXPECT_EQ(listing(), "save.lua;");
+
+	// Destroying the stream commits too.
+	{
+		AppDataOutputStream out("save.lua");
+		out.write("again", 5);
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "again");
+	EXPECT_EQ(listing(), "save.lua;");
+}
+
+TEST_F(AppDataStreamTest, InterruptedSaveKeepsTheOldFile)
+{
+	iotest::writeFile(dir + "/save.lua", "old");
+	try
+	{
+		AppDataOutputStream out("save.lua");
+		out.write("half", 4);
+		throw std::runtime_error("writer failed");
+	}
+	catch (const std::runtime_error&)
+	{
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "old");
+
+	{
+		AppDataOutputStream out("save.lua");
+		out.write("half", 4);
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.write("x", -1); }),
+			"Failed to write -1 bytes to " + dir + "/save.lua");
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.close(); }), "Failed to close " + dir + "/save.lua");
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "old");
+	EXPECT_EQ(listing(), "save.lua;");
+}
+
+TEST_F(AppDataStreamTest, FailedCloseIsReported)
+{
+	// A folder where the file should go makes the final rename fail.
+	ASSERT_EQ(mkdir((dir + "/save.lua").c_str(), 0700), 0);
+	iotest::writeFile(dir + "/save.lua/keep", "k");
+	AppDataOutputStream out("save.lua");
+	out.write("data", 4);
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.close(); }), "Failed to close " + dir + "/save.lua");
+	EXPECT_EQ(listing(), "save.lua;");
+	EXPECT_EQ(iotest::readFile(dir + "/save.lua/keep"), "k");
+}
+
+TEST_F(AppDataStreamTest, UncreatableFileFailsToOpen)
+{
+	AppDataOutputStream::setRootPath((dir + "/blocked").c_str());
+	iotest::writeFile(dir + "/blocked", "a file where a folder should be");
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataOutputStream out("x.lua"); }),
+		"Failed to open " + dir + "/blocked/x.lua for writing");
+}
+
+TEST_F(AppDataStreamTest, CreatesMissingFoldersOfTheRoot)
+{
+	AppDataOutputStream::setRootPath((dir + "/app/data").c_str());
+	{
+		AppDataOutputStream out("settings.lua");
+		out.write("s", 1);
+		out.close();
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/app/data/settings.lua"), "s");
+}
+
+TEST(AppDataFolderTest, FollowsTheXdgRule)
+{
+	const char* oldXdg = getenv("XDG_DATA_HOME");
+	const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+	const char* oldHome = getenv("HOME");
+	const std::string savedHome = oldHome != nullptr ? oldHome : "";
+
+	setenv("HOME", "/home/player", 1);
+	setenv("XDG_DATA_HOME", "/xdg/data", 1);
+	EXPECT_EQ(str(io::userAppDataFolder("game")), "/xdg/data/game/");
+	setenv("XDG_DATA_HOME", "relative/data", 1);
+	EXPECT_EQ(str(io::userAppDataFolder("game")), "/home/player/.local/share/game/");
+	unsetenv("XDG_DATA_HOME");
+	EXPECT_EQ(str(io::userAppDataFolder("game")), "/home/player/.local/share/game/");
+
+	setenv("HOME", savedHome.c_str(), 1);
+	if (oldXdg != nullptr)
+		setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+namespace
+{
+
+/** An application whose destructor saves, as the game's does. */
+class SavingApp : public framework::App
+{
+public:
+	~SavingApp() override
+	{
+		io::AppDataOutputStream out("settings.lua");
+		out.write("saved", 5);
+		out.close();
+	}
+};
+
+} // namespace
+
+TEST_F(AppDataStreamTest, DeleteAppSavesUnderTheRootThenClearsIt)
+{
+	new SavingApp;
+	ASSERT_TRUE(framework::App::initialized());
+	framework::App::deleteApp();
+	EXPECT_FALSE(framework::App::initialized());
+	EXPECT_EQ(framework::App::get(), nullptr);
+	EXPECT_EQ(iotest::readFile(dir + "/settings.lua"), "saved");
+	EXPECT_EQ(str(AppDataInputStream::rootPath()), "");
+	EXPECT_EQ(str(AppDataOutputStream::rootPath()), "");
+	framework::App::deleteApp(); // with no application it does nothing
+}
+
+TEST(AppPathTest, JoinsDefaultPathDataFolderAndName)
+{
+	framework::App app;
+	app.setDefaultDataPath("/bundle/");
+	app.setDataPath("data_iphone");
+	EXPECT_EQ(str(app.path("bundleIndex.idx")), "/bundle/data_iphone/bundleIndex.idx");
+	EXPECT_EQ(str(app.path("")), "/bundle/data_iphone/");
+	EXPECT_EQ(str(app.path("/scripts/../levels\\a.lua")), "/bundle/data_iphone/levels/a.lua");
+	EXPECT_EQ(framework::App::get(), &app);
+}
