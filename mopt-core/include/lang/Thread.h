@@ -1,0 +1,48 @@
+#ifndef LANG_THREAD_H
+#define LANG_THREAD_H
+
+#include <lang/Functor.h>
+#include <lang/Object.h>
+#include <pthread.h>
+
+namespace lang
+{
+
+/**
+ * A POSIX thread that starts at construction and runs its own copy of a lang::Functor.
+ * Whatever the callable throws is dropped on the thread. With joinOnDestroy the destructor
+ * waits for the thread; otherwise the thread is detached and runs on.
+ */
+class Thread : public Object
+{
+public:
+	/** Clones functor and starts the thread; throws lang::Exception "Creating thread failed". */
+	Thread(const Functor& functor, bool joinOnDestroy);
+	~Thread() override;
+
+	Thread(const Thread&) = delete;
+	Thread& operator=(const Thread&) = delete;
+
+	/** The thread's current scheduling priority. */
+	int priority() const;
+
+	/** Sets the scheduling priority under the current policy; a refused value is ignored. */
+	void setPriority(int priority);
+
+	/** Gives up the processor to another thread. */
+	static void yield();
+
+	/** Blocks the calling thread for millis milliseconds (waits of at most one second). */
+	static void sleep(unsigned int millis);
+
+private:
+	Functor* m_functor;
+	pthread_t m_thread;
+	bool m_joinOnDestroy;
+
+	void startThread();
+};
+
+} // lang
+
+#endif
