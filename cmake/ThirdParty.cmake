@@ -73,3 +73,7 @@ add_library(lzma7z STATIC ${_7z_names})
 target_include_directories(lzma7z SYSTEM PUBLIC ${_7zip_dir}/C)
 target_compile_definitions(lzma7z PUBLIC Z7_PPMD_SUPPORT Z7_EXTRACT_ONLY)
 target_compile_options(lzma7z PRIVATE -w)
+if(MOPT_SANITIZE OR MOPT_FUZZ)
+  # The decoder reads little-endian words through unaligned pointers on purpose (x86 allows it).
+  target_compile_options(lzma7z PRIVATE -fno-sanitize=alignment)
+endif()
