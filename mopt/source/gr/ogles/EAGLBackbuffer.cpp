@@ -1,0 +1,3 @@
+#include <gr/ogles/EAGLBackbuffer.h>
+
+GLuint EAGLBackbufferFrameBuffer = 0;
