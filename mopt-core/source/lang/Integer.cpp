@@ -7,6 +7,12 @@ namespace lang
 
 int Integer::parse(const char* text, const char** end, int* /*error*/)
 {
+	if (!text)
+	{
+		if (end)
+			*end = text;
+		return 0;
+	}
 	char* stop = nullptr;
 	long v = strtol(text, &stop, 10);
 	if (end)

@@ -47,6 +47,7 @@ TEST(IntegerTest, Parse)
 		EXPECT_EQ(12345, error) << c.text; // the error parameter is left alone
 	}
 	EXPECT_EQ(15, Integer::parse("15"));
+	EXPECT_EQ(0, Integer::parse(nullptr));
 }
 
 TEST(SystemTest, CurrentTimeMicrosIsWallClock)

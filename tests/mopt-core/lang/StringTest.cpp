@@ -138,6 +138,8 @@ TEST(StringTest, EqualityAndOrder)
 	EXPECT_LT(String("abc"), String("abd"));
 	EXPECT_LT(String("z"), String("\xc3\xa4")); // bytes compare unsigned
 	EXPECT_FALSE(String("abc") < String("abc"));
+	EXPECT_TRUE(String("abc") == "abc");
+	EXPECT_TRUE("abd" != String("abc"));
 	String withNul("a");
 	withNul.resize(2);
 	EXPECT_NE(String("a"), withNul);
