@@ -11,8 +11,8 @@ namespace io
 class InputStream : public lang::Object
 {
 public:
-	/** Origin of a seek. (Named apart from stdio's SEEK_* macros.) */
-	enum SeekMode
+	/** Origin of a seek (named apart from stdio's SEEK_* macros). Other values move nothing. */
+	enum SeekMode : int
 	{
 		SEEKMODE_BEGIN = 0,
 		SEEKMODE_CURRENT = 1,
