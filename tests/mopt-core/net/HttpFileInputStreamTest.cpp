@@ -1,0 +1,173 @@
+#include "LoopbackServer.h"
+
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <net/HttpFileInputStream.h>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using nettest::LoopbackServer;
+
+namespace
+{
+
+template <class F>
+std::string messageOf( F f )
+{
+	try
+	{
+		f();
+	}
+	catch ( const lang::Throwable& e )
+	{
+		return e.getMessage().format().c_str();
+	}
+	return "<no exception>";
+}
+
+std::string hostPort( const LoopbackServer& server )
+{
+	return "127.0.0.1:" + std::to_string( server.port() );
+}
+
+std::string readAll( io::InputStream& in )
+{
+	std::string bytes;
+	char buf[1000];
+	int n;
+	while ( ( n = in.read( buf, sizeof(buf) ) ) > 0 )
+		bytes.append( buf, size_t( n ) );
+	return bytes;
+}
+
+const std::string OK_REPLY = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello";
+
+} // namespace
+
+TEST( HttpFileInputStream, SendsTheRequestLinesExactly )
+{
+	struct Case
+	{
+		const char* agent;
+		const char* extraLine;
+	};
+	for ( const Case& c : { Case{ "", "" }, Case{ "Game/1.0", "User-Agent: Game/1.0\r\n" } } )
+	{
+		LoopbackServer server( OK_REPLY );
+		const std::string url = "http://" + hostPort( server ) + "/update/check.php?version=1.2&lang=en";
+		net::HttpFileInputStream in( url.c_str(), c.agent );
+		EXPECT_EQ( server.request(), "GET /update/check.php?version=1.2&lang=en HTTP/1.1\r\n"
+			"Host: " + hostPort( server ) + "\r\n"
+			"Accept: */*\r\n" + c.extraLine + "Connection: close\r\n\r\n" );
+		EXPECT_EQ( readAll( in ), "hello" );
+	}
+}
+
+TEST( HttpFileInputStream, HostStartsAfterAnySchemeOrAtTheStart )
+{
+	for ( const char* prefix : { "", "ftp://", "http://" } )
+	{
+		LoopbackServer server( OK_REPLY );
+		net::HttpFileInputStream in( ( prefix + hostPort( server ) + "/a" ).c_str(), "" );
+		EXPECT_EQ( server.request().substr( 0, 17 ), "GET /a HTTP/1.1\r\n" ) << prefix;
+		EXPECT_EQ( readAll( in ), "hello" );
+	}
+}
+
+TEST( HttpFileInputStream, BodyWithLengthIsReadUpToItsLength )
+{
+	const std::string body( 42, 'b' );
+	LoopbackServer server( "HTTP/1.0 200 OK\r\nContent-Length: 42\r\n\r\n" + body + "trailing bytes beyond the body" );
+	net::HttpFileInputStream in( ( hostPort( server ) + "/" ).c_str(), "" );
+	EXPECT_EQ( in.available(), 42 );
+	char buf[100];
+	EXPECT_EQ( in.read( buf, 43 ), 42 );
+	EXPECT_EQ( std::string( buf, 42 ), body );
+	EXPECT_EQ( in.read( buf, 10 ), 0 );
+	EXPECT_EQ( in.available(), 42 );
+	EXPECT_FALSE( in.seek( 0, io::InputStream::SEEKMODE_BEGIN ) );
+	EXPECT_FALSE( in.seek( 5, io::InputStream::SEEKMODE_CURRENT ) );
+	EXPECT_STREQ( in.toString().c_str(), "" );
+	EXPECT_EQ( messageOf( [&] { in.read( buf, -1 ); } ), "Invalid read size -1" );
+}
+
+TEST( HttpFileInputStream, BodyWithoutLengthIsReadToTheClose )
+{
+	// A field name in other letter case is not the length.
+	for ( const char* field : { "", "content-length: 3\r\n" } )
+	{
+		LoopbackServer server( std::string( "HTTP/1.1 204 No Content\r\n" ) + field + "\r\nthe whole body" );
+		net::HttpFileInputStream in( ( hostPort( server ) + "/x" ).c_str(), "" );
+		EXPECT_EQ( in.available(), 14 ) << field;
+		char buf[20];
+		EXPECT_EQ( in.skip( 4 ), 4 );
+		EXPECT_EQ( in.read( buf, 20 ), 10 );
+		EXPECT_EQ( std::string( buf, 10 ), "whole body" );
+		EXPECT_EQ( in.read( buf, 20 ), 0 );
+	}
+}
+
+TEST( HttpFileInputStream, OnlyWellFormedSuccessfulRepliesAreDocuments )
+{
+	struct Case
+	{
+		std::string reply;
+		const char* message;
+	};
+	const Case cases[] = {
+		{ "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", "HTTP request for {url} failed with status 404" },
+		{ "HTTP/1.1 301 Moved\r\nLocation: /b\r\n\r\n", "HTTP request for {url} failed with status 301" },
+		{ "", "Bad HTTP reply from {url}" },
+		{ "<html>hello</html>\r\n\r\n", "Bad HTTP reply from {url}" },
+		{ "HTTP/1.1 2x0 OK\r\n\r\n", "Bad HTTP reply from {url}" },
+		{ "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n", "Bad Content-Length in reply from {url}" },
+		{ "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n", "Bad Content-Length in reply from {url}" },
+		{ "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\n", "Bad Content-Length in reply from {url}" },
+		{ "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n", "Bad Content-Length in reply from {url}" },
+		{ "HTTP/1.1 200 OK\r\nX-Filler: " + std::string( 17000, 'f' ) + "\r\n\r\n", "HTTP reply header too long from {url}" },
+		{ "HTTP/1.1 200 OK\r\n\r\n" + std::string( 16 * 1024 * 1024 + 1, 'z' ), "HTTP reply body too long from {url}" },
+	};
+	for ( const Case& c : cases )
+	{
+		LoopbackServer server( c.reply );
+		const std::string url = "http://" + hostPort( server ) + "/doc";
+		std::string expected = c.message;
+		expected.replace( expected.find( "{url}" ), 5, url );
+		EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url.c_str(), "" ); } ), expected ) << c.reply.substr( 0, 60 );
+	}
+}
+
+TEST( HttpFileInputStream, HeaderCutShortStillGivesTheStream )
+{
+	LoopbackServer server( "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n" );
+	net::HttpFileInputStream in( ( hostPort( server ) + "/" ).c_str(), "" );
+	EXPECT_EQ( in.available(), 7 );
+	char buf[8];
+	EXPECT_EQ( in.read( buf, 8 ), 0 );
+}
+
+TEST( HttpFileInputStream, UrlWithoutPathThrowsAfterConnecting )
+{
+	LoopbackServer server( "" );
+	const std::string url = "http://" + hostPort( server );
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url.c_str(), "" ); } ), "Missing filename in url " + url );
+	EXPECT_EQ( server.request(), "" );
+}
+
+TEST( HttpFileInputStream, ConnectionFailures )
+{
+	const std::string closed = "http://127.0.0.1:" + std::to_string( LoopbackServer::closedPort() ) + "/a";
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( closed.c_str(), "" ); } ), "Could not connect to host 127.0.0.1" );
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( "http://nonexistent.invalid/a", "" ); } ),
+		"Failed to resolve address for nonexistent.invalid" );
+	for ( const char* url : { "http://127.0.0.1:99999/a", "http://127.0.0.1:0/a", "http://127.0.0.1:8x/a" } )
+		EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url, "" ); } ), std::string( "Invalid port in url " ) + url );
+}
+
+TEST( HttpFileInputStream, StalledServerEndsInTheReceiveTimeOut )
+{
+	LoopbackServer server( "", LoopbackServer::STALL );
+	const std::string url = "http://" + hostPort( server ) + "/slow";
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url.c_str(), "" ); } ), "Receive failed, error: 11" );
+}
