@@ -4,6 +4,8 @@
 namespace lang
 {
 
+template <class T> class Ptr;
+
 /**
  * Base of every reference-counted class. The count is the number of lang::Ptr values that
  * hold the object; it is never copied with the object and only lang::Ptr changes it.
@@ -22,6 +24,9 @@ public:
 	/** Number of lang::Ptr values holding this object. */
 	int referenceCount() const { return m_refs; }
 
+private:
+	template <class T> friend class Ptr;
+
 	/** Called by lang::Ptr when it takes the object. */
 	void addReference() { ++m_refs; }
 
@@ -32,7 +37,6 @@ public:
 			delete this;
 	}
 
-private:
 	int m_refs;
 };
 
