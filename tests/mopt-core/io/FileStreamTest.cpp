@@ -33,6 +33,7 @@ protected:
 		bundle->addFile("data/window.txt", bundlePath.c_str(), 100, 5);
 		bundle->addFile("data/first.txt", bundlePath.c_str(), 0, 3);
 		bundle->addFile("data/lost.txt", (dir + "/missing.bundle").c_str(), 0, 3);
+		bundle->addFile("data/negative.txt", bundlePath.c_str(), -5, 3); // never opened as a window
 		FileInputStream::sm_fileBundle = bundle;
 	}
 
@@ -165,6 +166,7 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 		{missing128, missing128},
 		{missing200, "... " + missing200.substr(200 - 124)},
 		{"data/lost.txt", "data/lost.txt"},
+		{"data/negative.txt", "data/negative.txt"},
 	};
 	for (const auto& c : cases)
 	{
