@@ -124,6 +124,8 @@ public:
 
 	void addShaderTemplate(Shader* shader);
 	const std::vector<lang::Ptr<EGL_Shader> >& shaderTemplates() const { return m_shaderTemplates; }
+	/** Textures keep CPU copies of what they upload while this is on (off by default). */
+	void setTextureShadowingEnabled(bool on) { m_textureShadowing = on; }
 	/** Adds a texture to the list of textures that hibernation gives up and resume rebuilds. */
 	void addTexture(EGL_Texture* texture);
 	void removeTexture(Texture* texture);

@@ -26,8 +26,14 @@ GLuint textureName(BaseTexture* texture)
 
 void setUnit(GLenum unit, BaseTexture* texture)
 {
-	state().activeTexture(unit);
 	const GLuint name = texture != nullptr ? textureName(texture) : 0;
+	// An upper unit that is already untextured is left alone, so that a pass that uses unit 0
+	// only does not switch the active unit back and forth at every draw.
+	EGL_State& s = state();
+	const int index = int(unit - GL_TEXTURE0);
+	if (name == 0 && index > 0 && s.m_boundTexture[index] == 0 && !s.m_capabilities[EGL_State::TEXTURE_UNIT_KEY + index])
+		return;
+	s.activeTexture(unit);
 	if (name != 0)
 	{
 		state().enable(GL_TEXTURE_2D);
