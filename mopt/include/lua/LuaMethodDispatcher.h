@@ -25,7 +25,8 @@ struct LuaArgument<lang::String>
 {
 	static lang::String read(lua_State* lua, int index)
 	{
-		LuaState::checkType(lua, index, LuaState::STRING);
+		if (lua_type(lua, index) != LuaState::STRING)
+			LuaState::checkType(lua, index, LuaState::STRING);
 		return lang::String(lua_tostring(lua, index));
 	}
 };
@@ -35,7 +36,8 @@ struct LuaArgument<float>
 {
 	static float read(lua_State* lua, int index)
 	{
-		LuaState::checkType(lua, index, LuaState::NUMBER);
+		if (lua_type(lua, index) != LuaState::NUMBER)
+			LuaState::checkType(lua, index, LuaState::NUMBER);
 		return lua_tonumber(lua, index);
 	}
 };
@@ -45,7 +47,8 @@ struct LuaArgument<bool>
 {
 	static bool read(lua_State* lua, int index)
 	{
-		LuaState::checkType(lua, index, LuaState::BOOLEAN);
+		if (lua_type(lua, index) != LuaState::BOOLEAN)
+			LuaState::checkType(lua, index, LuaState::BOOLEAN);
 		return lua_toboolean(lua, index) != 0;
 	}
 };
