@@ -295,3 +295,19 @@ TEST(LuaStateTest, RunsPrecompiledChunksOfOurCompiler)
 	EXPECT_EQ(0u, m.find("Error while compiling Lua: ")) << m;
 	EXPECT_FALSE(other.isNumber("x"));
 }
+
+TEST(LuaStateTest, UnprotectedInterpreterErrorsThrowAndLeaveTheStateUsable)
+{
+	LuaState state;
+	lua_State* L = state.lua();
+	state.newTable();
+	state.pushString("no such key");
+	// lua_next outside any protected call fails through the panic function.
+	std::string m = luaError([&] { state.next(1); });
+	EXPECT_EQ("invalid key to 'next' (call stack not available)", m);
+	lua_settop(L, 0);
+	run(state, "local co = coroutine.wrap(function(a) coroutine.yield(a + 1) end) x = co(1)");
+	EXPECT_EQ(2.f, state.globals().getNumber("x"));
+	EXPECT_THROW(run(state, "error('again')"), LuaException);
+	EXPECT_EQ(0, state.top());
+}
