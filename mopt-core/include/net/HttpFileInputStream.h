@@ -21,9 +21,6 @@ public:
 	/** Largest reply header accepted. */
 	enum { MAX_HEADER_SIZE = 16 * 1024 };
 
-	/** Largest body accepted, announced or read to the close. */
-	enum { MAX_BODY_SIZE = 16 * 1024 * 1024 };
-
 	/** Connects to the URL's host, sends the request and reads the reply header. Throws on failure. */
 	HttpFileInputStream( const lang::String& url, const lang::String& userAgent );
 	~HttpFileInputStream() override;

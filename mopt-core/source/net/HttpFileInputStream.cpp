@@ -1,5 +1,7 @@
 #include <net/HttpFileInputStream.h>
 
+#include <net/HttpReplyHeader.h>
+
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -65,39 +67,12 @@ void HttpFileInputStream::readHeader( const lang::String& url )
 			break;
 	}
 	header.add( 0 );
-	const char* text = header.begin();
 
-	// Status line: "HTTP/<version> <3 digits>"; only 2xx is a document.
-	const char* space = std::strchr( text, ' ' );
-	const char* lineEnd = std::strchr( text, '\n' );
-	if ( std::strncmp( text, "HTTP/", 5 ) != 0 || !space || ( lineEnd && space > lineEnd ) ||
-		!( space[1] >= '0' && space[1] <= '9' && space[2] >= '0' && space[2] <= '9' && space[3] >= '0' && space[3] <= '9' ) )
-		lang::throwError( lang::Exception( lang::Format( "Bad HTTP reply from {0}", url ) ) );
-	const int status = ( space[1] - '0' ) * 100 + ( space[2] - '0' ) * 10 + ( space[3] - '0' );
-	if ( status < 200 || status > 299 )
-		lang::throwError( lang::Exception( lang::Format( "HTTP request for {0} failed with status {1}", url, status ) ) );
-
-	m_contentLength = -1;
-	const char* field = std::strstr( text, "Content-Length: " );
-	if ( field )
-	{
-		// A plain decimal count, within the body limit: nothing else is a length.
-		const char* p = field + 16;
-		while ( *p == ' ' || *p == '\t' )
-			++p;
-		long long value = 0;
-		const char* digits = p;
-		while ( *p >= '0' && *p <= '9' && value <= MAX_BODY_SIZE )
-			value = value * 10 + ( *p++ - '0' );
-		if ( p == digits || value > MAX_BODY_SIZE )
-			lang::throwError( lang::Exception( lang::Format( "Bad Content-Length in reply from {0}", url ) ) );
-		m_contentLength = int(value);
+	m_contentLength = HttpReplyHeader::parse( header.begin(), url );
+	if ( m_contentLength >= 0 )
 		m_remaining = m_contentLength;
-	}
 	else
-	{
 		readBodyToClose( url );
-	}
 }
 
 void HttpFileInputStream::readBodyToClose( const lang::String& url )
@@ -110,7 +85,7 @@ void HttpFileInputStream::readBodyToClose( const lang::String& url )
 		m_body.resize( old + chunk );
 		const int got = m_connection->recv( m_body.begin() + old, chunk );
 		m_body.resize( old + got );
-		if ( m_body.size() > MAX_BODY_SIZE )
+		if ( m_body.size() > HttpReplyHeader::MAX_BODY_SIZE )
 			lang::throwError( lang::Exception( lang::Format( "HTTP reply body too long from {0}", url ) ) );
 		if ( got < chunk )
 			break;
