@@ -41,8 +41,13 @@ const V& Hashtable<K, V, H>::get(const K& key) const
 {
 	if (m_cap == 0)
 		return m_defaultValue;
-	Pair* pair = getPair(m_table, m_cap, key);
-	return pair->used ? pair->value : m_defaultValue;
+	// A hit is answered by a plain walk; an absent key then goes through getPair, which fills or
+	// links the chain's spare pair exactly as a combined search would.
+	for (const Pair* p = &m_table[bucketOf(key, m_cap)]; p; p = p->next)
+		if (p->used && hashKeyEquals(p->key, key))
+			return p->value;
+	getPair(m_table, m_cap, key);
+	return m_defaultValue;
 }
 
 template <class K, class V, class H>
@@ -51,7 +56,7 @@ bool Hashtable<K, V, H>::containsKey(const K& key) const
 	if (m_size < 1)
 		return false;
 	for (const Pair* p = &m_table[bucketOf(key, m_cap)]; p; p = p->next)
-		if (p->used && p->key == key)
+		if (p->used && hashKeyEquals(p->key, key))
 			return true;
 	return false;
 }
@@ -65,7 +70,7 @@ void Hashtable<K, V, H>::remove(const K& key)
 	Pair* prev = nullptr;
 	for (Pair* p = head; p; prev = p, p = p->next)
 	{
-		if (p->used && p->key == key)
+		if (p->used && hashKeyEquals(p->key, key))
 		{
 			p->used = false;
 			p->value = V();
@@ -171,7 +176,7 @@ typename Hashtable<K, V, H>::Pair* Hashtable<K, V, H>::getPair(Pair* table, int 
 	{
 		if (!p->used)
 			spare = p; // the last spare in chain order wins
-		else if (p->key == key)
+		else if (hashKeyEquals(p->key, key))
 			return p;
 	}
 	if (spare)

@@ -100,6 +100,18 @@ TEST(HashTableTest, StringHashesAndBuckets)
 		EXPECT_EQ(c.hash, static_cast<unsigned>(h)) << c.s;
 		EXPECT_EQ(c.bucket37, (h & 0x7fffffff) % 37) << c.s;
 	}
+	// Every length and byte value agrees with the plain byte-at-a-time definition.
+	std::mt19937 rng(99);
+	for (int len = 0; len < 40; ++len)
+	{
+		std::string text;
+		for (int i = 0; i < len; ++i)
+			text.push_back(static_cast<char>(1 + rng() % 255));
+		unsigned expected = 0;
+		for (char ch : text)
+			expected = expected * 31u + static_cast<unsigned>(static_cast<signed char>(ch));
+		EXPECT_EQ(expected, static_cast<unsigned>(lang::Hash<String>()(String(text.c_str()))));
+	}
 	// Bucket placement shows in the iteration order: "a" (23) before "ab" (34), "" (0) first.
 	Hashtable<String, int> t;
 	t["ab"] = 1;
@@ -112,6 +124,30 @@ TEST(HashTableTest, StringHashesAndBuckets)
 	EXPECT_EQ(String("\xC3\xA9"), keys[1]);
 	EXPECT_EQ(String("a"), keys[2]);
 	EXPECT_EQ(String("ab"), keys[3]);
+}
+
+TEST(HashTableTest, StringKeysCompareEveryByte)
+{
+	for (int len = 0; len < 30; ++len)
+	{
+		std::string base(len, 'k');
+		EXPECT_TRUE(lang::hashKeyEquals(String(base.c_str()), String(base.c_str())));
+		EXPECT_FALSE(lang::hashKeyEquals(String(base.c_str()), String((base + "k").c_str())));
+		for (int at = 0; at < len; ++at)
+		{
+			std::string other(base);
+			other[at] = '\xE9';
+			EXPECT_FALSE(lang::hashKeyEquals(String(base.c_str()), String(other.c_str())))
+				<< len << " " << at;
+		}
+	}
+	// Bytes after an inner NUL count too.
+	String a("ab"), b("ab");
+	a.resize(12);
+	b.resize(12);
+	EXPECT_TRUE(lang::hashKeyEquals(a, b));
+	b.resize(13);
+	EXPECT_FALSE(lang::hashKeyEquals(a, b));
 }
 
 TEST(HashTableTest, IntegerKeysDropTheTopBit)
