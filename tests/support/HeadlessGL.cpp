@@ -42,7 +42,8 @@ HeadlessGL::HeadlessGL(int width, int height, ColorFormat format) :
 	EGLDisplay d = display();
 	if (!eglBindAPI(EGL_OPENGL_ES_API))
 		fail("eglBindAPI");
-	const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
+	const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+	                                   EGL_NONE};
 	EGLConfig config;
 	EGLint count = 0;
 	if (!eglChooseConfig(d, configAttributes, &config, 1, &count) || count < 1)

@@ -59,7 +59,11 @@ EGL_Context* EGL_createContext(int width, int height, Context::OrientationType o
 
 void EGL_Context::addShaderTemplate(Shader* shader)
 {
-	m_shaderTemplates.push_back(lang::Ptr<EGL_Shader>(static_cast<EGL_Shader*>(shader)));
+	EGL_Shader* s = dynamic_cast<EGL_Shader*>(shader);
+	if (s == nullptr)
+		lang::throwError(GraphicsException(lang::Format("Shader template {0} is not an OpenGL ES shader",
+		                                                shader != nullptr ? shader->name() : lang::String())));
+	m_shaderTemplates.push_back(lang::Ptr<EGL_Shader>(s));
 }
 
 Shader* EGL_Context::createShader(const lang::String& name, int)
