@@ -124,6 +124,35 @@ TEST(ThreadTest, DetachedThreadOutlivesItsObject)
 	waitFor(destroyed, 2); // the thread finishes and deletes its own callable
 }
 
+TEST(ThreadTest, FailedStartThrowsAndDeletesTheCopy)
+{
+	// A default stack far beyond the address space makes pthread_create fail.
+	pthread_attr_t saved;
+	ASSERT_EQ(0, pthread_getattr_default_np(&saved));
+	pthread_attr_t huge;
+	pthread_attr_init(&huge);
+	ASSERT_EQ(0, pthread_attr_setstacksize(&huge, static_cast<size_t>(1) << 46));
+	ASSERT_EQ(0, pthread_setattr_default_np(&huge));
+
+	std::atomic<int> destroyed{0};
+	bool threw = false;
+	try
+	{
+		Functor f(new Probe(&destroyed, nullptr, false));
+		Thread t(f, true);
+	}
+	catch (lang::Exception& e)
+	{
+		threw = true;
+		EXPECT_EQ(String("Creating thread failed"), e.getMessage().format());
+	}
+	pthread_setattr_default_np(&saved);
+	pthread_attr_destroy(&huge);
+	pthread_attr_destroy(&saved);
+	EXPECT_TRUE(threw);
+	EXPECT_EQ(2, destroyed.load()); // the thread's copy and the local callable
+}
+
 TEST(ThreadTest, PriorityReadsAndRefusedValuesAreIgnored)
 {
 	std::atomic<int> destroyed{0};
