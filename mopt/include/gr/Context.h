@@ -31,7 +31,7 @@ class Context : public lang::Object
 {
 public:
 	/** Screen orientation: 0 as the surface stands, 1 and 3 quarter turns, 2 the half turn. */
-	enum OrientationType
+	enum OrientationType : int
 	{
 		ORIENTATION_0 = 0,
 		ORIENTATION_1 = 1,
@@ -40,7 +40,7 @@ public:
 	};
 
 	/** Bits for texture and primitive creation; other bits mean nothing. */
-	enum UsageFlags
+	enum UsageFlags : int
 	{
 		USAGE_DEFAULT = 0,
 		/** Texture read from an image file. */

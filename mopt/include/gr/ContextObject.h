@@ -12,7 +12,7 @@ class ContextObject : public lang::Object
 {
 public:
 	/** The kind of a device object (3 is given to no class). */
-	enum ClassId
+	enum ClassId : int
 	{
 		CLASSID_PRIMITIVE = 0,
 		CLASSID_SHADER = 1,
@@ -22,7 +22,7 @@ public:
 	};
 
 	/** What the holder of a lock will do with the contents (a bit set). */
-	enum LockType
+	enum LockType : int
 	{
 		LOCK_READ = 1,
 		LOCK_WRITE = 2,

@@ -16,7 +16,7 @@ class Primitive : public ContextObject
 {
 public:
 	/** How vertices are assembled. */
-	enum PrimType
+	enum PrimType : int
 	{
 		PRIM_POINT = 0,
 		PRIM_LINE = 1,

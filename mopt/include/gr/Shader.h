@@ -16,7 +16,7 @@ class Shader : public ContextObject
 {
 public:
 	/** The order in which a primitive drawn with the shader puts its triangles. */
-	enum SortType
+	enum SortType : int
 	{
 		SORT_NONE = 0,
 		SORT_BACKTOFRONT = 1,
@@ -26,7 +26,7 @@ public:
 	};
 
 	/** Predefined parameters; gr::PARAM_NAMES holds their names. */
-	enum ParamType
+	enum ParamType : int
 	{
 		PARAM_NONE = 0,
 		PARAM_CAMERAP,

@@ -13,7 +13,7 @@ namespace gr
 class SurfaceFormat
 {
 public:
-	enum SurfaceFormatType
+	enum SurfaceFormatType : int
 	{
 		UNKNOWN = 0,
 		R8G8B8 = 1,

@@ -10,14 +10,15 @@ namespace gr
 {
 
 /**
- * Which elements a vertex carries and how each is encoded: one 4-bit encoding per element kind
- * packed into six bytes, plus the vertex and per-element alignments. Cheap to copy and compare.
+ * Which elements a vertex carries and how each is encoded: one encoding per element kind plus
+ * the vertex and per-element alignments, a few bytes that are cheap to copy and compare.
+ * Each encoding has a byte of its own: the encodings run to 16, one more than a nibble holds.
  */
 class VertexFormat
 {
 public:
 	/** Element kinds; each appears at most once in a vertex. */
-	enum DataType
+	enum DataType : int
 	{
 		DT_POSITION = 0,
 		DT_POSITIONT = 1,
@@ -35,7 +36,7 @@ public:
 	};
 
 	/** Element encodings; DF_NONE means the element is absent. */
-	enum DataFormat
+	enum DataFormat : int
 	{
 		DF_NONE = 0,
 		DF_V1_32 = 1,
@@ -97,7 +98,7 @@ public:
 		int srcPitch, DataFormat srcFormat, int count);
 
 private:
-	unsigned char m_formats[6];
+	unsigned char m_formats[DT_SIZE];
 	unsigned char m_align;
 	unsigned char m_alignEach;
 };

@@ -85,11 +85,7 @@ VertexFormat& VertexFormat::setDataFormat(DataType t, DataFormat f)
 {
 	if (t < 0 || t >= DT_SIZE || f < 0 || f >= DF_SIZE)
 		return *this;
-	unsigned char& b = m_formats[t / 2];
-	if (t & 1)
-		b = static_cast<unsigned char>((b & 0x0F) | (f << 4));
-	else
-		b = static_cast<unsigned char>((b & 0xF0) | f);
+	m_formats[t] = static_cast<unsigned char>(f);
 	return *this;
 }
 
@@ -122,8 +118,7 @@ VertexFormat::DataFormat VertexFormat::getDataFormat(DataType t) const
 {
 	if (t < 0 || t >= DT_SIZE)
 		return DF_NONE;
-	const unsigned char b = m_formats[t / 2];
-	return static_cast<DataFormat>((t & 1) ? (b >> 4) : (b & 0x0F));
+	return static_cast<DataFormat>(m_formats[t]);
 }
 
 void VertexFormat::setAlignEach(int a)
