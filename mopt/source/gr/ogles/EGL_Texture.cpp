@@ -2,6 +2,7 @@
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_State.h>
 #include <gr/GraphicsException.h>
+#include <gr/PvrtcDecoder.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <string.h>
@@ -293,8 +294,13 @@ void EGL_Texture::blt(int x, int y, const void* data, int pitch, int mipLevel, i
 				lang::throwError(GraphicsException(
 					lang::Format("Palettised {0} pixels need a palette", format.toString())));
 			else if (isPVRTC(t))
-				lang::throwError(GraphicsException(lang::Format(
-					"Cannot decode {0} pixels: this GL has no PVRTC textures", format.toString())));
+			{
+				// This GL has no PVRTC: decoded here and uploaded as 32-bit colour.
+				std::vector<uint32_t> argb(size_t(width) * height);
+				decodePvrtc(format, data, format.getMemoryUsage(width, height), width, height, argb.data());
+				layout.copyPixels(converted.data(), dstPitch, SurfaceFormat(), nullptr, SurfaceFormat::A8R8G8B8,
+				                  argb.data(), width * 4, SurfaceFormat(), nullptr, width, height);
+			}
 			else
 				layout.copyPixels(converted.data(), dstPitch, SurfaceFormat(), nullptr, format, data, srcPitch,
 				                  paletteFormat, palette, width, height);
