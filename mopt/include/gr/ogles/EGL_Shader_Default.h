@@ -37,13 +37,13 @@ public:
 	class Shared : public lang::Object
 	{
 	public:
+		// Blend (GL_ONE, GL_ZERO): blending off.
 		Shared(EGL_Context* context, int flags) :
-			m_context(context), m_flags(flags), m_priority(0), m_srcBlend(GL_ONE_VALUE),
-			m_dstBlend(0), m_sort(SORT_NONE), m_begun(false)
+			m_context(context), m_flags(flags), m_priority(0), m_srcBlend(1), m_dstBlend(0),
+			m_sort(SORT_NONE), m_begun(false)
 		{
 		}
 
-		enum { GL_ONE_VALUE = 1 };
 		EGL_Context* m_context;
 		int m_flags;
 		int m_priority;
