@@ -1,7 +1,6 @@
 #include <io/ZipFileInfoZip.h>
 
 #include <io/InputStream.h>
-#include <lang/ByteTempBuffer.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -230,16 +229,18 @@ int ZipFileInfoZip::extract( int index, lang::Array<char>& out )
 	if ( err < 0 )
 		return err;
 
-	// The array grows with the data that really arrives, so a size in the header that lies
-	// costs nothing; the count is checked against it at the end.
+	// The entry is inflated straight into the array. The size in the header is only trusted as
+	// far as the archive could hold it (deflate expands at most about 1032 to 1), so a header
+	// that lies costs no huge allocation; beyond that the array grows with the data that arrives.
 	const int size = int(info.uncompressed_size);
-	const int chunk = size < 4096 ? size : 4096;
-	lang::ByteTempBuffer scratch( chunk );
+	const long long bound = (long long)m_record.size * 1032 + 4096;
+	out.resize( (long long)size < bound ? size : int(bound) );
 	int total = 0;
-	out.resize( 0 );
-	for ( ;; )
+	while ( total < size )
 	{
-		const int got = unzReadCurrentFile( m_zip, scratch.data(), unsigned(chunk) );
+		if ( total == out.size() )
+			out.resize( size - total < total ? size : total * 2 );
+		const int got = unzReadCurrentFile( m_zip, out.begin() + total, unsigned( out.size() - total ) );
 		raisePending();
 		if ( got < 0 )
 		{
@@ -248,8 +249,6 @@ int ZipFileInfoZip::extract( int index, lang::Array<char>& out )
 		}
 		if ( got == 0 )
 			break;
-		out.resize( total + got );
-		std::memcpy( out.begin() + total, scratch.data(), size_t(got) );
 		total += got;
 	}
 
