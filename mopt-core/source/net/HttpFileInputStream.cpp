@@ -14,12 +14,30 @@ namespace net
 
 static const int DEFAULT_PORT = 80;
 
+/** True when text holds a control character, which could end a request line early. */
+static bool hasControlCharacter( const lang::String& text )
+{
+	for ( int i = 0; i < text.length(); ++i )
+	{
+		const unsigned char c = (unsigned char)text[i];
+		if ( c < 0x20 || c == 0x7F )
+			return true;
+	}
+	return false;
+}
+
 HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent ) :
 	m_contentLength( 0 ),
 	m_remaining( 0 ),
 	m_buffered( false ),
 	m_bodyPos( 0 )
 {
+	// Outside text must not add lines of its own to the request.
+	if ( hasControlCharacter( url ) )
+		lang::throwError( lang::Exception( lang::Format( "Invalid character in url {0}", url ) ) );
+	if ( hasControlCharacter( userAgent ) )
+		lang::throwError( lang::Exception( lang::Format( "Invalid character in user agent {0}", userAgent ) ) );
+
 	const lang::String host = parseHost( url );
 	const int port = parsePort( url );
 	m_connection = new InetStream( host, (unsigned short)( port != 0 ? port : DEFAULT_PORT ) );

@@ -165,6 +165,14 @@ TEST( HttpFileInputStream, ConnectionFailures )
 		EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url, "" ); } ), std::string( "Invalid port in url " ) + url );
 }
 
+TEST( HttpFileInputStream, ControlCharactersCannotAddRequestLines )
+{
+	const char* url = "http://127.0.0.1:1/a\r\nX-Injected: 1";
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url, "" ); } ), std::string( "Invalid character in url " ) + url );
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( "http://127.0.0.1:1/a", "agent\nX: 1" ); } ),
+		"Invalid character in user agent agent\nX: 1" );
+}
+
 TEST( HttpFileInputStream, StalledServerEndsInTheReceiveTimeOut )
 {
 	LoopbackServer server( "", LoopbackServer::STALL );
