@@ -170,7 +170,7 @@ TEST_F(EGL_TextureTest, Etc1IsDecodedWhereTheExtensionIsMissing)
 	t->blt(0, 0, blocks.data(), 0, 0, 8, 4, SurfaceFormat::ETC1_RGB_4BPP, nullptr, SurfaceFormat());
 	EXPECT_TRUE(gl.calls({"glCompressedTexImage2D"}).empty());
 	EXPECT_EQ(gl.calls({"glTexSubImage2D"}),
-	          Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 4, GL_RGB, GL_UNSIGNED_BYTE, blocks.data())});
+	          Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 4, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, blocks.data())});
 	gl.extensions += " GL_OES_compressed_ETC1_RGB8_texture";
 	EXPECT_TRUE(gr::hasGLExtension("GL_OES_compressed_ETC1_RGB8_texture"));
 	EXPECT_FALSE(gr::hasGLExtension("GL_OES_compressed"));

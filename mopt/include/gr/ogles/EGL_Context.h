@@ -112,6 +112,8 @@ public:
 
 	// For the other OpenGL ES classes.
 	EGL_RenderBatcher* getBatcher() { return &m_batcher; }
+	/** The shared image shader ("sprite-alpha" or "sprite"), cloned from its template on first use. */
+	Shader* spriteShader(bool alpha);
 	void setWorldMatrix(const math::float4x4& tm);
 	void setViewMatrix(const math::float4x4& tm);
 	const math::float4x4& worldMatrix() const { return m_worldTransform; }

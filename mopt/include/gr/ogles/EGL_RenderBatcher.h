@@ -1,20 +1,58 @@
 #ifndef GR_OGLES_EGL_RENDERBATCHER_H
 #define GR_OGLES_EGL_RENDERBATCHER_H
 
+#include <gr/Image.h>
+#include <gr/RenderState2D.h>
+#include <gr/Shader.h>
+#include <lang/Array.h>
+#include <lang/Ptr.h>
+#include <math/float2.h>
+#include <math/float3.h>
+#include <math/float4.h>
+
 namespace gr
 {
 
 class Context;
 
 /**
- * Collects the context's 2D drawing into batches. The context flushes it before every change
- * that a pending batch depends on (viewport, clip, render target, winding, clear, present) and
- * drops its batch when the context goes away.
+ * Collects the context's 2D drawing (lines, filled and textured quads) into batches and draws
+ * each batch with one pooled dynamic primitive. Consecutive requests share a batch while their
+ * kind, shader, image, line width (lines only) and the compared parts of the 2D state stay the
+ * same. Positions arrive in clip space, so a batch is drawn with identity matrices. The context
+ * flushes the batcher before every change that a pending batch depends on (viewport, render
+ * target, winding, clear, present, a shader's begin) and drops its batch when it goes away.
  */
 class EGL_RenderBatcher
 {
 public:
+	enum Type
+	{
+		/** Each request adds one line (2 positions). */
+		BATCH_LINES = 0,
+		/** Each request adds one untextured quad (4 positions). */
+		BATCH_FILLED = 1,
+		/** Each request adds one textured quad (4 positions). */
+		BATCH_IMAGE = 2
+	};
+
 	explicit EGL_RenderBatcher(Context* context);
+	~EGL_RenderBatcher();
+
+	EGL_RenderBatcher(const EGL_RenderBatcher&) = delete;
+	EGL_RenderBatcher& operator=(const EGL_RenderBatcher&) = delete;
+
+	/**
+	 * Adds one request, flushing the pending batch first when the request cannot join it.
+	 * Quads give their corners top-left, top-right, bottom-left, bottom-right; texture
+	 * coordinates and colours (0..255 per channel) are optional, one per position.
+	 */
+	void render(Type type, Shader* shader, const math::float3* positions, const math::float2* texCoords,
+		const math::float4* colors, Image* image, int lineWidth);
+
+	/** Appends a request to the pending batch without testing whether it fits; starts a batch if none. */
+	void add(Type type, Shader* shader, const math::float3* positions, const math::float2* texCoords,
+		const math::float4* colors, Image* image, int lineWidth);
 
 	/** Draws and empties the pending batch; returns at once while a flush or reset runs. */
 	void flush();
@@ -22,9 +60,28 @@ public:
 	/** Empties the pending batch without drawing. */
 	void reset();
 
+	/** The image of the pending batch, or null. */
+	Image* getImage() const { return m_image; }
+
+	/** Whether a batch is pending, and its kind and size (for tests and statistics). */
+	bool pending() const { return m_positions.size() > 0; }
+	Type type() const { return m_type; }
+	int vertexCount() const { return m_positions.size(); }
+
 private:
+	RenderState2D m_state;
+	Type m_type;
 	Context* m_context;
+	lang::Ptr<Image> m_image;
+	lang::Ptr<Shader> m_shader;
+	int m_lineWidth;
+	lang::Array<math::float3> m_positions;
+	lang::Array<math::float2> m_texCoords;
+	lang::Array<math::float4> m_colors;
 	bool m_flushEnabled;
+
+	void draw();
+	bool fits(Type type, Shader* shader, Image* image, int lineWidth, const RenderState2D& state) const;
 };
 
 } // gr

@@ -83,6 +83,8 @@ public:
 	void restore();
 	/** The context is going away: forget it. */
 	void detachContext() { m_context = nullptr; }
+	/** The context that made the texture; null once that context is gone. */
+	EGL_Context* context() const { return m_context; }
 
 	GLuint textureName() const { return m_textureName; }
 	GLuint framebuffer() const { return m_framebuffer; }

@@ -1,6 +1,12 @@
+// The context's device-object factories: textures, images, palettes, primitives and the pool of
+// dynamic primitives, the list of textures, and hibernation.
 #include <gr/ogles/EGL_Context.h>
+#include <gr/ogles/EGL_Image.h>
+#include <gr/ogles/EGL_Palette.h>
+#include <gr/ogles/EGL_Primitive.h>
 #include <gr/ogles/EGL_State.h>
 #include <gr/ogles/EGL_Texture.h>
+#include <gr/ogles/convertToCompatibleSurfaceFormat.h>
 #include <gr/GraphicsException.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -12,6 +18,12 @@ namespace gr
 namespace
 {
 
+// Pool capacities are multiples of 32, so that one primitive serves many nearby sizes.
+int roundUp32(int n)
+{
+	return (n + 31) & ~31;
+}
+
 [[noreturn]] void notAvailable(const char* what)
 {
 	lang::throwError(GraphicsException(lang::Format("{0} are not available in this context yet", what)));
@@ -19,14 +31,40 @@ namespace
 
 } // namespace
 
+SurfaceFormat convertToCompatibleSurfaceFormat(const SurfaceFormat& format)
+{
+	switch (format.type())
+	{
+	case SurfaceFormat::R8G8B8: return SurfaceFormat::B8G8R8;
+	case SurfaceFormat::A8R8G8B8:
+	case SurfaceFormat::P4:
+	case SurfaceFormat::P8: return SurfaceFormat::A8B8G8R8;
+	case SurfaceFormat::ETC1_RGB_4BPP:
+		return hasGLExtension("GL_OES_compressed_ETC1_RGB8_texture") ? SurfaceFormat::ETC1_RGB_4BPP
+		                                                              : SurfaceFormat::R5G6B5;
+	default: return format;
+	}
+}
+
 Texture* EGL_Context::createTexture(int width, int height, int mipLevels, const SurfaceFormat& format,
                                     Palette* palette, int usage)
 {
-	EGL_Texture* t = new EGL_Texture(this, width, height, mipLevels, format, palette, usage);
+	const SurfaceFormat f = convertToCompatibleSurfaceFormat(format);
+	EGL_Texture* t = new EGL_Texture(this, width, height, mipLevels, f, palette, usage);
 	statistics.allocatedTextures += 1;
 	statistics.allocatedTextureMemory += t->format().getMemoryUsage(width, height);
 	addTexture(t);
 	return t;
+}
+
+Image* EGL_Context::createImage(int width, int height, int mipLevels, const SurfaceFormat& format,
+                                Palette* palette)
+{
+	const SurfaceFormat f = convertToCompatibleSurfaceFormat(format);
+	EGL_Image* i = new EGL_Image(this, width, height, mipLevels, f, palette);
+	statistics.allocatedImages += 1;
+	statistics.allocatedImageMemory += i->format().getMemoryUsage(width, height);
+	return i;
 }
 
 CubeTexture* EGL_Context::createCubeTexture(const lang::String&)
@@ -41,27 +79,58 @@ Texture* EGL_Context::createTexture(const lang::String&)
 
 Image* EGL_Context::createImage(const lang::String&)
 {
-	notAvailable("Images");
+	notAvailable("Images from image files");
 }
 
-Image* EGL_Context::createImage(int, int, int, const SurfaceFormat&, Palette*)
+Palette* EGL_Context::createPalette(int entries)
 {
-	notAvailable("Images");
+	return new EGL_Palette(entries);
 }
 
-Palette* EGL_Context::createPalette(int)
+Primitive* EGL_Context::createPrimitive(Primitive::PrimType type, const VertexFormat& format, int maxVertices,
+                                        int maxIndices, UsageFlags usage)
 {
-	notAvailable("Palettes");
+	return new EGL_Primitive(this, type, format, maxVertices, maxIndices, usage);
 }
 
-Primitive* EGL_Context::createPrimitive(Primitive::PrimType, const VertexFormat&, int, int, UsageFlags)
+Primitive* EGL_Context::getDynamicPrimitive(Primitive::PrimType type, const VertexFormat& format, int vertices,
+                                            int indices)
 {
-	notAvailable("Primitives");
-}
-
-Primitive* EGL_Context::getDynamicPrimitive(Primitive::PrimType, const VertexFormat&, int, int)
-{
-	notAvailable("Primitives");
+	// First fit: the first pooled primitive of the same kind and format that is large enough.
+	lang::Ptr<Primitive>* tooSmall = nullptr;
+	for (lang::Ptr<Primitive>& p : m_dynamicPrimitives)
+	{
+		if (p->type() != type || p->vertexFormat() != format)
+			continue;
+		if (p->vertices() >= vertices && p->indices() >= indices)
+			return p;
+		if (tooSmall == nullptr)
+			tooSmall = &p;
+	}
+	int v = roundUp32(vertices);
+	int i = roundUp32(indices);
+	if (tooSmall != nullptr)
+	{
+		// A batch that grows a little at a time replaces its primitive by one at least twice as
+		// large, instead of adding one more to the pool at every step: the pool stays one
+		// primitive per kind and format, and a long run reallocates only a few times.
+		const Primitive& old = **tooSmall;
+		if (v > old.vertices())
+			v = std::max(v, roundUp32(2 * old.vertices()));
+		else
+			v = old.vertices();
+		if (i > old.indices())
+			i = std::min(std::max(i, roundUp32(2 * old.indices())), 0xFFFF);
+		else
+			i = old.indices();
+		*tooSmall = new EGL_Primitive(this, type, format, v, i, USAGE_DYNAMIC);
+		return *tooSmall;
+	}
+	// An index count of 65535 rounds past what 16-bit indices can reach: keep it as asked.
+	if (i > 0xFFFF)
+		i = indices;
+	m_dynamicPrimitives.push_back(new EGL_Primitive(this, type, format, v, i, USAGE_DYNAMIC));
+	return m_dynamicPrimitives.back();
 }
 
 void EGL_Context::addTexture(EGL_Texture* texture)
@@ -98,10 +167,5 @@ void EGL_Context::resumeContext()
 		texture->restore();
 	gGL.glFinish();
 }
-
-// 2D shapes are drawn through the batcher, which does not collect them yet.
-void EGL_Context::drawLine2D(unsigned int, int, int, int, int, int) {}
-void EGL_Context::fillRect2D(unsigned int, int, int, int, int) {}
-void EGL_Context::texturizeRect2D(Image*, const math::float4&, int, int, int, int) {}
 
 } // gr

@@ -1,0 +1,157 @@
+// The context's 2D drawing: lines, filled and textured rectangles mapped through the 2D state
+// into clip space and handed to the batcher.
+#include <gr/ogles/EGL_Context.h>
+#include <gr/Image.h>
+#include <gr/Texture.h>
+#include <io/PathName.h>
+#include <math.h>
+
+namespace gr
+{
+
+namespace
+{
+
+// The 2D state's affine transform about the pivot, then the zoom into clip space.
+class Mapping2D
+{
+public:
+	Mapping2D(const RenderState2D& s, int width, int height, float x, float y) :
+		m_s(s), m_kx(2.0f * s.scale[0] / float(width)), m_ky(-2.0f * s.scale[1] / float(height)),
+		m_ox(x + s.pivot[0] + s.transform[4]), m_oy(y + s.pivot[1] + s.transform[5])
+	{
+	}
+
+	/** The logical position of the offset (u, v) from the shape's origin. */
+	void logical(float u, float v, float* X, float* Y) const
+	{
+		const float* t = m_s.transform;
+		const float du = u - m_s.pivot[0];
+		const float dv = v - m_s.pivot[1];
+		*X = m_ox + t[0] * du + t[2] * dv;
+		*Y = m_oy + t[1] * du + t[3] * dv;
+	}
+
+	math::float3 clip(float X, float Y) const { return math::float3(X * m_kx - 1.0f, Y * m_ky + 1.0f, 0.001f); }
+
+private:
+	const RenderState2D& m_s;
+	float m_kx;
+	float m_ky;
+	float m_ox;
+	float m_oy;
+};
+
+// True when no point lies on the surface: wholly left, below, right of or above it.
+bool culled(const math::float3* p, int count)
+{
+	float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+	for (int i = 1; i < count; ++i)
+	{
+		minX = fminf(minX, p[i].x);
+		maxX = fmaxf(maxX, p[i].x);
+		minY = fminf(minY, p[i].y);
+		maxY = fmaxf(maxY, p[i].y);
+	}
+	return maxX < -1.0f || maxY < -1.0f || minX >= 1.0f || minY >= 1.0f;
+}
+
+// The colour on the 0..255 scale of the batcher's byte colours, red, green, blue, alpha.
+math::float4 byteColor(unsigned int argb)
+{
+	return math::float4(float((argb >> 16) & 0xFF), float((argb >> 8) & 0xFF), float(argb & 0xFF), float(argb >> 24));
+}
+
+Shader* lazyShader(EGL_Context* context, lang::Ptr<Shader>& member, const char* name)
+{
+	if (!member)
+		member = context->createShader(io::PathName(context->shaderPath(), lang::String(name)).toString(), 0);
+	return member;
+}
+
+} // namespace
+
+Shader* EGL_Context::spriteShader(bool alpha)
+{
+	return alpha ? lazyShader(this, m_spriteAlphaShader, "sprite-alpha") : lazyShader(this, m_spriteShader, "sprite");
+}
+
+void EGL_Context::fillRect2D(unsigned int argb, int x, int y, int width, int height)
+{
+	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x), float(y));
+	const float w = float(width), h = float(height);
+	const float offsets[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+	math::float3 corners[4];
+	for (int i = 0; i < 4; ++i)
+	{
+		float X, Y;
+		map.logical(offsets[i][0], offsets[i][1], &X, &Y);
+		corners[i] = map.clip(X, Y);
+	}
+	if (culled(corners, 4))
+		return;
+	const math::float4 c = byteColor(argb);
+	const math::float4 colors[4] = {c, c, c, c};
+	const bool opaque = (argb >> 24) == 0xFF && m_renderState2D.alpha == 1.0f;
+	Shader* shader = opaque ? lazyShader(this, m_plainShader, "sprite-plain")
+	                        : lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
+	m_batcher.render(EGL_RenderBatcher::BATCH_FILLED, shader, corners, nullptr, colors, nullptr, 1);
+}
+
+void EGL_Context::drawLine2D(unsigned int argb, int x0, int y0, int x1, int y1, int width)
+{
+	const float dx = float(x1 - x0), dy = float(y1 - y0);
+	if (dx == 0 && dy == 0)
+		return;
+	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x0), float(y0));
+	math::float3 ends[2];
+	float X, Y;
+	map.logical(0, 0, &X, &Y);
+	ends[0] = map.clip(X, Y);
+	map.logical(dx, dy, &X, &Y);
+	ends[1] = map.clip(X, Y);
+	if (culled(ends, 2))
+		return;
+	const math::float4 c = byteColor(argb);
+	const math::float4 colors[2] = {c, c};
+	const bool opaque = (argb >> 24) == 0xFF && m_renderState2D.alpha == 1.0f;
+	Shader* shader = opaque ? lazyShader(this, m_plainShader, "sprite-plain")
+	                        : lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
+	// A horizontal line is thickened by the vertical zoom, a vertical one by the horizontal zoom.
+	const float length = sqrtf(dx * dx + dy * dy);
+	const float nx = dx / length, ny = dy / length;
+	const float drawn = nx * nx * m_renderState2D.scale[1] * float(width) + ny * ny * m_renderState2D.scale[0] * float(width);
+	int lineWidth = int(drawn);
+	if (lineWidth < 1)
+		lineWidth = 1;
+	m_batcher.render(EGL_RenderBatcher::BATCH_LINES, shader, ends, nullptr, colors, nullptr, lineWidth);
+}
+
+void EGL_Context::texturizeRect2D(Image* image, const math::float4& mapping, int x, int y, int width, int height)
+{
+	// Without a texture of some size there is nothing to tile with.
+	Texture* texture = image != nullptr ? image->getTexture() : nullptr;
+	if (texture == nullptr || texture->width() == 0 || texture->height() == 0)
+		return;
+	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x), float(y));
+	const float w = float(width), h = float(height);
+	const float offsets[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+	float logical[4][2];
+	math::float3 corners[4];
+	for (int i = 0; i < 4; ++i)
+	{
+		map.logical(offsets[i][0], offsets[i][1], &logical[i][0], &logical[i][1]);
+		corners[i] = map.clip(logical[i][0], logical[i][1]);
+	}
+	if (culled(corners, 4))
+		return;
+	// The texture is fixed to the logical surface: one repeat every image width and height.
+	const float su = (float(image->width()) / float(texture->width())) * mapping.x;
+	const float sv = (float(image->height()) / float(texture->height())) * mapping.y;
+	math::float2 texCoords[4];
+	for (int i = 0; i < 4; ++i)
+		texCoords[i] = math::float2((logical[i][0] + mapping.z) / su, (logical[i][1] + mapping.w) / sv);
+	m_batcher.render(EGL_RenderBatcher::BATCH_IMAGE, image->getShader(), corners, texCoords, nullptr, image, 1);
+}
+
+} // gr
