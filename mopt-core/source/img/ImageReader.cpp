@@ -103,7 +103,7 @@ void ImageReader::checkImageSize(int64_t width, int64_t height) const
 {
 	if (width < 1 || height < 1 || width > MAX_DIMENSION || height > MAX_DIMENSION || width * height > MAX_PIXELS)
 	{
-		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1}x{2}",
+		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1,d}x{2,d}",
 			m_name, static_cast<long long>(width), static_cast<long long>(height))));
 	}
 }

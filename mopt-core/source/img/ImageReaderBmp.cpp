@@ -110,7 +110,7 @@ void ImageReader::readHeader_bmp()
 
 	// A data offset inside the headers or the colour map would read the rows from there.
 	if (gap < 0)
-		corrupted("invalid data offset ({1})", m_name, dataOffset);
+		corrupted("invalid data offset ({1,d})", m_name, dataOffset);
 	checkAvailable(gap + static_cast<int64_t>(pitch) * height);
 	if (gap > 0 && m_in->skip(static_cast<int>(gap)) != gap)
 		lang::throwError(io::IOException(lang::Format("Unexpected end of file in {0}.", m_name)));

@@ -76,7 +76,7 @@ void ImageReader::readHeader_ntx()
 		// (one pad byte at most): anything beyond is refused before memory is taken for it.
 		if (units > 8 * static_cast<int64_t>(n) || 2 * units > bodyBytes + 1)
 		{
-			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: {1} units expected",
+			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: unit count {1,d} does not fit the image",
 				m_name, static_cast<long long>(units))));
 		}
 		std::vector<unsigned char> compressed(n > 32 ? n : 32);

@@ -51,7 +51,7 @@ void ImageReader::readHeader_pvr()
 	const uint32_t headerSize = getUInt32LE(h, 0);
 	if (headerSize != PVR_HEADER_BYTES)
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid header size ({1})",
+		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid header size ({1,d})",
 			m_name, headerSize)));
 	}
 	readFully(m_in, h + 4, PVR_HEADER_BYTES - 4);
@@ -74,12 +74,12 @@ void ImageReader::readHeader_pvr()
 	const int hgt = static_cast<int>(height);
 	if (mipMapCount >= fullChainLevels(w, hgt))
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid mip-map count ({1})",
+		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid mip-map count ({1,d})",
 			m_name, mipMapCount)));
 	}
 	if (surfaceCount < 1 || surfaceCount > PVR_MAX_SURFACES)
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid surface count ({1})",
+		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid surface count ({1,d})",
 			m_name, surfaceCount)));
 	}
 

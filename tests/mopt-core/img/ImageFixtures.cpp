@@ -267,7 +267,7 @@ bool decodeWithImageMagick(const Bytes& file, const char* suffix, std::vector<ui
 		return false;
 	std::fwrite(file.data(), 1, file.size(), f);
 	std::fclose(f);
-	const std::string command = "convert '" + path + "' -depth 8 rgba:-";
+	const std::string command = "convert '" + path + "' -auto-orient -depth 8 rgba:-";
 	FILE* p = popen(command.c_str(), "r");
 	if (!p)
 		return false;
