@@ -63,10 +63,14 @@ public:
 	/** The image of the pending batch, or null. */
 	Image* getImage() const { return m_image; }
 
-	/** Whether a batch is pending, and its kind and size (for tests and statistics). */
+	/** The pending batch: whether there is one, its kind, shader, line width and vertex arrays. */
 	bool pending() const { return m_positions.size() > 0; }
 	Type type() const { return m_type; }
-	int vertexCount() const { return m_positions.size(); }
+	Shader* shader() const { return m_shader; }
+	int lineWidth() const { return m_lineWidth; }
+	const lang::Array<math::float3>& positions() const { return m_positions; }
+	const lang::Array<math::float2>& texCoords() const { return m_texCoords; }
+	const lang::Array<math::float4>& colors() const { return m_colors; }
 
 private:
 	RenderState2D m_state;
