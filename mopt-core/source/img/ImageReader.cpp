@@ -5,6 +5,7 @@
 #include <lang/Format.h>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace img
 {
@@ -103,8 +104,9 @@ void ImageReader::checkImageSize(int64_t width, int64_t height) const
 {
 	if (width < 1 || height < 1 || width > MAX_DIMENSION || height > MAX_DIMENSION || width * height > MAX_PIXELS)
 	{
-		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1,d}x{2,d}",
-			m_name, static_cast<long long>(width), static_cast<long long>(height))));
+		// Written out as text: a number argument would print large values in exponent form.
+		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1}x{2}",
+			m_name, std::to_string(width).c_str(), std::to_string(height).c_str())));
 	}
 }
 

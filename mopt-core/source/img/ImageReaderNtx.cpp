@@ -3,6 +3,7 @@
 #include <io/InputStream.h>
 #include <lang/Format.h>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace img
@@ -76,8 +77,8 @@ void ImageReader::readHeader_ntx()
 		// (one pad byte at most): anything beyond is refused before memory is taken for it.
 		if (units > 8 * static_cast<int64_t>(n) || 2 * units > bodyBytes + 1)
 		{
-			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: unit count {1,d} does not fit the image",
-				m_name, static_cast<long long>(units))));
+			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: unit count {1} does not fit the image",
+				m_name, std::to_string(units).c_str())));
 		}
 		std::vector<unsigned char> compressed(n > 32 ? n : 32);
 		readFully(m_in, compressed.data(), n);
