@@ -1,6 +1,6 @@
 // Extracting a 1 MiB entry through io::ZipFileInputStream against calling the 7z decoder and
 // minizip directly over the same bytes in memory. Each iteration opens the archive and
-// decodes the entry whole, as the game's loaders do.
+// decodes the entry whole into a buffer of its own, as the game's loaders do.
 #include <io/ByteArrayInputStream.h>
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>
@@ -82,17 +82,17 @@ const std::string& archiveZip()
 
 void readerExtract( benchmark::State& state, const std::string& bytes, io::ZipFileInputStream::FileFormat kind )
 {
-	std::vector<char> dst( ENTRY_SIZE + 1 );
+	if ( bytes.empty() )
+		return state.SkipWithError( "archive could not be made (7zz and zip needed)" );
 	for ( auto _ : state )
 	{
 		io::ByteArrayInputStream in( bytes.data(), int( bytes.size() ) );
 		io::ZipFileInputStream zip( in, kind );
 		io::ZipEntryInputStream* entry = zip.getEntryStream( 0 );
-		const int n = entry->read( dst.data(), int( dst.size() ) );
-		delete entry;
-		if ( n != ENTRY_SIZE )
+		if ( entry->available() != ENTRY_SIZE )
 			state.SkipWithError( "wrong size" );
-		benchmark::DoNotOptimize( dst.data() );
+		benchmark::DoNotOptimize( entry->data() );
+		delete entry;
 	}
 	state.SetBytesProcessed( state.iterations() * ENTRY_SIZE );
 }
@@ -128,7 +128,8 @@ SRes memSeek( ISeekInStreamPtr p, Int64* pos, ESzSeek origin )
 void Direct7z( benchmark::State& state )
 {
 	const std::string& bytes = archive7z();
-	std::vector<char> dst( ENTRY_SIZE + 1 );
+	if ( bytes.empty() )
+		return state.SkipWithError( "archive could not be made (7zz and zip needed)" );
 	static Byte lookBuf[1 << 14];
 	ISzAlloc allocMain = { SzAlloc, SzFree };
 	ISzAlloc allocTemp = { SzAllocTemp, SzFreeTemp };
@@ -151,8 +152,7 @@ void Direct7z( benchmark::State& state )
 			SzArEx_Extract( &db, &look.vt, 0, &block, &out, &outSize, &offset, &size, &allocMain, &allocTemp ) != SZ_OK ||
 			size != size_t( ENTRY_SIZE ) )
 			state.SkipWithError( "7z extraction failed" );
-		else
-			std::memcpy( dst.data(), out + offset, size );
+		std::vector<char> dst( out + offset, out + offset + size );
 		SzFree( nullptr, out );
 		SzArEx_Free( &db, &allocMain );
 		benchmark::DoNotOptimize( dst.data() );
@@ -199,9 +199,11 @@ int ZCALLBACK zError( voidpf, voidpf ) { return 0; }
 void DirectZip( benchmark::State& state )
 {
 	const std::string& bytes = archiveZip();
-	std::vector<char> dst( ENTRY_SIZE + 1 );
+	if ( bytes.empty() )
+		return state.SkipWithError( "archive could not be made (7zz and zip needed)" );
 	for ( auto _ : state )
 	{
+		std::vector<char> dst;
 		MemFile f = { &bytes, 0 };
 		zlib_filefunc_def funcs = { zOpen, zRead, zWrite, zTell, zSeek, zClose, zError, &f };
 		unzFile zip = unzOpen2( "mem", &funcs );
@@ -211,6 +213,7 @@ void DirectZip( benchmark::State& state )
 			unzGetCurrentFileInfo( zip, &info, nullptr, 0, nullptr, 0, nullptr, 0 ) == UNZ_OK &&
 			unzOpenCurrentFile( zip ) == UNZ_OK )
 		{
+			dst.resize( info.uncompressed_size );
 			int n;
 			while ( ( n = unzReadCurrentFile( zip, dst.data() + total, unsigned( dst.size() - total ) ) ) > 0 )
 				total += n;
