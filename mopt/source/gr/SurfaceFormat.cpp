@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstring>
 
+// Pixels are little-endian integers; 32-bit values are moved with plain loads and stores.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel conversion assumes a little-endian machine");
+
 namespace gr
 {
 
@@ -150,7 +153,11 @@ uint32_t readValue(const unsigned char* p, int bits)
 	switch (bits)
 	{
 	case 32:
-		return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+	{
+		uint32_t v;
+		std::memcpy(&v, p, 4);
+		return v;
+	}
 	case 24:
 		return p[0] | (p[1] << 8) | (p[2] << 16);
 	case 16:
@@ -267,10 +274,7 @@ void storeValue(unsigned char* p, int bits, int bitOffset, uint32_t v)
 		p[2] = static_cast<unsigned char>(v >> 16);
 		break;
 	case 32:
-		p[0] = static_cast<unsigned char>(v);
-		p[1] = static_cast<unsigned char>(v >> 8);
-		p[2] = static_cast<unsigned char>(v >> 16);
-		p[3] = static_cast<unsigned char>(v >> 24);
+		std::memcpy(p, &v, 4);
 		break;
 	default:
 		break;
@@ -337,6 +341,139 @@ int nearestEntry(const PaletteColours& pal, const int c[4])
 		}
 	}
 	return index;
+}
+
+/** The fill rule and the packing of one read pixel into an integer layout. */
+uint32_t packPixel(const Layout& l, const Pixel& px)
+{
+	int c[4];
+	for (int k = 0; k < 4; ++k)
+		c[k] = (px.isFloat || px.have[k]) ? px.c[k] : 255;
+	return packValue(l, c);
+}
+
+bool isPlainInteger(const Layout& l)
+{
+	return !l.hdr && (l.bits == 8 || l.bits == 16 || l.bits == 24 || l.bits == 32);
+}
+
+/**
+ * Shifts and masks that move every channel straight from a source value to a destination
+ * value, for integer layouts whose destination masks do not overlap. Equal to reading 8-bit
+ * channels and packing them again, without the detour.
+ */
+struct DirectPlan
+{
+	uint32_t base;      // bits outside the destination masks, and channels the source lacks
+	uint32_t keep[4];   // source bits that survive the narrowing (0 for unused channels)
+	uint32_t left[4];   // shift from source to destination position: left, then right
+	uint32_t right[4];
+};
+
+bool makeDirectPlan(const Layout& src, const Layout& dst, DirectPlan& plan)
+{
+	if (!isPlainInteger(src) || !isPlainInteger(dst))
+		return false;
+	uint32_t all = 0;
+	int bits = 0;
+	for (int k = 0; k < 4; ++k)
+	{
+		if (src.channelBits[k] > 8 || dst.channelBits[k] > 8)
+			return false;
+		all |= dst.mask[k];
+		bits += dst.channelBits[k];
+	}
+	if (bits != countBits(all))
+		return false;
+	plan.base = ~all;
+	for (int k = 0; k < 4; ++k)
+	{
+		const int bs = src.channelBits[k];
+		const int bd = dst.channelBits[k];
+		plan.keep[k] = 0;
+		plan.left[k] = 0;
+		plan.right[k] = 0;
+		if (bd == 0)
+			continue;
+		if (bs == 0)
+		{
+			plan.base |= dst.mask[k];
+			continue;
+		}
+		const int dropped = bd < bs ? bs - bd : 0;
+		plan.keep[k] = src.mask[k] & ~((1u << (src.shift[k] + dropped)) - 1);
+		const int shift = dst.shift[k] + bd - bs - src.shift[k];
+		plan.left[k] = shift > 0 ? shift : 0;
+		plan.right[k] = shift < 0 ? -shift : 0;
+	}
+	return true;
+}
+
+template <int SRC_BYTES, int DST_BYTES>
+void convertDirect(unsigned char* d, const unsigned char* s, int count, const DirectPlan& plan)
+{
+	// The plan in locals: the stores below cannot alias them, so the loop can be vectorised.
+	const uint32_t base = plan.base;
+	const uint32_t k0 = plan.keep[0], k1 = plan.keep[1], k2 = plan.keep[2], k3 = plan.keep[3];
+	const uint32_t l0 = plan.left[0], l1 = plan.left[1], l2 = plan.left[2], l3 = plan.left[3];
+	const uint32_t r0 = plan.right[0], r1 = plan.right[1], r2 = plan.right[2], r3 = plan.right[3];
+	for (int i = 0; i < count; ++i)
+	{
+		const uint32_t v = readValue(s + i * SRC_BYTES, SRC_BYTES * 8);
+		const uint32_t out = base | (((v & k0) << l0) >> r0) | (((v & k1) << l1) >> r1) |
+			(((v & k2) << l2) >> r2) | (((v & k3) << l3) >> r3);
+		storeValue(d + i * DST_BYTES, DST_BYTES * 8, 0, out);
+	}
+}
+
+template <int SRC_BYTES>
+void convertDirectTo(unsigned char* d, int dstBytes, const unsigned char* s, int count, const DirectPlan& plan)
+{
+	switch (dstBytes)
+	{
+	case 1: convertDirect<SRC_BYTES, 1>(d, s, count, plan); break;
+	case 2: convertDirect<SRC_BYTES, 2>(d, s, count, plan); break;
+	case 3: convertDirect<SRC_BYTES, 3>(d, s, count, plan); break;
+	default: convertDirect<SRC_BYTES, 4>(d, s, count, plan); break;
+	}
+}
+
+void convertDirect(unsigned char* d, int dstBytes, const unsigned char* s, int srcBytes, int count,
+	const DirectPlan& plan)
+{
+	switch (srcBytes)
+	{
+	case 1: convertDirectTo<1>(d, dstBytes, s, count, plan); break;
+	case 2: convertDirectTo<2>(d, dstBytes, s, count, plan); break;
+	case 3: convertDirectTo<3>(d, dstBytes, s, count, plan); break;
+	default: convertDirectTo<4>(d, dstBytes, s, count, plan); break;
+	}
+}
+
+template <int DST_BYTES>
+void lookUp(unsigned char* d, const unsigned char* s, bool nibbles, int count, const uint32_t* table)
+{
+	if (nibbles)
+	{
+		for (int i = 0; i < count; ++i, d += DST_BYTES)
+			storeValue(d, DST_BYTES * 8, 0, table[(i & 1) ? (s[i >> 1] & 0x0F) : (s[i >> 1] >> 4)]);
+		return;
+	}
+	for (int i = 0; i < count; ++i, d += DST_BYTES)
+		storeValue(d, DST_BYTES * 8, 0, table[s[i]]);
+}
+
+/** Writes the converted palette entry of each index (P4: high nibble first). */
+void lookUpPalette(unsigned char* d, int dstBytes, const unsigned char* s, bool nibbles, int count,
+	const uint32_t* table)
+{
+	switch (dstBytes)
+	{
+	case 1: lookUp<1>(d, s, nibbles, count, table); break;
+	case 2: lookUp<2>(d, s, nibbles, count, table); break;
+	case 3: lookUp<3>(d, s, nibbles, count, table); break;
+	default: lookUp<4>(d, s, nibbles, count, table); break;
+	}
 }
 
 } // namespace
@@ -412,95 +549,173 @@ int SurfaceFormat::getMemoryUsage(int width, int height) const
 	return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
 }
 
+namespace
+{
+
+/**
+ * One conversion set up once (layouts, converted palette, channel plan) and then run over any
+ * number of rows, so that a surface pays for the set-up once and not once per row.
+ */
+class RowConverter
+{
+public:
+	RowConverter(int dstType, int dstPaletteType, const void* dstPalette, int srcType,
+		int srcPaletteType, const void* srcPalette)
+	{
+		m_srcType = srcType;
+		m_srcBits = FORMATDESC[srcType].bits;
+		m_dstBits = FORMATDESC[dstType].bits;
+		if (srcType == dstType)
+		{
+			m_mode = COPY;
+			return;
+		}
+		if (isBlockFormat(dstType) || isBlockFormat(srcType))
+		{
+			m_mode = NOTHING;
+			return;
+		}
+		const bool srcUsesPalette = isPalettised(srcType) && srcPalette;
+		const bool dstUsesPalette = isPalettised(dstType) && dstPalette;
+		describe(srcUsesPalette ? srcPaletteType : srcType, m_srcLayout);
+		describe(dstType, m_dstLayout);
+		m_srcPalette = srcUsesPalette ? static_cast<const unsigned char*>(srcPalette) : nullptr;
+		m_srcStride = m_srcLayout.bits / 8;
+
+		// Palettised source into an integer destination: convert the palette once, then look up.
+		if (srcUsesPalette && !dstUsesPalette && isPlainInteger(m_dstLayout))
+		{
+			const int entries = srcType == SurfaceFormat::P4 ? 16 : 256;
+			for (int i = 0; i < entries; ++i)
+			{
+				Pixel px;
+				readPixel(m_srcPalette + static_cast<size_t>(i) * m_srcStride, m_srcLayout, px);
+				m_table[i] = packPixel(m_dstLayout, px);
+			}
+			m_mode = TABLE;
+			return;
+		}
+		// Integer to integer: move the channels with shifts.
+		if (!srcUsesPalette && !dstUsesPalette && makeDirectPlan(m_srcLayout, m_dstLayout, m_plan))
+		{
+			m_mode = DIRECT;
+			return;
+		}
+		m_mode = GENERIC;
+		m_nearest = false;
+		if (dstUsesPalette)
+		{
+			Layout palLayout;
+			describe(dstPaletteType, palLayout);
+			expandPalette(palLayout, static_cast<const unsigned char*>(dstPalette),
+				dstType == SurfaceFormat::P4 ? 16 : 256, m_dstColours);
+			m_nearest = true;
+		}
+	}
+
+	/** Converts count pixels; both rows start on a byte boundary. */
+	void run(unsigned char* d, const unsigned char* s, int count) const
+	{
+		switch (m_mode)
+		{
+		case NOTHING:
+			return;
+		case COPY:
+			std::memcpy(d, s, static_cast<size_t>((static_cast<long long>(m_dstBits) * count) >> 3));
+			return;
+		case TABLE:
+			lookUpPalette(d, m_dstBits / 8, s, m_srcType == SurfaceFormat::P4, count, m_table);
+			return;
+		case DIRECT:
+			convertDirect(d, m_dstBits / 8, s, m_srcBits / 8, count, m_plan);
+			return;
+		case GENERIC:
+			break;
+		}
+
+		size_t srcBit = 0;
+		size_t dstBit = 0;
+		for (int i = 0; i < count; ++i, srcBit += m_srcBits, dstBit += m_dstBits)
+		{
+			const unsigned char* sp = s + (srcBit >> 3);
+			Pixel px;
+			if (m_srcPalette)
+			{
+				int index;
+				if (m_srcType == SurfaceFormat::P4)
+					index = (srcBit & 7) ? (*sp & 0x0F) : (*sp >> 4);
+				else
+					index = *sp;
+				readPixel(m_srcPalette + static_cast<size_t>(index) * m_srcStride, m_srcLayout, px);
+			}
+			else
+			{
+				readPixel(sp, m_srcLayout, px);
+			}
+
+			unsigned char* dp = d + (dstBit >> 3);
+			if (m_nearest)
+			{
+				storeValue(dp, m_dstBits, static_cast<int>(dstBit & 7),
+					static_cast<uint32_t>(nearestEntry(m_dstColours, px.c)));
+			}
+			else if (m_dstLayout.hdr)
+			{
+				float f[4];
+				for (int k = 0; k < 4; ++k)
+					f[k] = px.isFloat ? px.f[k] : (px.have[k] ? px.c[k] * 0.003921569f : 0.0f);
+				storeFloats(dp, *m_dstLayout.hdr, f);
+			}
+			else
+			{
+				// Channels an integer source lacks are filled with ones.
+				storeValue(dp, m_dstLayout.bits, static_cast<int>(dstBit & 7), packPixel(m_dstLayout, px));
+			}
+		}
+	}
+
+private:
+	enum Mode
+	{
+		NOTHING,
+		COPY,
+		TABLE,
+		DIRECT,
+		GENERIC
+	};
+
+	Mode m_mode;
+	int m_srcType;
+	int m_srcBits;
+	int m_dstBits;
+	int m_srcStride = 0;
+	const unsigned char* m_srcPalette = nullptr;
+	bool m_nearest = false;
+	Layout m_srcLayout;
+	Layout m_dstLayout;
+	DirectPlan m_plan;
+	uint32_t m_table[256];
+	PaletteColours m_dstColours;
+};
+
+} // namespace
+
 void SurfaceFormat::copyPixels(void* dst, const SurfaceFormat& dstPaletteFormat,
 	const void* dstPalette, const SurfaceFormat& srcFormat, const void* src,
 	const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int count) const
 {
 	if (count <= 0 || !validType(m_type) || !validType(srcFormat.m_type))
 		return;
-	unsigned char* d = static_cast<unsigned char*>(dst);
-	const unsigned char* s = static_cast<const unsigned char*>(src);
-
-	if (srcFormat.m_type == m_type)
-	{
-		std::memcpy(d, s, static_cast<size_t>((static_cast<long long>(bitsPerPixel()) * count) >> 3));
-		return;
-	}
-	if (isBlockFormat(m_type) || isBlockFormat(srcFormat.m_type))
-		return;
-
-	const bool srcUsesPalette = isPalettised(srcFormat.m_type) && srcPalette;
-	const bool dstUsesPalette = isPalettised(m_type) && dstPalette;
-	Layout srcLayout;
-	Layout dstLayout;
-	describe(srcUsesPalette ? srcPaletteFormat.m_type : srcFormat.m_type, srcLayout);
-	describe(m_type, dstLayout);
-
-	PaletteColours* dstColours = nullptr;
-	PaletteColours colours;
-	if (dstUsesPalette)
-	{
-		Layout palLayout;
-		describe(dstPaletteFormat.m_type, palLayout);
-		expandPalette(palLayout, static_cast<const unsigned char*>(dstPalette),
-			m_type == P4 ? 16 : 256, colours);
-		dstColours = &colours;
-	}
-
-	const int srcBits = srcFormat.bitsPerPixel();
-	const int dstBits = bitsPerPixel();
-	const int srcStride = srcLayout.bits / 8;
-	const unsigned char* srcPal = static_cast<const unsigned char*>(srcPalette);
-	size_t srcBit = 0;
-	size_t dstBit = 0;
-
-	for (int i = 0; i < count; ++i, srcBit += srcBits, dstBit += dstBits)
-	{
-		const unsigned char* sp = s + (srcBit >> 3);
-		Pixel px;
-		if (srcUsesPalette)
-		{
-			int index;
-			if (srcFormat.m_type == P4)
-				index = (srcBit & 7) ? (*sp & 0x0F) : (*sp >> 4);
-			else
-				index = *sp;
-			readPixel(srcPal + static_cast<size_t>(index) * srcStride, srcLayout, px);
-		}
-		else
-		{
-			readPixel(sp, srcLayout, px);
-		}
-
-		unsigned char* dp = d + (dstBit >> 3);
-		if (dstColours)
-		{
-			storeValue(dp, dstBits, static_cast<int>(dstBit & 7),
-				static_cast<uint32_t>(nearestEntry(*dstColours, px.c)));
-		}
-		else if (dstLayout.hdr)
-		{
-			float f[4];
-			for (int k = 0; k < 4; ++k)
-				f[k] = px.isFloat ? px.f[k] : (px.have[k] ? px.c[k] * 0.003921569f : 0.0f);
-			storeFloats(dp, *dstLayout.hdr, f);
-		}
-		else
-		{
-			// Channels an integer source lacks are filled with ones.
-			int c[4];
-			for (int k = 0; k < 4; ++k)
-				c[k] = (px.isFloat || px.have[k]) ? px.c[k] : 255;
-			storeValue(dp, dstLayout.bits, static_cast<int>(dstBit & 7), packValue(dstLayout, c));
-		}
-	}
+	const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, srcFormat.m_type,
+		srcPaletteFormat.m_type, srcPalette);
+	converter.run(static_cast<unsigned char*>(dst), static_cast<const unsigned char*>(src), count);
 }
 
 void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dstPaletteFormat,
 	const void* dstPalette, const SurfaceFormat& srcFormat, const void* src, int srcPitch,
 	const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int width, int height) const
 {
-	if (width <= 0 || height <= 0)
+	if (width <= 0 || height <= 0 || !validType(m_type) || !validType(srcFormat.m_type))
 		return;
 	unsigned char* d = static_cast<unsigned char*>(dst);
 	const unsigned char* s = static_cast<const unsigned char*>(src);
@@ -510,12 +725,11 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 	{
 		if (isBlockFormat(m_type))
 			return;
-		// Decode a piece of a row at a time into A8R8G8B8 and convert it with the row
-		// conversion; a piece of 64 pixels always ends on a byte boundary of the destination.
+		// Decode a piece of a row at a time into A8R8G8B8 and convert it like a row of that
+		// format; a piece of 64 pixels always ends on a byte boundary of the destination.
 		enum { PIECE = 64 };
 		uint32_t argb[PIECE];
-		const SurfaceFormat argbFormat(A8R8G8B8);
-		const SurfaceFormat none;
+		const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, A8R8G8B8, UNKNOWN, nullptr);
 		const int dstBits = bitsPerPixel();
 		for (int y = 0; y < height; ++y)
 		{
@@ -525,8 +739,8 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 				const int n = width - x0 < PIECE ? width - x0 : PIECE;
 				for (int i = 0; i < n; ++i)
 					argb[i] = decodeBlockPixel(st, s, srcPitch, width, x0 + i, y);
-				copyPixels(row + (static_cast<long long>(x0) * dstBits >> 3), dstPaletteFormat,
-					dstPalette, argbFormat, argb, none, nullptr, n);
+				converter.run(row + (static_cast<long long>(x0) * dstBits >> 3),
+					reinterpret_cast<const unsigned char*>(argb), n);
 			}
 		}
 		return;
@@ -534,11 +748,10 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 	if (st >= RGB_PVRTC_GL_2BPP && st <= RGBA_PVRTC_GL_4BPP)
 		return;
 
+	const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, st,
+		srcPaletteFormat.m_type, srcPalette);
 	for (int y = 0; y < height; ++y)
-	{
-		copyPixels(d + static_cast<long long>(dstPitch) * y, dstPaletteFormat, dstPalette,
-			srcFormat, s + static_cast<long long>(srcPitch) * y, srcPaletteFormat, srcPalette, width);
-	}
+		converter.run(d + static_cast<long long>(dstPitch) * y, s + static_cast<long long>(srcPitch) * y, width);
 }
 
 } // gr

@@ -439,3 +439,115 @@ TEST(SurfaceFormatTest, BlockSourceIntoPalettisedNibbles)
 		SurfaceFormat::DXT1, red.data(), 8, s_none, nullptr, 4, 4);
 	EXPECT_EQ(out, Bytes(8, 0x55));
 }
+
+namespace
+{
+
+/** The channel rules written out plainly, pixel by pixel, for integer formats. */
+uint32_t referenceConvert(int dstType, int srcType, const unsigned char* p)
+{
+	const gr::SurfaceFormatDesc& sd = gr::FORMATDESC[srcType];
+	const gr::SurfaceFormatDesc& dd = gr::FORMATDESC[dstType];
+	uint32_t v = 0;
+	for (int i = 0; i < sd.bits / 8; ++i)
+		v |= static_cast<uint32_t>(p[i]) << (8 * i);
+	const uint32_t sm[4] = {sd.redMask, sd.greenMask, sd.blueMask, sd.alphaMask};
+	const uint32_t dm[4] = {dd.redMask, dd.greenMask, dd.blueMask, dd.alphaMask};
+	uint32_t out = ~dm[0];
+	for (int k = 0; k < 4; ++k)
+	{
+		int c = 255;
+		const int bits = __builtin_popcount(sm[k]);
+		if (bits)
+			c = static_cast<int>(((v & sm[k]) >> __builtin_ctz(sm[k])) << (8 - bits));
+		if (k > 0)
+			out &= ~dm[k];
+		if (dm[k])
+			out |= (static_cast<uint32_t>(c) >> (8 - __builtin_popcount(dm[k]))) << __builtin_ctz(dm[k]);
+	}
+	return out;
+}
+
+} // namespace
+
+TEST(SurfaceFormatTest, AllIntegerPairsFollowTheChannelRules)
+{
+	std::vector<int> integer;
+	for (int t = 1; t <= 25; ++t)
+		if (t != SurfaceFormat::P4 && t != SurfaceFormat::P8)
+			integer.push_back(t);
+	std::vector<int> destinations = integer;
+	for (int t = SurfaceFormat::D32; t <= SurfaceFormat::D24S8; ++t)
+		destinations.push_back(t);
+
+	const int count = 37;
+	Bytes src(count * 4);
+	uint32_t x = 99;
+	for (unsigned char& b : src)
+	{
+		x = x * 1103515245u + 12345u;
+		b = static_cast<unsigned char>(x >> 16);
+	}
+	int mismatches = 0;
+	for (int s : integer)
+	{
+		for (int d : destinations)
+		{
+			if (s == d)
+				continue;
+			const int sb = gr::FORMATDESC[s].bits / 8;
+			const int db = gr::FORMATDESC[d].bits / 8;
+			Bytes out(count * db + 1, 0xCC);
+			SurfaceFormat(static_cast<SurfaceFormat::SurfaceFormatType>(d)).copyPixels(out.data(), s_none, nullptr,
+				static_cast<SurfaceFormat::SurfaceFormatType>(s), src.data(), s_none, nullptr, count);
+			for (int i = 0; i < count; ++i)
+			{
+				const uint32_t expected = referenceConvert(d, s, src.data() + i * sb);
+				uint32_t got = 0;
+				for (int k = 0; k < db; ++k)
+					got |= static_cast<uint32_t>(out[i * db + k]) << (8 * k);
+				const uint32_t keep = db == 4 ? 0xFFFFFFFFu : (1u << (8 * db)) - 1;
+				if (got != (expected & keep))
+				{
+					++mismatches;
+					ADD_FAILURE() << gr::FORMAT_NAMES[s] << " -> " << gr::FORMAT_NAMES[d] << " pixel " << i;
+					break;
+				}
+			}
+			EXPECT_EQ(out.back(), 0xCC) << gr::FORMAT_NAMES[s] << " -> " << gr::FORMAT_NAMES[d];
+		}
+	}
+	EXPECT_EQ(mismatches, 0);
+}
+
+TEST(SurfaceFormatTest, PalettisedSourcesFollowTheChannelRules)
+{
+	Bytes palette(256 * 2);
+	for (size_t i = 0; i < palette.size(); ++i)
+		palette[i] = static_cast<unsigned char>(i * 37 + 11);
+	const Bytes indices = {0, 1, 0x7F, 0xFE, 0x31};
+	const SurfaceFormat::SurfaceFormatType dsts[] = {SurfaceFormat::A8R8G8B8, SurfaceFormat::R8G8B8,
+		SurfaceFormat::L8, SurfaceFormat::A4R4G4B4, SurfaceFormat::A8B8G8R8};
+	for (SurfaceFormat::SurfaceFormatType d : dsts)
+	{
+		const int db = gr::FORMATDESC[d].bits / 8;
+		Bytes out8(indices.size() * db);
+		SurfaceFormat(d).copyPixels(out8.data(), s_none, nullptr, SurfaceFormat::P8, indices.data(),
+			SurfaceFormat::R5G6B5, palette.data(), static_cast<int>(indices.size()));
+		Bytes out4(indices.size() * 2 * db);
+		SurfaceFormat(d).copyPixels(out4.data(), s_none, nullptr, SurfaceFormat::P4, indices.data(),
+			SurfaceFormat::R5G6B5, palette.data(), static_cast<int>(indices.size() * 2));
+		for (size_t i = 0; i < indices.size(); ++i)
+		{
+			const int nibbles[2] = {indices[i] >> 4, indices[i] & 15};
+			for (int k = 0; k < db; ++k)
+			{
+				EXPECT_EQ(out8[i * db + k], static_cast<unsigned char>(referenceConvert(d, SurfaceFormat::R5G6B5,
+					&palette[2 * indices[i]]) >> (8 * k))) << gr::FORMAT_NAMES[d];
+				for (int n = 0; n < 2; ++n)
+					EXPECT_EQ(out4[(2 * i + n) * db + k], static_cast<unsigned char>(referenceConvert(d,
+						SurfaceFormat::R5G6B5, &palette[2 * nibbles[n]]) >> (8 * k))) << gr::FORMAT_NAMES[d];
+			}
+		}
+	}
+}
