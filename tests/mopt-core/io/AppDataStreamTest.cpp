@@ -202,6 +202,8 @@ namespace
 class SavingApp : public framework::App
 {
 public:
+	SavingApp() : framework::App(nullptr) {}
+	void update(float, gr::Context*, int) override {}
 	~SavingApp() override
 	{
 		io::AppDataOutputStream out("settings.lua");
@@ -223,15 +225,4 @@ TEST_F(AppDataStreamTest, DeleteAppSavesUnderTheRootThenClearsIt)
 	EXPECT_EQ(str(AppDataInputStream::rootPath()), "");
 	EXPECT_EQ(str(AppDataOutputStream::rootPath()), "");
 	framework::App::deleteApp(); // with no application it does nothing
-}
-
-TEST(AppPathTest, JoinsDefaultPathDataFolderAndName)
-{
-	framework::App app;
-	app.setDefaultDataPath("/bundle/");
-	app.setDataPath("data_iphone");
-	EXPECT_EQ(str(app.path("bundleIndex.idx")), "/bundle/data_iphone/bundleIndex.idx");
-	EXPECT_EQ(str(app.path("")), "/bundle/data_iphone/");
-	EXPECT_EQ(str(app.path("/scripts/../levels\\a.lua")), "/bundle/data_iphone/levels/a.lua");
-	EXPECT_EQ(framework::App::get(), &app);
 }

@@ -1,0 +1,125 @@
+#ifndef FRAMEWORK_LINUX_DESKTOP_H
+#define FRAMEWORK_LINUX_DESKTOP_H
+
+#include <framework/AppController.h>
+#include <framework/GLSurface.h>
+#include <framework/ShellHost.h>
+#include <framework/linux/InputScript.h>
+#include <framework/linux/Options.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace framework
+{
+namespace desktop
+{
+
+class GLTarget;
+
+/**
+ * The desktop under the application controller: a window (SDL2) with an OpenGL ES 1.1 context,
+ * or no display at all (a surfaceless EGL context); the screen of a 320 by 480 point device with
+ * 640 by 960 pixels; the run loop that turns window, mouse, touch, key and controller events into
+ * the controller's life cycle and input; scripted input, a fixed time step and screenshots.
+ *
+ * The window shows the game's portrait backbuffer upright, turned for orientations 1 and 3 and
+ * stretched to the window. Closing it, SIGINT and SIGTERM end the program as the system's
+ * termination does (the application object is deleted, so settings are saved); losing the focus
+ * or minimising is going inactive, getting it back is becoming active again.
+ */
+class Desktop : public ShellHost, public GLSurface
+{
+public:
+	/** The device's screen: points, and pixels per point. */
+	static constexpr int SCREEN_POINTS_WIDTH = 320;
+	static constexpr int SCREEN_POINTS_HEIGHT = 480;
+	static constexpr int SCREEN_PIXELS_PER_POINT = 2;
+
+	explicit Desktop(const Options& options);
+	~Desktop() override;
+
+	/**
+	 * Launches the application, runs frames until the window closes, a signal or the scripted
+	 * quit arrives or the frame limit is reached, and terminates it. Returns the process status.
+	 * A launch failure is thrown.
+	 */
+	int run(AppController::ConfigureFunction configure, AppController::InitFunction init);
+
+	/** The screen as the window shows it, top row first, 0xAARRGGBB, at the backbuffer's size. */
+	std::vector<uint32_t> readScreen(int& width, int& height);
+
+	/** The size of the window in its own pixels for the current orientation. */
+	void windowSize(int& width, int& height) const;
+
+	AppController* controller() const { return m_controller.get(); }
+	/** Frame requests made so far (frames that ran and frames skipped while inactive). */
+	int ticks() const { return m_tick; }
+
+	// ShellHost
+	void screenBounds(float& width, float& height) override;
+	void screenNativeSize(int& width, int& height) override;
+	lang::String documentsFolder() override;
+	lang::String bundlePath() override;
+	void setAccelerometerInterval(float seconds) override;
+	void setStatusBarOrientation(int) override {}
+	void setIdleTimerDisabled(bool disabled) override;
+	MyEAGLView* createView(float width, float height, int bits, bool depth) override;
+	gr::Context* createContext(int width, int height, gr::Context::OrientationType orientation,
+		PresentCallback present) override;
+	void showWindow() override;
+	void releaseWindow() override;
+	int64_t currentTimeMicros() override;
+	void endProcess(int status) override;
+
+	// GLSurface
+	bool makeCurrent() override;
+	void present(GLuint colorTexture, int width, int height) override;
+
+protected:
+	/** Set when endProcess returned (only a test's override returns). */
+	bool m_endRequested;
+	int m_endStatus;
+
+private:
+	Options m_options;
+	std::unique_ptr<GLTarget> m_target;
+	std::unique_ptr<AppController> m_controller;
+	std::vector<ScriptEvent> m_script;
+	size_t m_nextEvent;
+	int m_tick;
+	bool m_active;
+	bool m_closeRequested;
+	bool m_virtualClock;
+	int64_t m_clock;
+	double m_timeStep;
+	int64_t m_sampleInterval;
+	int64_t m_lastSample;
+	bool m_hasReading;
+	float m_reading[3];
+	bool m_mouseDown;
+	std::vector<std::string> m_pendingScreenshots;
+
+	void becomeActive();
+	void resignActive();
+	void pollEvents();
+	void applyScript();
+	void feedAccelerometer();
+	void touch(ScriptEvent::Kind kind, uint32_t id, int windowX, int windowY);
+	void pressKey(App::KeyType key);
+	void releaseKey(App::KeyType key);
+	void writeScreenshots();
+};
+
+/**
+ * The program's entry: parses the command line (--help lists it), runs the desktop and returns
+ * the process status; failures at launch are written to stderr.
+ */
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure,
+	AppController::InitFunction init);
+
+} // desktop
+} // framework
+
+#endif

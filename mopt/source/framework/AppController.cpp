@@ -1,0 +1,259 @@
+#include <framework/AppActivationListener.h>
+#include <framework/AppController.h>
+#include <framework/IphoneOSInterface.h>
+#include <framework/MyEAGLView.h>
+#include <framework/MyEAGLViewController.h>
+#include <framework/ShellHost.h>
+#include <gr/GraphicsException.h>
+#include <io/AppDataInputStream.h>
+#include <io/AppDataOutputStream.h>
+#include <lang/Debug.h>
+#include <lang/Format.h>
+#include <lang/Throwable.h>
+#include <lang/throwError.h>
+#include <math/float3.h>
+#include <pf/AccelerometerImpl.h>
+#include <cstdio>
+
+namespace framework
+{
+
+const float AppController::MAX_TIME_STEP = 0.1f;
+const float AppController::MIN_TIME_STEP = 0.0f;
+
+AppController* AppController::sm_current = nullptr;
+
+lang::Array<AppActivationListener*> AppActivationListeners::s_listeners;
+
+namespace
+{
+
+// The rendering context's present callback: shows the frame of the controller that launched.
+void updateScrFunc()
+{
+	if (AppController* controller = AppController::current())
+		controller->present();
+}
+
+} // namespace
+
+AppController::AppController(ShellHost* host) :
+	m_host(host),
+	m_contentView(nullptr),
+	m_viewController(nullptr),
+	m_framesRunning(false),
+	m_oldtime(0),
+	m_app(nullptr),
+	m_os(nullptr),
+	m_allowUpdate(false),
+	m_insideUpdate(false),
+	m_terminated(false)
+{
+}
+
+AppController::~AppController()
+{
+	teardown();
+}
+
+int AppController::statusBarOrientation(int contextOrientation)
+{
+	static const int MAP[4] = {1, 3, 2, 4};
+	return contextOrientation >= 0 && contextOrientation < 4 ? MAP[contextOrientation] : 0;
+}
+
+void AppController::applicationDidFinishLaunching(ConfigureFunction configure, InitFunction init)
+{
+	sm_current = this;
+	m_framesRunning = false;
+	m_allowUpdate = true;
+	m_insideUpdate = false;
+
+	float boundsWidth = 0;
+	float boundsHeight = 0;
+	m_host->screenBounds(boundsWidth, boundsHeight);
+	m_os = new IphoneOSInterface(this);
+
+	const lang::String documents = m_host->documentsFolder();
+	io::AppDataInputStream::setRootPath(documents);
+	io::AppDataOutputStream::setRootPath(documents);
+	m_host->setAccelerometerInterval(1.0f / 30.0f);
+	m_os->setDefaultDataPath(m_host->bundlePath());
+
+	// The context gets the size in points as measured here, whatever configure does with it.
+	const int width = int(boundsWidth);
+	const int height = int(boundsHeight);
+	m_config.width = width;
+	m_config.height = height;
+	m_config.orientation = 3;
+	configure(m_config, *m_os);
+
+	m_contentView = m_host->createView(boundsWidth, boundsHeight, m_config.bits, m_config.depthbuffer);
+	// A framebuffer that cannot be completed would only ever show black: stop here instead.
+	if (m_contentView != nullptr && !m_contentView->layoutSubviews())
+		lang::throwError(gr::GraphicsException(lang::Format("Failed to make a complete framebuffer of {0}x{1} pixels",
+			m_contentView->backingWidth(), m_contentView->backingHeight())));
+	m_viewController = new MyEAGLViewController(m_contentView, true);
+
+	const int statusBar = statusBarOrientation(m_config.orientation);
+	if (statusBar != 0)
+		m_host->setStatusBarOrientation(statusBar);
+
+	m_context = m_host->createContext(width, height, gr::Context::OrientationType(m_config.orientation),
+	                                  &updateScrFunc);
+	m_viewController->setMoptContext(m_context);
+	int nativeWidth = width;
+	int nativeHeight = height;
+	m_host->screenNativeSize(nativeWidth, nativeHeight);
+	m_context->setNativeSize(nativeWidth, nativeHeight);
+	m_host->showWindow();
+
+	m_app = init(m_os, m_context);
+}
+
+void AppController::applicationDidBecomeActive()
+{
+	m_allowUpdate = true;
+	m_oldtime = m_host->currentTimeMicros();
+	if (m_os == nullptr || !m_os->updateStopped())
+		startUpdate();
+	for (int i = 0; i < AppActivationListeners::s_listeners.size(); ++i)
+		AppActivationListeners::s_listeners[i]->onBecomeActive();
+}
+
+void AppController::applicationWillResignActive()
+{
+	m_allowUpdate = false;
+	if (m_os == nullptr || !m_os->updateStopped())
+		stopUpdate();
+	for (int i = 0; i < AppActivationListeners::s_listeners.size(); ++i)
+		AppActivationListeners::s_listeners[i]->onResignActive();
+}
+
+void AppController::applicationWillTerminate()
+{
+	lang::Debug::printf("applicationWillTerminate\n");
+	m_allowUpdate = false;
+	if (m_os == nullptr || !m_os->updateStopped())
+		stopUpdate();
+	m_config = App::Configuration();
+	teardown();
+}
+
+void AppController::teardown()
+{
+	if (m_terminated)
+		return;
+	m_terminated = true;
+	m_framesRunning = false;
+	if (App::initialized())
+	{
+		// The game saves its settings in its destructor, while the context still exists.
+		App::deleteApp();
+		m_app = nullptr;
+		m_context = nullptr;
+	}
+	delete m_os;
+	m_os = nullptr;
+	delete m_viewController;
+	m_viewController = nullptr;
+	delete m_contentView;
+	m_contentView = nullptr;
+	m_context = nullptr;
+	if (m_host != nullptr)
+		m_host->releaseWindow();
+	if (sm_current == this)
+		sm_current = nullptr;
+}
+
+void AppController::accelerometerDidAccelerate(double x, double y, double z)
+{
+	if (m_context == nullptr)
+		return;
+	pf::AccelerometerImpl::setData(math::float3(float(x), float(y), float(z)), m_context->orientation());
+}
+
+void AppController::startUpdate()
+{
+	if (m_viewController != nullptr)
+		m_viewController->resetTouches();
+	if (App* app = App::get())
+	{
+		app->activate(true);
+		app->activateAudio(true);
+	}
+	m_framesRunning = true;
+}
+
+void AppController::stopUpdate()
+{
+	if (m_viewController != nullptr)
+		m_viewController->resetTouches();
+	m_framesRunning = false;
+	if (App* app = App::get())
+	{
+		app->activate(false);
+		app->activateAudio(false);
+	}
+}
+
+float AppController::timeStep(int64_t elapsedMicros)
+{
+	float dt = float(elapsedMicros) * 1e-6f;
+	if (dt > MAX_TIME_STEP)
+		dt = MAX_TIME_STEP;
+	if (dt < MIN_TIME_STEP)
+		dt = MIN_TIME_STEP;
+	return dt;
+}
+
+void AppController::update()
+{
+	if (m_insideUpdate || !m_framesRunning)
+		return;
+	m_insideUpdate = true;
+	int endStatus = -1;
+	try
+	{
+		const int64_t now = m_host->currentTimeMicros();
+		const int64_t elapsed = now - m_oldtime;
+		m_oldtime = now;
+		if (m_context == nullptr || !m_context->ready())
+		{
+			m_insideUpdate = false;
+			return;
+		}
+		const float dt = timeStep(elapsed);
+		m_context->setTime(m_context->time() + dt);
+		if (App* app = App::get())
+		{
+			app->update(dt, m_context, 3);
+			if (app->quitRequested())
+				endStatus = 0;
+		}
+	}
+	catch (const lang::Throwable& e)
+	{
+		const lang::String message = e.getMessage().format();
+		lang::Debug::printf("Exception from game: %s\n", message.c_str());
+		std::fprintf(stderr, "Exception from game: %s\n", message.c_str());
+		endStatus = 1;
+	}
+	catch (...)
+	{
+		lang::Debug::printf("Unknown exception from game!\n");
+		std::fprintf(stderr, "Unknown exception from game!\n");
+		endStatus = 1;
+	}
+	if (endStatus >= 0)
+		m_host->endProcess(endStatus);
+	m_insideUpdate = false;
+}
+
+void AppController::present()
+{
+	if (m_contentView != nullptr)
+		m_contentView->present();
+}
+
+} // framework

@@ -1,0 +1,162 @@
+#include <framework/linux/InputScript.h>
+#include <framework/linux/KeyMap.h>
+#include <io/IOException.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace framework
+{
+namespace desktop
+{
+
+ScriptEvent::ScriptEvent() :
+	frame(0), kind(QUIT), id(0), x(0), y(0), key(App::KEY_NONE), ax(0), ay(0), az(0), seconds(0)
+{
+}
+
+namespace
+{
+
+// Reads one more token as a number; the rest of the line must be consumed by the caller.
+template <class T>
+bool next(std::istringstream& in, T& value)
+{
+	return static_cast<bool>(in >> value);
+}
+
+bool parseLine(const std::string& line, ScriptEvent& e, std::string& why)
+{
+	std::istringstream in(line);
+	std::string verb;
+	long frame = -1;
+	if (!(in >> frame) || frame < 0 || frame > 1000000000L)
+	{
+		why = "a frame number (0 or more) must come first";
+		return false;
+	}
+	e.frame = int(frame);
+	if (!(in >> verb))
+	{
+		why = "an event must follow the frame number";
+		return false;
+	}
+	bool ok = true;
+	if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel")
+	{
+		e.kind = verb == "down" ? ScriptEvent::TOUCH_DOWN : verb == "move" ? ScriptEvent::TOUCH_MOVE
+			: verb == "up" ? ScriptEvent::TOUCH_UP : ScriptEvent::TOUCH_CANCEL;
+		long id = -1;
+		ok = next(in, id) && next(in, e.x) && next(in, e.y) && id >= 0 && id <= 0xFFFFFFFFL;
+		e.id = uint32_t(id);
+		if (!ok)
+			why = verb + " needs ID X Y";
+	}
+	else if (verb == "press" || verb == "release")
+	{
+		e.kind = verb == "press" ? ScriptEvent::KEY_PRESS : ScriptEvent::KEY_RELEASE;
+		std::string name;
+		ok = next(in, name);
+		e.key = ok ? keyFromName(name.c_str()) : App::KEY_NONE;
+		if (ok && e.key == App::KEY_NONE)
+		{
+			ok = false;
+			why = "unknown key " + name;
+		}
+		else if (!ok)
+			why = verb + " needs a key name";
+	}
+	else if (verb == "accel")
+	{
+		e.kind = ScriptEvent::ACCEL;
+		ok = next(in, e.ax) && next(in, e.ay) && next(in, e.az) && std::isfinite(e.ax) &&
+			std::isfinite(e.ay) && std::isfinite(e.az);
+		if (!ok)
+			why = "accel needs X Y Z";
+	}
+	else if (verb == "resign")
+		e.kind = ScriptEvent::RESIGN;
+	else if (verb == "activate")
+		e.kind = ScriptEvent::ACTIVATE;
+	else if (verb == "quit")
+		e.kind = ScriptEvent::QUIT;
+	else if (verb == "dt")
+	{
+		e.kind = ScriptEvent::TIME_STEP;
+		ok = next(in, e.seconds) && e.seconds >= 0 && e.seconds <= 10;
+		if (!ok)
+			why = "dt needs a time step in seconds (0 to 10)";
+	}
+	else if (verb == "screenshot")
+	{
+		e.kind = ScriptEvent::SCREENSHOT;
+		ok = next(in, e.file);
+		if (!ok)
+			why = "screenshot needs a file name";
+	}
+	else
+	{
+		why = "unknown event " + verb;
+		return false;
+	}
+	std::string extra;
+	if (ok && (in >> extra))
+	{
+		why = "unexpected " + extra;
+		return false;
+	}
+	return ok;
+}
+
+} // namespace
+
+std::vector<ScriptEvent> parseInputScript(const std::string& text, std::string& error, bool& ok)
+{
+	std::vector<ScriptEvent> events;
+	std::istringstream lines(text);
+	std::string line;
+	int number = 0;
+	ok = true;
+	while (std::getline(lines, line))
+	{
+		++number;
+		const size_t hash = line.find('#');
+		if (hash != std::string::npos)
+			line.erase(hash);
+		if (line.find_first_not_of(" \t\r") == std::string::npos)
+			continue;
+		ScriptEvent e;
+		std::string why;
+		if (!parseLine(line, e, why))
+		{
+			error = "line " + std::to_string(number) + ": " + why;
+			ok = false;
+			return std::vector<ScriptEvent>();
+		}
+		events.push_back(e);
+	}
+	std::stable_sort(events.begin(), events.end(),
+		[](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+	return events;
+}
+
+std::vector<ScriptEvent> readInputScript(const std::string& path)
+{
+	std::ifstream in(path.c_str(), std::ios::binary);
+	if (!in)
+		lang::throwError(io::IOException(lang::Format("Failed to open {0}", path.c_str())));
+	std::ostringstream text;
+	text << in.rdbuf();
+	std::string error;
+	bool ok = false;
+	std::vector<ScriptEvent> events = parseInputScript(text.str(), error, ok);
+	if (!ok)
+		lang::throwError(io::IOException(lang::Format("Bad input script {0}: {1}", path.c_str(), error.c_str())));
+	return events;
+}
+
+} // desktop
+} // framework

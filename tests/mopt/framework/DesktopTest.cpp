@@ -1,0 +1,274 @@
+#include <framework/IphoneOSInterface.h>
+#include <framework/MyEAGLView.h>
+#include <framework/linux/Desktop.h>
+#include <framework/linux/TouchDemoApp.h>
+#include <gr/ogles/EAGLBackbuffer.h>
+#include <io/AppDataOutputStream.h>
+#include <lang/Exception.h>
+#include <lang/throwError.h>
+#include <pf/AccelerometerImpl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+using framework::App;
+using framework::desktop::Desktop;
+using framework::desktop::Options;
+using framework::desktop::TouchDemoApp;
+
+namespace
+{
+
+/** A desktop whose end of process returns, so that a test can look at it. */
+class TestDesktop : public Desktop
+{
+public:
+	float boundsWidth = SCREEN_POINTS_WIDTH;
+
+	explicit TestDesktop(const Options& o) : Desktop(o) {}
+
+	void endProcess(int status) override
+	{
+		m_endRequested = true;
+		m_endStatus = status;
+	}
+	void screenBounds(float& w, float& h) override
+	{
+		Desktop::screenBounds(w, h);
+		w = boundsWidth;
+	}
+};
+
+std::string tempFolder()
+{
+	const char* base = std::getenv("MOPT_TEST_TMP");
+	std::string dir = std::string(base != nullptr ? base : "/tmp") + "/framework_desktop";
+	mkdir(dir.c_str(), 0700);
+	return dir;
+}
+
+struct Picture
+{
+	int width = 0;
+	int height = 0;
+	std::vector<uint32_t> argb;
+
+	uint32_t at(int x, int y) const { return argb[size_t(y) * width + x]; }
+};
+
+/** Whether a pixel of the 16-bit backbuffer shows the colour (each channel within its rounding). */
+::testing::AssertionResult shows(uint32_t pixel, uint32_t colour)
+{
+	for (int shift = 0; shift < 32; shift += 8)
+	{
+		const int d = int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF);
+		if (d < -8 || d > 8)
+			return ::testing::AssertionFailure() << std::hex << pixel << " is not " << colour;
+	}
+	return ::testing::AssertionSuccess();
+}
+
+Picture readPng(const std::string& path)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	Picture p;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return p;
+	image.format = PNG_FORMAT_BGRA; // little-endian words read as 0xAARRGGBB
+	p.argb.resize(size_t(image.width) * image.height);
+	if (!png_image_finish_read(&image, nullptr, p.argb.data(), 0, nullptr))
+		return Picture();
+	p.width = int(image.width);
+	p.height = int(image.height);
+	return p;
+}
+
+int s_orientation = 3;
+int s_updates = 0;
+std::vector<std::string> s_calls;
+
+void configureOriented(App::Configuration& config, framework::OSInterface&)
+{
+	config.orientation = s_orientation;
+}
+
+/** The touch demo, logging keys and activation, saving a file when deleted, with hooks per frame. */
+class ProbeApp : public TouchDemoApp
+{
+public:
+	static std::function<void(ProbeApp&, gr::Context*)> s_onUpdate;
+
+	ProbeApp(framework::OSInterface* os, gr::Context* c) : TouchDemoApp(os, c) {}
+	~ProbeApp() override
+	{
+		io::AppDataOutputStream out("settings.lua");
+		out.write("saved", 5);
+		out.close();
+	}
+	void update(float dt, gr::Context* context, int third) override
+	{
+		++s_updates;
+		if (s_onUpdate)
+			s_onUpdate(*this, context);
+		TouchDemoApp::update(dt, context, third);
+	}
+	void keyDown(KeyType k) override { s_calls.push_back(std::string("down ") + toString(k)); }
+	void keyUp(KeyType k) override { s_calls.push_back(std::string("up ") + toString(k)); }
+	void activate(bool active) override
+	{
+		s_calls.push_back(active ? "activate" : "deactivate");
+		App::activate(active);
+	}
+	static App* create(framework::OSInterface* os, gr::Context* c) { return new ProbeApp(os, c); }
+};
+
+std::function<void(ProbeApp&, gr::Context*)> ProbeApp::s_onUpdate;
+
+class DesktopTest : public ::testing::Test
+{
+protected:
+	std::string dir = tempFolder();
+	Options options;
+
+	void SetUp() override
+	{
+		options.headless = true;
+		options.appDataFolder = dir;
+		s_orientation = 3;
+		s_updates = 0;
+		s_calls.clear();
+		ProbeApp::s_onUpdate = nullptr;
+		std::remove((dir + "/settings.lua").c_str());
+	}
+	void TearDown() override { ProbeApp::s_onUpdate = nullptr; }
+
+	void script(const std::string& text)
+	{
+		options.script = dir + "/input.txt";
+		std::ofstream(options.script) << text;
+	}
+};
+
+} // namespace
+
+TEST_F(DesktopTest, ScriptedTapsShowWhereTheyWereMadeInEveryOrientation)
+{
+	for (int orientation = 0; orientation < 4; ++orientation)
+	{
+		s_orientation = orientation;
+		const bool turned = orientation == 1 || orientation == 3;
+		// Window pixels: the 320x480 backbuffer shown in a window of twice its size.
+		const int ax = 200, ay = 300, bx = turned ? 700 : 500, by = turned ? 500 : 700;
+		const std::string shot = dir + "/taps" + std::to_string(orientation) + ".png";
+		script("1 down 1 " + std::to_string(ax) + " " + std::to_string(ay) + "\n" +
+		       "2 down 2 " + std::to_string(bx - 40) + " " + std::to_string(by - 40) + "\n" +
+		       "3 move 2 " + std::to_string(bx) + " " + std::to_string(by) + "  # the second finger moves\n" +
+		       "4 screenshot " + shot + "\n");
+		options.frames = 6;
+		TestDesktop desktop(options);
+		EXPECT_EQ(desktop.run(&configureOriented, &ProbeApp::create), 0);
+		EXPECT_FALSE(App::initialized()); // ended as the system ends it: the app was deleted
+
+		const Picture p = readPng(shot);
+		ASSERT_EQ(p.width, turned ? 480 : 320) << orientation;
+		ASSERT_EQ(p.height, turned ? 320 : 480) << orientation;
+		EXPECT_TRUE(shows(p.at(ax / 2, ay / 2), TouchDemoApp::FIRST_TOUCH)) << orientation;
+		EXPECT_TRUE(shows(p.at(ax / 2 + TouchDemoApp::MARK, ay / 2 - TouchDemoApp::MARK), TouchDemoApp::FIRST_TOUCH));
+		EXPECT_TRUE(shows(p.at(ax / 2 + TouchDemoApp::MARK + 1, ay / 2), TouchDemoApp::BACKGROUND));
+		EXPECT_TRUE(shows(p.at(bx / 2, by / 2), TouchDemoApp::OTHER_TOUCH)) << orientation;
+		EXPECT_TRUE(shows(p.at((bx - 40) / 2 - TouchDemoApp::MARK, (by - 40) / 2 - TouchDemoApp::MARK), TouchDemoApp::BACKGROUND));
+	}
+}
+
+TEST_F(DesktopTest, ResolutionChangeRebuildsTheBackbufferAtTheNewScale)
+{
+	GLuint published = 0;
+	ProbeApp::s_onUpdate = [&](ProbeApp& app, gr::Context* context) {
+		if (context->width() != 960)
+			app.osInterface()->setResolution(640, 960);
+		published = EAGLBackbufferFrameBuffer;
+	};
+	script("2 down 1 101 203\n3 screenshot " + dir + "/scale2.png\n");
+	options.frames = 4;
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+	EXPECT_NE(published, 0u);
+	const Picture p = readPng(dir + "/scale2.png");
+	ASSERT_EQ(p.width, 960);
+	ASSERT_EQ(p.height, 640);
+	EXPECT_TRUE(shows(p.at(101, 203), TouchDemoApp::FIRST_TOUCH));
+	EXPECT_TRUE(shows(p.at(101 + TouchDemoApp::MARK + 1, 203), TouchDemoApp::BACKGROUND));
+}
+
+TEST_F(DesktopTest, ResignAndActivateStopAndRestartFrames)
+{
+	script("1 press VOLUME_UP\n2 release VOLUME_UP\n2 resign\n5 activate\n");
+	options.frames = 8;
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+	EXPECT_EQ(s_updates, 2 + 3);
+	const std::vector<std::string> expected = {"activate", "down VOLUME_UP", "up VOLUME_UP", "deactivate",
+	                                           "activate", "deactivate"};
+	EXPECT_EQ(s_calls, expected);
+}
+
+TEST_F(DesktopTest, ScriptedQuitTerminatesNormallyAndTheAppSaves)
+{
+	script("3 quit\n");
+	options.frames = 100;
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+	EXPECT_EQ(desktop.ticks(), 3);
+	EXPECT_EQ(s_updates, 3);
+	std::ifstream saved(dir + "/settings.lua");
+	std::string text;
+	saved >> text;
+	EXPECT_EQ(text, "saved");
+}
+
+TEST_F(DesktopTest, AnExceptionFromAFrameEndsWithFailureAndNoSave)
+{
+	ProbeApp::s_onUpdate = [](ProbeApp&, gr::Context*) {
+		if (s_updates == 2)
+			lang::throwError(lang::Exception(lang::Format("broken")));
+	};
+	options.frames = 10;
+	TestDesktop desktop(options);
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 1);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Exception from game: broken\n");
+	EXPECT_EQ(s_updates, 2);
+	EXPECT_TRUE(App::initialized()); // no teardown ran
+	App::deleteApp();
+}
+
+TEST_F(DesktopTest, ScriptedAccelerometerReadingsArriveThirtyTimesASecond)
+{
+	pf::AccelerometerImpl::sm_dataSmoothed = math::float3(0, 0, 0);
+	script("0 accel 0 1 0\n");
+	options.frames = 6; // 1/60 s each: samples at frames 0, 2 and 4
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+	// Orientation 3 swaps x and y.
+	EXPECT_FLOAT_EQ(pf::AccelerometerImpl::sm_dataSmoothed.x, 1.0f - 0.8f * 0.8f * 0.8f);
+	EXPECT_FLOAT_EQ(pf::AccelerometerImpl::sm_dataSmoothed.y, 0.0f);
+}
+
+TEST_F(DesktopTest, AnIncompleteBackbufferIsAClearErrorAtLaunch)
+{
+	TestDesktop desktop(options);
+	desktop.boundsWidth = 0; // a zero-sized framebuffer cannot be complete
+	try
+	{
+		desktop.run(&TouchDemoApp::configure, &ProbeApp::create);
+		FAIL() << "launch went on";
+	}
+	catch (const lang::Throwable& e)
+	{
+		EXPECT_STREQ(e.getMessage().format().c_str(), "Failed to make a complete framebuffer of 0x480 pixels");
+	}
+	EXPECT_FALSE(App::initialized());
+}

@@ -1,0 +1,86 @@
+#include <framework/linux/InputScript.h>
+#include <io/IOException.h>
+#include <gtest/gtest.h>
+
+using framework::App;
+using framework::desktop::ScriptEvent;
+using framework::desktop::parseInputScript;
+
+TEST(InputScript, ParsesEveryEventSortedByFrame)
+{
+	const std::string text =
+		"# comment line\n"
+		"5 up 3 10 20\n"
+		"\n"
+		"1 down 3 7 8   # trailing comment\n"
+		"1 move 3 9 9\n"
+		"2 cancel 4 0 0\n"
+		"3 press VOLUME_UP\n"
+		"3 release KEY_BACK\n"
+		"4 accel 0.5 -1 0\n"
+		"6 resign\n"
+		"7 activate\n"
+		"8 dt 0.02\n"
+		"9 screenshot out.png\n"
+		"10 quit\n";
+	std::string error;
+	bool ok = false;
+	const std::vector<ScriptEvent> e = parseInputScript(text, error, ok);
+	ASSERT_TRUE(ok) << error;
+	ASSERT_EQ(e.size(), 12u);
+	EXPECT_EQ(e[0].kind, ScriptEvent::TOUCH_DOWN);
+	EXPECT_EQ(e[0].frame, 1);
+	EXPECT_EQ(e[0].id, 3u);
+	EXPECT_EQ(e[0].x, 7);
+	EXPECT_EQ(e[0].y, 8);
+	EXPECT_EQ(e[1].kind, ScriptEvent::TOUCH_MOVE); // same frame: file order kept
+	EXPECT_EQ(e[2].kind, ScriptEvent::TOUCH_CANCEL);
+	EXPECT_EQ(e[3].kind, ScriptEvent::KEY_PRESS);
+	EXPECT_EQ(e[3].key, App::KEY_VOLUME_UP);
+	EXPECT_EQ(e[4].key, App::KEY_BACK);
+	EXPECT_EQ(e[5].kind, ScriptEvent::ACCEL);
+	EXPECT_FLOAT_EQ(e[5].ax, 0.5f);
+	EXPECT_FLOAT_EQ(e[5].ay, -1.0f);
+	EXPECT_EQ(e[6].kind, ScriptEvent::TOUCH_UP);
+	EXPECT_EQ(e[6].frame, 5);
+	EXPECT_EQ(e[7].kind, ScriptEvent::RESIGN);
+	EXPECT_EQ(e[8].kind, ScriptEvent::ACTIVATE);
+	EXPECT_DOUBLE_EQ(e[9].seconds, 0.02);
+	EXPECT_EQ(e[10].file, "out.png");
+	EXPECT_EQ(e[11].kind, ScriptEvent::QUIT);
+}
+
+TEST(InputScript, NamesTheBadLine)
+{
+	const struct
+	{
+		const char* text;
+		const char* error;
+	} cases[] = {
+		{"x down 1 2 3\n", "line 1: a frame number (0 or more) must come first"},
+		{"-1 quit\n", "line 1: a frame number (0 or more) must come first"},
+		{"1 quit\n2\n", "line 2: an event must follow the frame number"},
+		{"1 jump\n", "line 1: unknown event jump"},
+		{"1 down 1 2\n", "line 1: down needs ID X Y"},
+		{"1 down -1 2 3\n", "line 1: down needs ID X Y"},
+		{"1 press VOLUME\n", "line 1: unknown key VOLUME"},
+		{"1 release\n", "line 1: release needs a key name"},
+		{"1 accel 1 nan 0\n", "line 1: accel needs X Y Z"},
+		{"1 dt -0.5\n", "line 1: dt needs a time step in seconds (0 to 10)"},
+		{"1 screenshot\n", "line 1: screenshot needs a file name"},
+		{"# ok\n1 quit now\n", "line 2: unexpected now"},
+	};
+	for (const auto& c : cases)
+	{
+		std::string error;
+		bool ok = true;
+		EXPECT_TRUE(parseInputScript(c.text, error, ok).empty());
+		EXPECT_FALSE(ok) << c.text;
+		EXPECT_EQ(error, c.error) << c.text;
+	}
+}
+
+TEST(InputScript, AMissingFileIsAnIOException)
+{
+	EXPECT_THROW(framework::desktop::readInputScript("/nonexistent/input.txt"), io::IOException);
+}

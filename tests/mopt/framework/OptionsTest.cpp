@@ -1,0 +1,98 @@
+#include <framework/linux/KeyMap.h>
+#include <framework/linux/Options.h>
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+using framework::App;
+using framework::desktop::Options;
+using framework::desktop::parseOptions;
+
+namespace
+{
+
+bool parse(std::vector<const char*> args, Options& o, std::string& error)
+{
+	return parseOptions(int(args.size()), args.data(), o, error);
+}
+
+} // namespace
+
+TEST(Options, Defaults)
+{
+	const Options o;
+	EXPECT_EQ(o.dataFolder, ".");
+	EXPECT_EQ(o.appDataFolder, "");
+	EXPECT_EQ(o.windowScale, 1.0f);
+	EXPECT_FALSE(o.headless);
+	EXPECT_EQ(o.frames, 0);
+	EXPECT_EQ(o.timeStep, 0.0);
+	EXPECT_FALSE(o.help);
+}
+
+TEST(Options, ParsesEveryOption)
+{
+	Options o;
+	std::string error;
+	ASSERT_TRUE(parse({"--data", "/d", "--app-data", "/a", "--scale", "0.5", "--headless", "--frames", "12",
+	                   "--dt", "0.02", "--script", "s.txt", "--screenshot", "3:x.png", "--screenshot", "7:y:z.png",
+	                   "--help"}, o, error)) << error;
+	EXPECT_EQ(o.dataFolder, "/d");
+	EXPECT_EQ(o.appDataFolder, "/a");
+	EXPECT_EQ(o.windowScale, 0.5f);
+	EXPECT_TRUE(o.headless);
+	EXPECT_EQ(o.frames, 12);
+	EXPECT_DOUBLE_EQ(o.timeStep, 0.02);
+	EXPECT_EQ(o.script, "s.txt");
+	ASSERT_EQ(o.screenshots.size(), 2u);
+	EXPECT_EQ(o.screenshots[0], std::make_pair(3, std::string("x.png")));
+	EXPECT_EQ(o.screenshots[1], std::make_pair(7, std::string("y:z.png")));
+	EXPECT_TRUE(o.help);
+}
+
+TEST(Options, RefusesBadCommandLines)
+{
+	const struct
+	{
+		std::vector<const char*> args;
+		const char* error;
+	} cases[] = {
+		{{"--bogus"}, "Unknown option --bogus"},
+		{{"--data"}, "Missing value after --data"},
+		{{"--scale", "0"}, "Bad window scale 0 (0.1 to 8)"},
+		{{"--scale", "nan"}, "Bad window scale nan (0.1 to 8)"},
+		{{"--frames", "-1"}, "Bad frame count -1"},
+		{{"--frames", "5x"}, "Bad frame count 5x"},
+		{{"--dt", "11"}, "Bad time step 11 (seconds, 0 to 10)"},
+		{{"--screenshot", "x.png"}, "Bad screenshot x.png (FRAME:FILE.png)"},
+		{{"--screenshot", "3:"}, "Bad screenshot 3: (FRAME:FILE.png)"},
+	};
+	for (const auto& c : cases)
+	{
+		Options o;
+		std::string error;
+		EXPECT_FALSE(parse(c.args, o, error)) << c.error;
+		EXPECT_EQ(error, c.error);
+	}
+	EXPECT_NE(framework::desktop::usage("mopt").find("--headless"), std::string::npos);
+}
+
+TEST(KeyMap, DesktopKeysAndNames)
+{
+	const struct
+	{
+		int sdl;
+		App::KeyType key;
+	} cases[] = {
+		{SDLK_a, App::KEY_A}, {SDLK_z, App::KEY_Z}, {SDLK_0, App::KEY_0}, {SDLK_9, App::KEY_9},
+		{SDLK_F1, App::KEY_F1}, {SDLK_F12, App::KEY_F12}, {SDLK_ESCAPE, App::KEY_BACK},
+		{SDLK_PLUS, App::KEY_VOLUME_UP}, {SDLK_KP_PLUS, App::KEY_VOLUME_UP}, {SDLK_EQUALS, App::KEY_VOLUME_UP},
+		{SDLK_MINUS, App::KEY_VOLUME_DOWN}, {SDLK_KP_MINUS, App::KEY_VOLUME_DOWN}, {SDLK_LSHIFT, App::KEY_SHIFT},
+		{SDLK_LEFT, App::KEY_LEFT}, {SDLK_MENU, App::KEY_MENU}, {SDLK_F13, App::KEY_NONE},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(framework::desktop::keyFromSdl(c.sdl), c.key) << c.sdl;
+	EXPECT_EQ(framework::desktop::keyFromName("VOLUME_DOWN"), App::KEY_VOLUME_DOWN);
+	EXPECT_EQ(framework::desktop::keyFromName("KEY_BACK"), App::KEY_BACK);
+	EXPECT_EQ(framework::desktop::keyFromName("volume_down"), App::KEY_NONE);
+}
