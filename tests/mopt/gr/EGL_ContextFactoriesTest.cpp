@@ -1,0 +1,160 @@
+// The context's device-object factories on the recording GL: formats, statistics, the texture
+// list, the dynamic-primitive pool and hibernation.
+#include <gr/ogles/EGL_Context.h>
+#include <gr/ogles/EGL_Primitive.h>
+#include <gr/ogles/EGL_Texture.h>
+#include <gr/ogles/convertToCompatibleSurfaceFormat.h>
+#include <gr/GraphicsException.h>
+#include <gr/Image.h>
+#include <gr/Texture.h>
+#include <support/GLRecorder.h>
+#include <gtest/gtest.h>
+
+using gr::Primitive;
+using gr::SurfaceFormat;
+using gr::VertexFormat;
+
+namespace
+{
+
+void noPresent() {}
+
+class EGL_ContextFactoriesTest : public ::testing::Test
+{
+protected:
+	EGL_ContextFactoriesTest() : context(gr::EGL_createContext(320, 480, gr::Context::ORIENTATION_0, &noPresent)) {}
+
+	GLRecorder gl;
+	lang::Ptr<gr::EGL_Context> context;
+};
+
+} // namespace
+
+TEST_F(EGL_ContextFactoriesTest, FormatsTheTexturesCanTake)
+{
+	struct Case
+	{
+		SurfaceFormat asked;
+		const char* extensions;
+		SurfaceFormat used;
+	};
+	const Case cases[] = {
+		{SurfaceFormat::R8G8B8, "", SurfaceFormat::B8G8R8},
+		{SurfaceFormat::A8R8G8B8, "", SurfaceFormat::A8B8G8R8},
+		{SurfaceFormat::P4, "", SurfaceFormat::A8B8G8R8},
+		{SurfaceFormat::P8, "", SurfaceFormat::A8B8G8R8},
+		{SurfaceFormat::R5G6B5, "", SurfaceFormat::R5G6B5},
+		{SurfaceFormat::A8B8G8R8, "", SurfaceFormat::A8B8G8R8},
+		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_rgb8_rgba8 GL_OES_compressed_ETC1_RGB8_texture", SurfaceFormat::ETC1_RGB_4BPP},
+		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_compressed_ETC1_RGB8_texture GL_x", SurfaceFormat::ETC1_RGB_4BPP},
+		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_compressed_ETC1_RGB8_texture_more", SurfaceFormat::R5G6B5},
+		{SurfaceFormat::ETC1_RGB_4BPP, "xGL_OES_compressed_ETC1_RGB8_texture", SurfaceFormat::R5G6B5},
+		{SurfaceFormat::ETC1_RGB_4BPP, "", SurfaceFormat::R5G6B5},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.asked.toString() << " [" << c.extensions << "]");
+		gl.extensions = c.extensions;
+		EXPECT_EQ(gr::convertToCompatibleSurfaceFormat(c.asked), c.used);
+		lang::Ptr<gr::Texture> t = context->createTexture(64, 64, 0, c.asked, nullptr, 0);
+		EXPECT_EQ(t->format(), c.used);
+	}
+}
+
+TEST_F(EGL_ContextFactoriesTest, TexturesAreCountedAndListed)
+{
+	lang::Ptr<gr::Texture> a = context->createTexture(64, 32, 6, SurfaceFormat::A8R8G8B8, nullptr, 0);
+	lang::Ptr<gr::Texture> b = context->createTexture(16, 16, 0, SurfaceFormat::R5G6B5, nullptr, 2);
+	EXPECT_EQ(context->statistics.allocatedTextures, 2);
+	EXPECT_EQ(context->statistics.allocatedTextureMemory, 64 * 32 * 4 + 16 * 16 * 2);
+	lang::Ptr<gr::Image> image = context->createImage(10, 10, 0, SurfaceFormat::R5G6B5, nullptr);
+	// The image's texture is listed and counted as a texture too.
+	EXPECT_EQ(context->statistics.allocatedTextures, 3);
+	EXPECT_EQ(context->textures().size(), 3u);
+	EXPECT_EQ(context->textures()[2], image->getTexture());
+	// Listed twice: both entries go, the others keep their order.
+	context->addTexture(static_cast<gr::EGL_Texture*>(a.ptr()));
+	context->removeTexture(a);
+	ASSERT_EQ(context->textures().size(), 2u);
+	EXPECT_EQ(context->textures()[0], b.ptr());
+	context->removeTexture(a);
+	EXPECT_EQ(context->textures().size(), 2u);
+	image = nullptr;
+	EXPECT_EQ(context->textures().size(), 1u);
+	EXPECT_THROW(context->createCubeTexture("cube.dds"), gr::GraphicsException);
+}
+
+TEST_F(EGL_ContextFactoriesTest, PrimitivesAndTheDynamicPool)
+{
+	VertexFormat f;
+	f.addPosition(VertexFormat::DF_V3_32).addDiffuse(VertexFormat::DF_V4_8);
+	lang::Ptr<Primitive> p = context->createPrimitive(Primitive::PRIM_TRISTRIP, f, 10, 12, gr::Context::USAGE_DEFAULT);
+	EXPECT_EQ(p->type(), Primitive::PRIM_TRISTRIP);
+	EXPECT_EQ(p->vertices(), 10);
+	EXPECT_EQ(p->indices(), 12);
+	EXPECT_EQ(p->vertexFormat().alignEach(), 4);
+	EXPECT_FALSE(static_cast<gr::EGL_Primitive*>(p.ptr())->isDynamic());
+
+	struct Case
+	{
+		Primitive::PrimType type;
+		int vertices, indices;
+		int sameAs; // an earlier row whose primitive comes back, or -1 for a new (or replaced) one
+		int capacity, indexCapacity;
+	};
+	const Case cases[] = {
+		{Primitive::PRIM_TRI, 6, 0, -1, 32, 0},
+		{Primitive::PRIM_TRI, 30, 0, 0, 32, 0},
+		{Primitive::PRIM_TRI, 32, 0, 0, 32, 0},
+		{Primitive::PRIM_TRI, 33, 0, -1, 64, 0},   // the 32 is replaced, not joined by a second one
+		{Primitive::PRIM_LINE, 6, 0, -1, 32, 0},
+		{Primitive::PRIM_TRI, 10, 0, 3, 64, 0},
+		{Primitive::PRIM_TRI, 10, 6, -1, 64, 32},  // indices wanted: replaced, vertex capacity kept
+		{Primitive::PRIM_TRI, 100, 0, -1, 128, 32},
+		{Primitive::PRIM_TRI, 129, 33, -1, 256, 64},
+		{Primitive::PRIM_LINE, 0, 65535, -1, 32, 65535},
+	};
+	std::vector<Primitive*> got;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.type << ": " << c.vertices << ", " << c.indices);
+		Primitive* d = context->getDynamicPrimitive(c.type, f, c.vertices, c.indices);
+		if (c.sameAs >= 0)
+		{
+			EXPECT_EQ(d, got[size_t(c.sameAs)]);
+		}
+		EXPECT_EQ(d->type(), c.type);
+		EXPECT_EQ(d->vertices(), c.capacity);
+		EXPECT_EQ(d->indices(), c.indexCapacity);
+		EXPECT_TRUE(static_cast<gr::EGL_Primitive*>(d)->isDynamic());
+		got.push_back(d);
+	}
+	// Another format is another pool entry.
+	VertexFormat g;
+	g.addPosition(VertexFormat::DF_V3_32);
+	EXPECT_EQ(context->getDynamicPrimitive(Primitive::PRIM_TRI, g, 6, 0)->vertices(), 32);
+	EXPECT_EQ(gl.liveBuffers(), 3); // only the static primitive has buffer objects
+}
+
+TEST_F(EGL_ContextFactoriesTest, HibernationDoesNothingWhileShadowingIsOff)
+{
+	lang::Ptr<gr::Texture> t = context->createTexture(16, 16, 0, SurfaceFormat::R5G6B5, nullptr, 0);
+	gl.clear();
+	context->hibernateContext();
+	context->resumeContext();
+	EXPECT_TRUE(gl.calls().empty());
+	EXPECT_NE(static_cast<gr::EGL_Texture*>(t.ptr())->textureName(), 0u);
+	// With shadowing on, the GL textures go and come back with their contents.
+	context->setTextureShadowingEnabled(true);
+	lang::Ptr<gr::Texture> s = context->createTexture(4, 4, 0, SurfaceFormat::A8B8G8R8, nullptr, 0);
+	const std::vector<uint32_t> pixels(16, 0xFF00FF00u);
+	s->blt(0, 0, pixels.data(), 16, 0, 4, 4, SurfaceFormat::A8B8G8R8, nullptr, SurfaceFormat());
+	const int live = gl.liveTextures();
+	context->hibernateContext();
+	EXPECT_EQ(gl.liveTextures(), live - 2);
+	gl.clear();
+	context->resumeContext();
+	EXPECT_EQ(gl.liveTextures(), live);
+	EXPECT_EQ(gl.calls({"glTexSubImage2D"}).size(), 1u);
+	EXPECT_EQ(gl.calls({"glFinish"}).size(), 1u);
+}
