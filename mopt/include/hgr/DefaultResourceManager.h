@@ -47,6 +47,9 @@ public:
 	 */
 	lang::String getTextureSystemFilename(const lang::String& name) const;
 
+	/** Sets the file extension (".pvr", say) put in place of texture names' own; empty for none. */
+	void setTextureSystemSuffix(const lang::String& suffix) { m_textureSystemSuffix = suffix; }
+
 	gr::Shader* getShader(const lang::String& name, int flags) override;
 	gr::Texture* getTexture(const lang::String& name) override;
 	gr::CubeTexture* getCubeTexture(const lang::String& name) override;

@@ -85,7 +85,9 @@ std::string DescriptionText::write(const std::string& path) const
 std::string testFolder()
 {
 	const char* tmp = getenv("MOPT_TEST_TMP");
-	std::string folder = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/hgr";
+	const std::string root = tmp != nullptr && *tmp ? tmp : "/tmp";
+	mkdir(root.c_str(), 0755);
+	const std::string folder = root + "/hgr";
 	mkdir(folder.c_str(), 0755);
 	return folder;
 }
