@@ -32,33 +32,33 @@ void expand565(unsigned c, int e[3])
 	e[2] = static_cast<int>((c & 31) * 255 / 31);
 }
 
-/** Pixel (px, py) of an 8-byte colour block, alpha 255 except the transparent colour 3. */
-uint32_t colourBlockPixel(const unsigned char* p, int px, int py)
+/** Row py of an 8-byte colour block; alpha 255 except the transparent colour 3. */
+void colourBlockRow(const unsigned char* p, int py, uint32_t out[4])
 {
 	const unsigned c0 = p[0] | (p[1] << 8);
 	const unsigned c1 = p[2] | (p[3] << 8);
-	const int index = (p[4 + py] >> (2 * px)) & 3;
 	int e0[3];
 	int e1[3];
 	expand565(c0, e0);
 	expand565(c1, e1);
-	switch (index)
+	uint32_t colours[4];
+	colours[0] = argb(255, e0[0], e0[1], e0[2]);
+	colours[1] = argb(255, e1[0], e1[1], e1[2]);
+	if (c1 >= c0)
 	{
-	case 0:
-		return argb(255, e0[0], e0[1], e0[2]);
-	case 1:
-		return argb(255, e1[0], e1[1], e1[2]);
-	case 2:
-		if (c1 >= c0)
-			return argb(255, (e0[0] + e1[0]) >> 1, (e0[1] + e1[1]) >> 1, (e0[2] + e1[2]) >> 1);
-		return argb(255, (e1[0] + 1 + 2 * e0[0]) / 3, (e1[1] + 1 + 2 * e0[1]) / 3,
+		colours[2] = argb(255, (e0[0] + e1[0]) >> 1, (e0[1] + e1[1]) >> 1, (e0[2] + e1[2]) >> 1);
+		colours[3] = 0;
+	}
+	else
+	{
+		colours[2] = argb(255, (e1[0] + 1 + 2 * e0[0]) / 3, (e1[1] + 1 + 2 * e0[1]) / 3,
 			(e1[2] + 1 + 2 * e0[2]) / 3);
-	default:
-		if (c1 >= c0)
-			return 0;
-		return argb(255, (e0[0] + 1 + 2 * e1[0]) / 3, (e0[1] + 1 + 2 * e1[1]) / 3,
+		colours[3] = argb(255, (e0[0] + 1 + 2 * e1[0]) / 3, (e0[1] + 1 + 2 * e1[1]) / 3,
 			(e0[2] + 1 + 2 * e1[2]) / 3);
 	}
+	const int indices = p[4 + py];
+	for (int px = 0; px < 4; ++px)
+		out[px] = colours[(indices >> (2 * px)) & 3];
 }
 
 int dxt5Alpha(const unsigned char* p, int px, int py)
@@ -87,73 +87,85 @@ int clamp255(int v)
 	return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-uint32_t etc1Pixel(const unsigned char* p, int px, int py)
+void etc1Row(const unsigned char* p, int py, uint32_t out[4])
 {
 	const uint32_t hi = (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 	const uint32_t lo = (static_cast<uint32_t>(p[4]) << 24) | (p[5] << 16) | (p[6] << 8) | p[7];
 	const bool diff = (hi & 2) != 0;
 	const bool flip = (hi & 1) != 0;
-	const bool second = flip ? py >= 2 : px >= 2;
 
-	int base[3];
-	if (diff)
+	int base[2][3];
+	for (int sub = 0; sub < 2; ++sub)
 	{
 		for (int k = 0; k < 3; ++k)
 		{
-			const int shift = 27 - 8 * k;
-			int c = static_cast<int>((hi >> shift) & 31);
-			if (second)
-				c = (c + kLookup[(hi >> (shift - 3)) & 7]) & 31;
-			base[k] = (c << 3) | (c >> 2);
+			if (diff)
+			{
+				const int shift = 27 - 8 * k;
+				int c = static_cast<int>((hi >> shift) & 31);
+				if (sub)
+					c = (c + kLookup[(hi >> (shift - 3)) & 7]) & 31;
+				base[sub][k] = (c << 3) | (c >> 2);
+			}
+			else
+			{
+				const int c = static_cast<int>((hi >> ((sub ? 24 : 28) - 8 * k)) & 15);
+				base[sub][k] = (c << 4) | c;
+			}
 		}
 	}
-	else
+	const int tables[2] = {static_cast<int>((hi >> 5) & 7), static_cast<int>((hi >> 2) & 7)};
+	for (int px = 0; px < 4; ++px)
 	{
-		for (int k = 0; k < 3; ++k)
-		{
-			const int shift = (second ? 24 : 28) - 8 * k;
-			const int c = static_cast<int>((hi >> shift) & 15);
-			base[k] = (c << 4) | c;
-		}
+		const int sub = flip ? (py >= 2) : (px >= 2);
+		const int i = px * 4 + py;
+		const int index = static_cast<int>((((lo >> (16 + i)) & 1) << 1) | ((lo >> i) & 1));
+		const int m = kModifierTable[tables[sub]][index];
+		out[px] = argb(255, clamp255(base[sub][0] + m), clamp255(base[sub][1] + m), clamp255(base[sub][2] + m));
 	}
-	const int table = static_cast<int>(second ? (hi >> 2) & 7 : (hi >> 5) & 7);
-	const int i = px * 4 + py;
-	const int index = static_cast<int>((((lo >> (16 + i)) & 1) << 1) | ((lo >> i) & 1));
-	const int m = kModifierTable[table][index];
-	return argb(255, clamp255(base[0] + m), clamp255(base[1] + m), clamp255(base[2] + m));
 }
 
 } // namespace
 
-uint32_t decodeBlockPixel(SurfaceFormat::SurfaceFormatType type, const unsigned char* src,
-	int pitch, int width, int x, int y)
+void decodeBlockRow(SurfaceFormat::SurfaceFormatType type, const unsigned char* src, int pitch,
+	int width, int x, int y, uint32_t out[4])
 {
-	const int px = x & 3;
 	const int py = y & 3;
 	switch (type)
 	{
 	case SurfaceFormat::DXT1:
-		return colourBlockPixel(src + static_cast<long long>(pitch) * (y / 4) + (x / 4) * 8, px, py);
+		colourBlockRow(src + static_cast<long long>(pitch) * (y / 4) + (x / 4) * 8, py, out);
+		return;
 	case SurfaceFormat::DXT3:
 	{
 		const unsigned char* p = src + static_cast<long long>(pitch) * (y / 4) + (x / 4) * 16;
+		colourBlockRow(p + 8, py, out);
 		const unsigned row = p[2 * py] | (p[2 * py + 1] << 8);
-		const int alpha = static_cast<int>((row >> (4 * px)) & 15) * 255 / 15;
-		return (colourBlockPixel(p + 8, px, py) & 0x00FFFFFF) | (static_cast<uint32_t>(alpha) << 24);
+		for (int px = 0; px < 4; ++px)
+		{
+			const int alpha = static_cast<int>((row >> (4 * px)) & 15) * 255 / 15;
+			out[px] = (out[px] & 0x00FFFFFF) | (static_cast<uint32_t>(alpha) << 24);
+		}
+		return;
 	}
 	case SurfaceFormat::DXT5:
 	{
 		const unsigned char* p = src + static_cast<long long>(pitch) * (y / 4) + (x / 4) * 16;
-		const int alpha = dxt5Alpha(p, px, py);
-		return (colourBlockPixel(p + 8, px, py) & 0x00FFFFFF) | (static_cast<uint32_t>(alpha) << 24);
+		colourBlockRow(p + 8, py, out);
+		for (int px = 0; px < 4; ++px)
+			out[px] = (out[px] & 0x00FFFFFF) | (static_cast<uint32_t>(dxt5Alpha(p, px, py)) << 24);
+		return;
 	}
 	case SurfaceFormat::ETC1_RGB_4BPP:
 	{
 		const long long blocksPerRow = (width + 3) / 4;
-		return etc1Pixel(src + 8 * ((y / 4) * blocksPerRow + x / 4), px, py);
+		etc1Row(src + 8 * ((y / 4) * blocksPerRow + x / 4), py, out);
+		return;
 	}
 	default:
-		return 0;
+		for (int px = 0; px < 4; ++px)
+			out[px] = 0;
+		return;
 	}
 }
 

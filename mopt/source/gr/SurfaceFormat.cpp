@@ -737,8 +737,8 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 			for (int x0 = 0; x0 < width; x0 += PIECE)
 			{
 				const int n = width - x0 < PIECE ? width - x0 : PIECE;
-				for (int i = 0; i < n; ++i)
-					argb[i] = decodeBlockPixel(st, s, srcPitch, width, x0 + i, y);
+				for (int i = 0; i < n; i += 4)
+					decodeBlockRow(st, s, srcPitch, width, x0 + i, y, argb + i);
 				converter.run(row + (static_cast<long long>(x0) * dstBits >> 3),
 					reinterpret_cast<const unsigned char*>(argb), n);
 			}
