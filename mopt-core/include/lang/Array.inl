@@ -30,10 +30,14 @@ void Array<T>::resize(int n, const T& fill)
 	T item(fill);
 	if (m_cap < n)
 		setNewCapacity(n);
-	for (int i = m_size; i < n; ++i)
-		m_a[i] = item;
-	for (int i = n; i < m_size; ++i)
-		m_a[i] = T();
+	// Locals let the compiler see that the stores do not alias the array's own fields,
+	// so a fill of bytes becomes a block fill instead of a byte loop.
+	T* const a = m_a;
+	const int size = m_size;
+	for (int i = size; i < n; ++i)
+		a[i] = item;
+	for (int i = n; i < size; ++i)
+		a[i] = T();
 	m_size = n;
 }
 
