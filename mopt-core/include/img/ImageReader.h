@@ -4,11 +4,12 @@
 #include <gr/SurfaceFormat.h>
 #include <io/ByteArrayInputStream.h>
 #include <io/FileFormat.h>
-#include <lang/Array.h>
 #include <lang/Huffman16.h>
 #include <lang/Object.h>
 #include <lang/String.h>
 #include <stdint.h>
+#include <memory>
+#include <vector>
 
 namespace io
 {
@@ -38,14 +39,19 @@ public:
 	/** Largest number of pixels in one surface (8192 x 8192). */
 	enum { MAX_PIXELS = 1 << 26 };
 
-	/** One decoded surface of a whole-surface format (PNG, PVR). */
+	/**
+	 * One decoded surface of a whole-surface format (PNG, PVR). The bytes are not cleared when
+	 * taken: the decoder or the file fills every one of them before the surface is handed out,
+	 * and a surface that failed is dropped with its reader.
+	 */
 	struct Surface
 	{
-		lang::Array<unsigned char> data;
+		std::unique_ptr<unsigned char[]> data;
+		int size;
 		int width;
 		int height;
 
-		Surface() : width(0), height(0) {}
+		Surface() : size(0), width(0), height(0) {}
 	};
 
 	/** Starts reading a file of the given kind from in, which is not owned. */
@@ -100,7 +106,7 @@ private:
 	io::FileFormat m_fileFormat;
 	bool m_bottomUp;
 	bool m_rle;
-	lang::Array<Surface> m_surfaces;
+	std::vector<Surface> m_surfaces;
 	io::ByteArrayInputStream m_decompressed;
 	lang::Huffman16 m_huffman;
 	/** Name of the file's own stream, kept when a compressed NTX file redirects m_in. */
@@ -125,6 +131,8 @@ private:
 	void checkImageSize(int64_t width, int64_t height) const;
 	/** Refuses a file whose stream holds fewer than bytes more bytes. */
 	void checkAvailable(int64_t bytes) const;
+	/** Gives a surface room for bytes; an allocation failure is lang's out-of-memory exception. */
+	static void resizeSurface(Surface& s, int64_t bytes);
 	[[noreturn]] void throwUnsupported() const;
 };
 

@@ -5,6 +5,7 @@
 #include <lang/Format.h>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace img
@@ -56,7 +57,7 @@ void ImageReader::reset(io::InputStream* in, io::FileFormat format)
 	m_format = gr::SurfaceFormat();
 	m_colorMapFormat = gr::SurfaceFormat();
 	std::memset(m_colorMap, 0, sizeof(m_colorMap));
-	m_surfaces.resize(0);
+	m_surfaces.clear();
 	m_decompressed.reset(nullptr, 0);
 
 	try
@@ -90,7 +91,7 @@ void ImageReader::reset(io::InputStream* in, io::FileFormat format)
 		m_fileFormat = io::FILEFORMAT_UNKNOWN;
 		m_width = 0;
 		m_height = 0;
-		m_surfaces.resize(0);
+		m_surfaces.clear();
 		throw;
 	}
 }
@@ -114,6 +115,16 @@ void ImageReader::checkAvailable(int64_t bytes) const
 {
 	if (bytes > m_in->available())
 		lang::throwError(io::IOException(lang::Format("Unexpected end of file in {0}.", m_name)));
+}
+
+void ImageReader::resizeSurface(Surface& s, int64_t bytes)
+{
+	s.data.reset();
+	s.size = 0;
+	s.data.reset(new (std::nothrow) unsigned char[bytes > 0 ? static_cast<size_t>(bytes) : 1]);
+	if (!s.data)
+		lang::throw_OutOfMemoryException();
+	s.size = static_cast<int>(bytes);
 }
 
 void ImageReader::readFully(io::InputStream* in, void* buf, int n)
@@ -154,13 +165,15 @@ void ImageReader::readSurface(void* dst, int dstPitch, int width, int height,
 	// Row formats hold one surface; whole-surface formats as many as were decoded.
 	const bool rowFormat = m_fileFormat == io::FILEFORMAT_BMP || m_fileFormat == io::FILEFORMAT_TGA ||
 		m_fileFormat == io::FILEFORMAT_NTX;
-	const int surfaces = rowFormat ? 1 : m_surfaces.size();
+	const int surfaces = rowFormat ? 1 : static_cast<int>(m_surfaces.size());
 	if (m_surfaceIndex >= surfaces)
 		lang::throwError(io::IOException(lang::Format("No more surfaces to read in {0}", m_name)));
 	// The reader writes m_width x m_height pixels: a caller that sized its buffer for anything
 	// else would be overrun (or read past a decoded surface), so the sizes must agree.
+	// A row of 4-bit pixels ends in a partly used byte, which is written too.
+	const int64_t rowBytes = (static_cast<int64_t>(width) * dstFormat.bitsPerPixel() + 7) / 8;
 	if (!dst || width != m_width || height != m_height || dstPitch < 0 ||
-		(!isBlockFormat(dstFormat) && dstPitch < dstFormat.getMemoryUsage(width, 1)))
+		(!isBlockFormat(dstFormat) && dstPitch < rowBytes))
 	{
 		lang::throwError(io::IOException(lang::Format("Invalid destination surface for {0}", m_name)));
 	}
@@ -239,18 +252,18 @@ void ImageReader::readSurfaceFromSurfaceBuffer(void* dst, int dstPitch, int widt
 	{
 		// Compressed data goes to the device as it is. A caller asking for another format sized
 		// its buffer for that format, so no more than that is written.
-		const int n = std::min(s.data.size(), dstFormat.getMemoryUsage(width, height));
+		const int n = std::min(s.size, dstFormat.getMemoryUsage(width, height));
 		if (n > 0)
-			std::memcpy(dst, s.data.begin(), n);
+			std::memcpy(dst, s.data.get(), n);
 	}
 	else
 	{
-		dstFormat.copyPixels(dst, dstPitch, dstPaletteFormat, dstPalette, m_format, s.data.begin(),
+		dstFormat.copyPixels(dst, dstPitch, dstPaletteFormat, dstPalette, m_format, s.data.get(),
 			s.width * m_format.bitsPerPixel() / 8, m_colorMapFormat, m_colorMap, width, height);
 	}
 
 	++m_surfaceIndex;
-	if (m_surfaceIndex < m_surfaces.size())
+	if (m_surfaceIndex < static_cast<int>(m_surfaces.size()))
 	{
 		m_width = m_surfaces[m_surfaceIndex].width;
 		m_height = m_surfaces[m_surfaceIndex].height;

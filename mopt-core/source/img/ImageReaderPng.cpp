@@ -253,14 +253,15 @@ void ImageReader::readHeader_png()
 			m_colorMap[4 * i + 3] = d.trans[i];
 	}
 
+	m_surfaces.clear();
 	m_surfaces.resize(1);
 	Surface& s = m_surfaces[0];
 	s.width = m_width;
 	s.height = m_height;
-	s.data.resize(m_height * m_pitch);
+	resizeSurface(s, static_cast<int64_t>(m_height) * m_pitch);
 	std::vector<png_bytep> rows(m_height > 8 ? m_height : 8);
 	for (int i = 0; i < m_height; ++i)
-		rows[i] = s.data.begin() + static_cast<int64_t>(i) * m_pitch;
+		rows[i] = s.data.get() + static_cast<int64_t>(i) * m_pitch;
 
 	if (!readRows(&d, rows.data()))
 		decodeFailed(d, m_name);

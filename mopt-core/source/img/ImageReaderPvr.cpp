@@ -103,6 +103,7 @@ void ImageReader::readHeader_pvr()
 	m_bitsPerPixel = static_cast<int>(bitCount);
 	m_format = format;
 
+	m_surfaces.clear();
 	m_surfaces.resize(total);
 	for (int f = 0; f < total / levels; ++f)
 	{
@@ -112,8 +113,8 @@ void ImageReader::readHeader_pvr()
 			s.width = w >> m > 1 ? w >> m : 1;
 			s.height = hgt >> m > 1 ? hgt >> m : 1;
 			const int size = format.getMemoryUsage(s.width, s.height);
-			s.data.resize(size);
-			readFully(m_in, s.data.begin(), size);
+			resizeSurface(s, size);
+			readFully(m_in, s.data.get(), size);
 		}
 	}
 }

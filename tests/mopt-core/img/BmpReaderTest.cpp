@@ -193,6 +193,15 @@ TEST(BmpReader, SameFormatRowsAreCopiedWithoutTheColourMap)
 	ImgTestStream in(file, "pic.bmp");
 	ImageReader reader(&in, io::FILEFORMAT_BMP);
 	EXPECT_EQ((Bytes{7, 8, 9}), readAs(reader, SurfaceFormat::P8));
+
+	// 4-bit rows of 9 pixels take 5 bytes: a pitch of 4 would be overrun and is refused.
+	const Bytes file4 = palettised(4, 9, Bytes{0x01, 0x23, 0x45, 0x67, 0x80}).bytes();
+	ImgTestStream in4(file4, "pic.bmp");
+	ImageReader reader4(&in4, io::FILEFORMAT_BMP);
+	Bytes out(5, 0xEE);
+	EXPECT_THROW(reader4.readSurface(out.data(), 4, 9, 1, SurfaceFormat::P4, nullptr, SurfaceFormat()), io::IOException);
+	reader4.readSurface(out.data(), 5, 9, 1, SurfaceFormat::P4, nullptr, SurfaceFormat());
+	EXPECT_EQ((Bytes{0x01, 0x23, 0x45, 0x67, 0x80}), out);
 }
 
 TEST(BmpReader, WideRowsComeFromTheHeap)
