@@ -8,6 +8,7 @@
 #include <gr/Texture.h>
 #include <support/HeadlessGL.h>
 #include <gtest/gtest.h>
+#include "PngFixture.h"
 #include <functional>
 #include <math.h>
 #include <stdio.h>
@@ -230,5 +231,26 @@ TEST(EGL_2DFramesTest, TexturizedRectangleRepeatsTheImageAcrossTheSurface)
 		if (!inside(x, y, 3, 5, 40, 33))
 			return fabsf(x - 3) < 1 || fabsf(y - 5) < 1 || fabsf(y - 33) < 1 || fabsf(x - 40) < 1 ? ANY : BLACK;
 		return quadrantAt(fmodf(x + 2, 8), fmodf(y + 1, 8), 8);
+	});
+}
+
+TEST(EGL_2DFramesTest, PngImageDrawnOneToOne)
+{
+	const int W = 40, H = 24, IW = 20, IH = 12;
+	const std::vector<unsigned char> rgb = fixture::noise(size_t(IW) * IH * 3, 9);
+	const std::string path = fixture::scratchPath("frames_one_to_one.png");
+	fixture::writePng(path, IW, IH, 3, rgb);
+	HeadlessGL gl(W, H);
+	lang::Ptr<gr::EGL_Context> c = makeContext(W, H, 0);
+	lang::Ptr<gr::Image> image = c->createImage(lang::String(path.c_str()));
+	c->clear(BLACK, true, true, false);
+	image->draw(c, 5, 3, 0, 0, IW, IH, float(IW), float(IH));
+	c->present();
+	// Each pixel shows exactly its texel: texel centres fall on pixel centres.
+	expectFrame("png_one_to_one", gl, 0, W, H, [&](float x, float y) -> uint32_t {
+		if (!inside(x, y, 5, 3, 5 + IW, 3 + IH))
+			return BLACK;
+		const unsigned char* p = &rgb[(size_t(y - 3) * IW + size_t(x - 5)) * 3];
+		return 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 	});
 }

@@ -7,12 +7,15 @@
 #include <gr/GraphicsException.h>
 #include <gr/Image.h>
 #include <gr/Texture.h>
+#include <io/IOException.h>
 #include <support/GLRecorder.h>
 #include <gtest/gtest.h>
+#include "PngFixture.h"
 
 using gr::Primitive;
 using gr::SurfaceFormat;
 using gr::VertexFormat;
+using Calls = std::vector<std::string>;
 
 namespace
 {
@@ -157,4 +160,102 @@ TEST_F(EGL_ContextFactoriesTest, HibernationDoesNothingWhileShadowingIsOff)
 	EXPECT_EQ(gl.liveTextures(), live);
 	EXPECT_EQ(gl.calls({"glTexSubImage2D"}).size(), 1u);
 	EXPECT_EQ(gl.calls({"glFinish"}).size(), 1u);
+}
+
+TEST_F(EGL_ContextFactoriesTest, TextureFromAPngFile)
+{
+	const std::string path = fixture::scratchPath("factories_rgb.png");
+	fixture::writePng(path, 100, 50, 3, fixture::noise(100 * 50 * 3, 1));
+	gl.clear();
+	lang::Ptr<gr::Texture> t = context->createTexture(lang::String(path.c_str()));
+	EXPECT_EQ(t->format(), SurfaceFormat::B8G8R8);
+	EXPECT_EQ(std::string(t->getName().c_str()), path);
+	EXPECT_EQ(context->statistics.allocatedTextures, 1);
+	EXPECT_EQ(context->statistics.allocatedTextureMemory, 100 * 50 * 3);
+	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexSubImage2D"}),
+	          (Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 100, 50, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr),
+	                 GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 100, 50, GL_RGB, GL_UNSIGNED_BYTE, "pixels")}));
+}
+
+TEST_F(EGL_ContextFactoriesTest, EveryLevelOfAPvrFileIsUploadedAndCounted)
+{
+	const std::string path = fixture::scratchPath("factories_levels.pvr");
+	fixture::writeFile(path, fixture::pvrR5G6B5(16, 8, 3));
+	gl.clear();
+	lang::Ptr<gr::Texture> t = context->createTexture(lang::String(path.c_str()));
+	EXPECT_EQ(t->format(), SurfaceFormat::R5G6B5);
+	EXPECT_EQ(context->statistics.allocatedTextureMemory, 16 * 8 * 2 + 8 * 4 * 2 + 4 * 2 * 2);
+	const GLenum T = GL_UNSIGNED_SHORT_5_6_5;
+	EXPECT_EQ(gl.calls({"glTexSubImage2D"}), (Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 16, 8, GL_RGB, T, "p"),
+	                                                GLText::glTexSubImage2D(GL_TEXTURE_2D, 1, 0, 0, 8, 4, GL_RGB, T, "p"),
+	                                                GLText::glTexSubImage2D(GL_TEXTURE_2D, 2, 0, 0, 4, 2, GL_RGB, T, "p")}));
+}
+
+TEST_F(EGL_ContextFactoriesTest, ImageFromAPngFile)
+{
+	const std::string path = fixture::scratchPath("factories_rgba.png");
+	fixture::writePng(path, 100, 50, 4, fixture::noise(100 * 50 * 4, 2));
+	lang::Ptr<gr::Image> image = context->createImage(lang::String(path.c_str()));
+	EXPECT_EQ(image->width(), 100);
+	EXPECT_EQ(image->height(), 50);
+	EXPECT_EQ(image->format(), SurfaceFormat::A8B8G8R8);
+	EXPECT_EQ(image->getTexture()->width(), 128);
+	EXPECT_EQ(image->getTexture()->height(), 64);
+	EXPECT_EQ(std::string(image->getTexture()->getName().c_str()), path);
+	EXPECT_EQ(context->statistics.allocatedImages, 1);
+	EXPECT_EQ(context->statistics.allocatedImageMemory, 100 * 50 * 4);
+	EXPECT_EQ(context->statistics.allocatedTextures, 1);
+}
+
+TEST_F(EGL_ContextFactoriesTest, UnreadableOrTooLargeFilesLeaveNothingBehind)
+{
+	// 1500 fits as a texture but not as an image, whose texture rounds it up to 2048.
+	gl.maxTextureSize = 2000;
+	fixture::writePng(fixture::scratchPath("factories_wide.png"), 1500, 1, 3, fixture::noise(1500 * 3, 3));
+	fixture::writePng(fixture::scratchPath("factories_wider.png"), 2100, 1, 3, fixture::noise(2100 * 3, 4));
+	// A header that states 3000 by 10 pixels, and no pixel data behind it: refused for its size
+	// before the reader would find the data missing.
+	std::vector<unsigned char> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+	                                     0, 0, 0x0B, 0xB8, 0, 0, 0, 10, 8, 2, 0, 0, 0};
+	fixture::writeFile(fixture::scratchPath("factories_huge.png"), header);
+	fixture::writeFile(fixture::scratchPath("factories_garbage.png"), fixture::noise(200, 5));
+	struct Case
+	{
+		const char* file;
+		bool image;
+		const char* error; // "io", "gr" or null for a success
+	};
+	const Case cases[] = {
+		{"factories_missing.png", false, "io"}, {"factories_garbage.png", true, "io"},
+		{"factories_huge.png", false, "gr"},    {"factories_huge.png", true, "gr"},
+		{"factories_wide.png", true, "gr"},     {"factories_wide.png", false, nullptr},
+		{"factories_wider.png", false, "gr"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.file << (c.image ? " as image" : " as texture"));
+		const lang::String path(fixture::scratchPath(c.file).c_str());
+		const int textures = gl.liveTextures();
+		std::string error = "none";
+		try
+		{
+			lang::Ptr<gr::ContextObject> made;
+			if (c.image)
+				made = context->createImage(path);
+			else
+				made = context->createTexture(path);
+		}
+		catch (const gr::GraphicsException& e)
+		{
+			error = "gr";
+			EXPECT_NE(std::string(e.getMessage().format().c_str()).find("too large"), std::string::npos);
+		}
+		catch (const io::IOException&)
+		{
+			error = "io";
+		}
+		EXPECT_EQ(error, c.error != nullptr ? c.error : "none");
+		EXPECT_EQ(gl.liveTextures(), textures);
+		EXPECT_TRUE(context->textures().empty());
+	}
 }

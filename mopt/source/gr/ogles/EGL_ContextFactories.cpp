@@ -8,9 +8,16 @@
 #include <gr/ogles/EGL_Texture.h>
 #include <gr/ogles/convertToCompatibleSurfaceFormat.h>
 #include <gr/GraphicsException.h>
+#include <img/ImageReader.h>
+#include <io/FileFormat.h>
+#include <io/FileInputStream.h>
+#include <lang/Debug.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <algorithm>
+#include <memory>
+#include <stdint.h>
+#include <stdlib.h>
 
 namespace gr
 {
@@ -24,10 +31,93 @@ int roundUp32(int n)
 	return (n + 31) & ~31;
 }
 
-[[noreturn]] void notAvailable(const char* what)
+// The size that a PNG or PVR file states in its header. Their readers decode every pixel as
+// they open the file, so a size the device cannot take is refused before that. The stream is
+// put back at its start; false when the header is not there to read.
+bool peekStatedSize(io::InputStream* in, io::FileFormat kind, int64_t* width, int64_t* height)
 {
-	lang::throwError(GraphicsException(lang::Format("{0} are not available in this context yet", what)));
+	unsigned char h[24];
+	bool found = false;
+	if (kind == io::FILEFORMAT_PNG && in->read(h, 24) == 24 && h[12] == 'I' && h[13] == 'H' && h[14] == 'D' && h[15] == 'R')
+	{
+		*width = int64_t(h[16]) << 24 | int64_t(h[17]) << 16 | int64_t(h[18]) << 8 | h[19];
+		*height = int64_t(h[20]) << 24 | int64_t(h[21]) << 16 | int64_t(h[22]) << 8 | h[23];
+		found = true;
+	}
+	else if (kind == io::FILEFORMAT_PVR && in->read(h, 12) == 12)
+	{
+		*height = int64_t(img::ImageReader::getUInt32LE(h, 4));
+		*width = int64_t(img::ImageReader::getUInt32LE(h, 8));
+		found = true;
+	}
+	in->seek(0, io::InputStream::SEEKMODE_BEGIN);
+	return found;
 }
+
+// Refuses an image that needs a texture larger than the device's maximum (GL_MAX_TEXTURE_SIZE).
+void refuseLargerThanDevice(const lang::String& file, int64_t width, int64_t height, bool powerOfTwo)
+{
+	GLint maxSize = 0;
+	gGL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+	int64_t w = width, h = height;
+	if (powerOfTwo)
+	{
+		for (w = 1; w < width; w <<= 1) {}
+		for (h = 1; h < height; h <<= 1) {}
+	}
+	if (w > maxSize || h > maxSize)
+	{
+		lang::throwError(GraphicsException(lang::Format(
+			"Image {0} is too large: {1}x{2}, maximum supported texture size: {3}x{3}", file, double(width),
+			double(height), double(maxSize))));
+	}
+}
+
+/** One image file being read: its stream, its reader, and the level loop into a new texture. */
+class ImageFile
+{
+public:
+	ImageFile(const lang::String& file, bool powerOfTwo) : m_in(file), m_kind(io::guessFileFormat(file))
+	{
+		int64_t w, h;
+		if (peekStatedSize(&m_in, m_kind, &w, &h))
+			refuseLargerThanDevice(file, w, h, powerOfTwo);
+		m_reader = new img::ImageReader(&m_in, m_kind);
+		refuseLargerThanDevice(file, m_reader->surfaceWidth(), m_reader->surfaceHeight(), powerOfTwo);
+	}
+
+	img::ImageReader& reader() { return *m_reader; }
+	/** The mip argument of the new object: the index of the last level. */
+	int lastLevel() const { return std::max(m_reader->mipLevels(), 1) - 1; }
+
+	/**
+	 * Reads every level in the destination format and hands it to upload(level, data, pitch,
+	 * width, height); levels above 0 add their size to levelMemory.
+	 */
+	template <class Upload>
+	void readLevels(const SurfaceFormat& d, int* levelMemory, Upload upload)
+	{
+		for (int k = 0; k <= lastLevel(); ++k)
+		{
+			const int wk = m_reader->surfaceWidth();
+			const int hk = m_reader->surfaceHeight();
+			const int bytes = std::max(d.getMemoryUsage(wk, hk), 32);
+			std::unique_ptr<unsigned char, void (*)(void*)> buffer(static_cast<unsigned char*>(calloc(size_t(bytes), 1)), &free);
+			if (!buffer)
+				lang::throw_OutOfMemoryException();
+			const int pitch = d.getMemoryUsage(wk, 1);
+			m_reader->readSurface(buffer.get(), pitch, wk, hk, d, nullptr, SurfaceFormat());
+			upload(k, buffer.get(), pitch, wk, hk);
+			if (k > 0)
+				*levelMemory += d.getMemoryUsage(wk, hk);
+		}
+	}
+
+private:
+	io::FileInputStream m_in;
+	io::FileFormat m_kind;
+	lang::Ptr<img::ImageReader> m_reader;
+};
 
 } // namespace
 
@@ -72,14 +162,55 @@ CubeTexture* EGL_Context::createCubeTexture(const lang::String&)
 	lang::throwError(GraphicsException(lang::Format("Cube textures not supported")));
 }
 
-Texture* EGL_Context::createTexture(const lang::String&)
+Texture* EGL_Context::createTexture(const lang::String& file)
 {
-	notAvailable("Textures from image files");
+	ImageFile image(file, false);
+	img::ImageReader& r = image.reader();
+	const int w = r.surfaceWidth(), h = r.surfaceHeight();
+	Texture* texture = createTexture(w, h, image.lastLevel(), r.format(), nullptr, USAGE_STATIC);
+	try
+	{
+		texture->setName(file);
+		const SurfaceFormat d = texture->format();
+		lang::Debug::printf("Loading texture %s: %dx%d %s (as %s) mips: %d\n", file.c_str(), w, h, r.format().toString(),
+		                    d.toString(), image.lastLevel());
+		image.readLevels(d, &statistics.allocatedTextureMemory,
+		                 [&](int level, const void* data, int pitch, int wk, int hk) {
+			                 texture->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
+		                 });
+	}
+	catch (...)
+	{
+		delete texture;
+		throw;
+	}
+	return texture;
 }
 
-Image* EGL_Context::createImage(const lang::String&)
+Image* EGL_Context::createImage(const lang::String& file)
 {
-	notAvailable("Images from image files");
+	ImageFile imageFile(file, true);
+	img::ImageReader& r = imageFile.reader();
+	const int w = r.surfaceWidth(), h = r.surfaceHeight();
+	Image* image = createImage(w, h, imageFile.lastLevel(), r.format(), nullptr);
+	try
+	{
+		Texture* texture = image->getTexture();
+		texture->setName(file);
+		const SurfaceFormat d = image->format();
+		lang::Debug::printf("Loading image %s: %dx%d %s (as %dx%d %s) mips: %d\n", file.c_str(), w, h,
+		                    r.format().toString(), texture->width(), texture->height(), d.toString(), imageFile.lastLevel());
+		imageFile.readLevels(d, &statistics.allocatedImageMemory,
+		                     [&](int level, const void* data, int pitch, int wk, int hk) {
+			                     image->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
+		                     });
+	}
+	catch (...)
+	{
+		delete image;
+		throw;
+	}
+	return image;
 }
 
 Palette* EGL_Context::createPalette(int entries)
