@@ -5,6 +5,8 @@
 #include <framework/MyEAGLViewController.h>
 #include <framework/ShellHost.h>
 #include <gr/GraphicsException.h>
+#include <hgr/DefaultResourceManager.h>
+#include <hgr/Globals.h>
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
 #include <lang/Debug.h>
@@ -107,6 +109,7 @@ void AppController::applicationDidFinishLaunching(ConfigureFunction configure, I
 	m_host->screenNativeSize(nativeWidth, nativeHeight);
 	m_context->setNativeSize(nativeWidth, nativeHeight);
 	m_host->showWindow();
+	hgr::DefaultResourceManager::set(new hgr::DefaultResourceManager(m_context));
 
 	m_app = init(m_os, m_context);
 }
@@ -151,15 +154,18 @@ void AppController::teardown()
 		// The game saves its settings in its destructor, while the context still exists.
 		App::deleteApp();
 		m_app = nullptr;
-		m_context = nullptr;
 	}
+	// The scene resources go before the context they were made by (also when launch failed
+	// before the application existed: they would keep the context alive past its GL context).
+	if (m_context != nullptr)
+		hgr::Globals::cleanup();
+	m_context = nullptr;
 	delete m_os;
 	m_os = nullptr;
 	delete m_viewController;
 	m_viewController = nullptr;
 	delete m_contentView;
 	m_contentView = nullptr;
-	m_context = nullptr;
 	if (m_host != nullptr)
 		m_host->releaseWindow();
 	if (sm_current == this)

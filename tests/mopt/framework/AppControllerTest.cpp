@@ -2,6 +2,7 @@
 #include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
 #include <framework/MainQueue.h>
+#include <hgr/Globals.h>
 #include <io/AppDataOutputStream.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
@@ -95,6 +96,8 @@ TEST_F(AppControllerTest, LaunchBuildsEverythingInOrderAndInitLast)
 	EXPECT_STREQ(os().getDefaultDataPath().c_str(), "/bundle");
 	EXPECT_EQ(controller.app(), App::get());
 	EXPECT_FALSE(controller.framesRunning());
+	ASSERT_NE(hgr::Globals::instance(), nullptr);
+	EXPECT_NE(hgr::Globals::instance()->defaultResourceManager.ptr(), nullptr);
 }
 
 TEST_F(AppControllerTest, StatusBarFollowsTheConfiguredOrientation)
@@ -279,7 +282,8 @@ TEST_F(AppControllerTest, TerminationDeletesTheAppBeforeTheContextAndTheWindowLa
 	log.clear();
 	controller.applicationWillTerminate();
 	const Log expected = {"activate 0", "activateAudio 0", "app deleted", "context deleted", "release window"};
-	EXPECT_EQ(log, expected);
+	EXPECT_EQ(log, expected); // the scene resources no longer hold the context
+	EXPECT_EQ(hgr::Globals::instance(), nullptr);
 	EXPECT_FALSE(App::initialized());
 	EXPECT_STREQ(io::AppDataOutputStream::rootPath().c_str(), "");
 	EXPECT_EQ(AppController::current(), nullptr);

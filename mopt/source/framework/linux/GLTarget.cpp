@@ -34,9 +34,13 @@ public:
 		// Touches arrive as touches; the mouse is handled on its own.
 		SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 		SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-		if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		// The display and the GL library stay open until the process ends: closing them unloads
+		// the driver, and windows may come and go.
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
 			fail("Opening the display", SDL_GetError());
-		SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+		static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+		if (!s_glLoaded)
+			fail("Loading OpenGL ES", SDL_GetError());
 		SDL_GL_ResetAttributes();
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
@@ -66,8 +70,6 @@ public:
 		SDL_GL_DeleteContext(m_show);
 		SDL_GL_DeleteContext(m_game);
 		SDL_DestroyWindow(m_window);
-		SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 
 	bool makeCurrent() override
