@@ -7,8 +7,10 @@
 #include <lang/Exception.h>
 #include <lang/throwError.h>
 #include <pf/AccelerometerImpl.h>
+#include <framework/MainQueue.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <SDL.h>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -121,6 +123,16 @@ public:
 	{
 		s_calls.push_back(active ? "activate" : "deactivate");
 		App::activate(active);
+	}
+	void touchBegan(const framework::TouchEvent& e) override
+	{
+		s_calls.push_back("began " + std::to_string(e.x) + "," + std::to_string(e.y));
+		App::touchBegan(e);
+	}
+	void touchEnded(const framework::TouchEvent& e) override
+	{
+		s_calls.push_back("ended " + std::to_string(e.x) + "," + std::to_string(e.y));
+		App::touchEnded(e);
 	}
 	static App* create(framework::OSInterface* os, gr::Context* c) { return new ProbeApp(os, c); }
 };
@@ -271,4 +283,82 @@ TEST_F(DesktopTest, AnIncompleteBackbufferIsAClearErrorAtLaunch)
 		EXPECT_STREQ(e.getMessage().format().c_str(), "Failed to make a complete framebuffer of 0x480 pixels");
 	}
 	EXPECT_FALSE(App::initialized());
+}
+
+namespace
+{
+
+void push(Uint32 type, std::function<void(SDL_Event&)> fill)
+{
+	SDL_Event e = {};
+	e.type = type;
+	fill(e);
+	SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(Uint8 event)
+{
+	push(SDL_WINDOWEVENT, [event](SDL_Event& e) { e.window.event = event; });
+}
+
+} // namespace
+
+// A window on SDL's off-screen driver (no display needed): its events become the life cycle,
+// touches and keys.
+TEST_F(DesktopTest, WindowEventsBecomeLifeCycleTouchesAndKeys)
+{
+	const char* driver = std::getenv("SDL_VIDEODRIVER");
+	const std::string savedDriver = driver != nullptr ? driver : "";
+	setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	options.headless = false;
+	options.timeStep = 1.0 / 60;
+	options.frames = 200;
+	ProbeApp::s_onUpdate = [](ProbeApp&, gr::Context*) {
+		switch (s_updates)
+		{
+		case 1:
+			push(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) {
+				e.button.button = SDL_BUTTON_LEFT;
+				e.button.x = 200;
+				e.button.y = 300;
+			});
+			break;
+		case 2:
+			push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_ESCAPE; });
+			push(SDL_KEYDOWN, [](SDL_Event& e) {
+				e.key.keysym.sym = SDLK_ESCAPE;
+				e.key.repeat = 1;
+			});
+			push(SDL_KEYUP, [](SDL_Event& e) { e.key.keysym.sym = SDLK_ESCAPE; });
+			push(SDL_MOUSEBUTTONUP, [](SDL_Event& e) {
+				e.button.button = SDL_BUTTON_LEFT;
+				e.button.x = 300;
+				e.button.y = 100;
+			});
+			break;
+		case 3:
+			pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+			// Runs between frames while inactive: the window comes back, then closes.
+			framework::MainQueue::post([] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); });
+			break;
+		case 4:
+			push(SDL_QUIT, [](SDL_Event&) {});
+			break;
+		}
+	};
+	{
+		TestDesktop desktop(options);
+		EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+		EXPECT_LT(desktop.ticks(), 200);
+	}
+	if (savedDriver.empty())
+		unsetenv("SDL_VIDEODRIVER");
+	else
+		setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+	// The window is 960x640 for the 480x320 backbuffer: touches land on half the window's pixels.
+	const std::vector<std::string> expected = {"activate", "began 100,150", "down LBUTTON", "down KEY_BACK",
+	                                           "up KEY_BACK", "ended 150,50", "up LBUTTON", "deactivate",
+	                                           "activate", "deactivate"};
+	EXPECT_EQ(s_calls, expected);
+	EXPECT_EQ(s_updates, 4);
 }

@@ -247,6 +247,9 @@ void Desktop::touch(ScriptEvent::Kind kind, uint32_t id, int windowX, int window
 		return;
 	ViewGeometry g;
 	windowSize(g.windowWidth, g.windowHeight);
+	// Events come in the window's own size, which the window manager may have chosen.
+	if (m_target)
+		m_target->windowSize(g.windowWidth, g.windowHeight);
 	g.backingWidth = view->backingWidth();
 	g.backingHeight = view->backingHeight();
 	g.contentScale = view->contentScaleFactor();
@@ -383,7 +386,7 @@ void Desktop::pollEvents()
 		{
 			int w = 0;
 			int h = 0;
-			windowSize(w, h);
+			m_target->windowSize(w, h);
 			// Finger ids start above the mouse's touch id.
 			const uint32_t id = uint32_t(e.tfinger.fingerId) + 2;
 			const ScriptEvent::Kind kind = e.type == SDL_FINGERDOWN ? ScriptEvent::TOUCH_DOWN

@@ -28,7 +28,7 @@ class WindowTarget : public GLTarget
 {
 public:
 	WindowTarget(const char* title, int width, int height) :
-		m_window(nullptr), m_game(nullptr), m_show(nullptr)
+		m_window(nullptr), m_game(nullptr), m_show(nullptr), m_requestedWidth(width), m_requestedHeight(height)
 	{
 		SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
 		// Touches arrive as touches; the mouse is handled on its own.
@@ -119,18 +119,26 @@ public:
 
 	bool hasWindow() const override { return true; }
 
+	void windowSize(int& width, int& height) const override
+	{
+		SDL_GetWindowSize(m_window, &width, &height);
+	}
+
 private:
 	SDL_Window* m_window;
 	SDL_GLContext m_game;
 	SDL_GLContext m_show;
+	int m_requestedWidth;
+	int m_requestedHeight;
 
+	// Asks once per change (a turn of the orientation): the window manager may give another size.
 	void resize(int width, int height)
 	{
-		int w = 0;
-		int h = 0;
-		SDL_GetWindowSize(m_window, &w, &h);
-		if (w != width || h != height)
-			SDL_SetWindowSize(m_window, width, height);
+		if (width == m_requestedWidth && height == m_requestedHeight)
+			return;
+		m_requestedWidth = width;
+		m_requestedHeight = height;
+		SDL_SetWindowSize(m_window, width, height);
 	}
 
 	// The showing context's state never changes after this.
@@ -206,6 +214,7 @@ public:
 	void present(GLuint, int, int, int) override { glFlush(); }
 	void setScreenSaverDisabled(bool) override {}
 	bool hasWindow() const override { return false; }
+	void windowSize(int&, int&) const override {}
 
 private:
 	EGLDisplay m_display;

@@ -34,6 +34,9 @@ public:
 
 	/** Whether there is a window (and with it input events). */
 	virtual bool hasWindow() const = 0;
+
+	/** The window's present size in window pixels; left unchanged when there is no window. */
+	virtual void windowSize(int& width, int& height) const = 0;
 };
 
 /** A hidden SDL window with the game's OpenGL ES 1.1 context; throws when it cannot be made. */
