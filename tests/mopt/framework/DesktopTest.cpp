@@ -1,3 +1,4 @@
+#include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
 #include <framework/MyEAGLView.h>
 #include <framework/linux/Desktop.h>
@@ -361,4 +362,50 @@ TEST_F(DesktopTest, WindowEventsBecomeLifeCycleTouchesAndKeys)
 	                                           "activate", "deactivate"};
 	EXPECT_EQ(s_calls, expected);
 	EXPECT_EQ(s_updates, 4);
+}
+
+namespace
+{
+
+int s_bits = 16;
+bool s_depth = false;
+
+void configureBackbuffer(App::Configuration& config, framework::OSInterface&)
+{
+	config.bits = s_bits;
+	config.depthbuffer = s_depth;
+}
+
+} // namespace
+
+TEST_F(DesktopTest, BackbufferFollowsColourDepthAndDepthBufferChoice)
+{
+	const struct
+	{
+		int bits;
+		bool depth;
+	} cases[] = {{16, false}, {32, true}, {24, false}};
+	for (const auto& c : cases)
+	{
+		s_bits = c.bits;
+		s_depth = c.depth;
+		bool is32 = false;
+		GLuint depthBuffer = 0;
+		ProbeApp::s_onUpdate = [&](ProbeApp&, gr::Context*) {
+			framework::MyEAGLView* view = framework::AppController::current()->view();
+			is32 = view->is32Bit();
+			depthBuffer = view->depthRenderbuffer();
+		};
+		options.frames = 2;
+		options.screenshots = {{1, dir + "/bits.png"}};
+		TestDesktop desktop(options);
+		EXPECT_EQ(desktop.run(&configureBackbuffer, &ProbeApp::create), 0);
+		EXPECT_EQ(is32, c.bits == 32) << c.bits;
+		EXPECT_EQ(depthBuffer != 0, c.depth) << c.bits;
+		const Picture p = readPng(dir + "/bits.png");
+		ASSERT_GT(p.width, 0);
+		// Only the 8-bit channels keep the background's exact colour.
+		EXPECT_EQ(p.at(100, 100) == TouchDemoApp::BACKGROUND, c.bits == 32) << std::hex << p.at(100, 100);
+		EXPECT_TRUE(shows(p.at(100, 100), TouchDemoApp::BACKGROUND));
+	}
 }
