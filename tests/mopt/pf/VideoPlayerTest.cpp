@@ -20,6 +20,17 @@ public:
 	~ScriptedMoviePlayer() override { log->push_back("released"); }
 
 	void setListener(pf::MoviePlayerListener* l) override { listener = l; }
+	/** The notices go only to a registered listener, as the system's notifications do. */
+	void finish()
+	{
+		if (listener != nullptr)
+			listener->playbackDidFinish();
+	}
+	void exitFullscreen()
+	{
+		if (listener != nullptr)
+			listener->didExitFullscreen();
+	}
 	void present() override { log->push_back("present"); }
 	void dismiss() override { log->push_back("dismiss"); }
 };
@@ -64,19 +75,21 @@ TEST(VideoPlayerTest, EitherEndingTellsTheObserverOnceAfterDismissingAndTurningT
 		EXPECT_EQ(1, pf::VideoPlayerDelegate::activeCount());
 		EXPECT_EQ(0, observer.ended);
 
-		pf::MoviePlayerListener* listener = platform.player->listener;
-		ASSERT_NE(nullptr, listener);
+		// Held here so that a second notice can still be sent after the first ended the playback.
+		lang::Ptr<ScriptedMoviePlayer> movie(platform.player);
+		ASSERT_NE(nullptr, movie->listener);
 		if (ending == FINISHED || ending == BOTH)
-			listener->playbackDidFinish();
+			movie->finish();
 		if (ending == LEFT_FULL_SCREEN || ending == BOTH || ending == BOTH_REVERSED)
-			listener->didExitFullscreen();
+			movie->exitFullscreen();
 		if (ending == BOTH_REVERSED)
-			listener->playbackDidFinish();
+			movie->finish();
 
 		EXPECT_EQ(1, observer.ended) << ending;
 		EXPECT_EQ(0, pf::VideoPlayerDelegate::activeCount());
-		EXPECT_EQ((std::vector<std::string>{"create /data/intro.mp4", "present", "dismiss", "statusBar 4", "released"}),
-			platform.log);
+		EXPECT_EQ((std::vector<std::string>{"create /data/intro.mp4", "present", "dismiss", "statusBar 4"}), platform.log);
+		movie = nullptr;
+		EXPECT_EQ("released", platform.log.back());
 	}
 }
 
@@ -92,7 +105,7 @@ TEST(VideoPlayerTest, StatusBarFollowsTheContextsOrientationAndANullObserverIsAl
 		ScriptedMoviePlatform platform;
 		platform.orientation = c.orientation;
 		pf::VideoPlayer().playFullscreen("movie.m4v", nullptr);
-		platform.player->listener->playbackDidFinish();
+		platform.player->finish();
 		EXPECT_EQ("statusBar " + std::to_string(c.statusBar), platform.log[3]) << c.orientation;
 	}
 }
