@@ -75,6 +75,13 @@ short ParticleQuad::toShort(float value)
 	return static_cast<short>(static_cast<int>(value));
 }
 
+int ParticleQuad::capacity(const ParticleSystem::Description& d)
+{
+	const long long n = static_cast<long long>(d.systemMaxEmissions) * d.emissionMaxParticles;
+	const int max = ParticleSystem::Description::MAX_COUNT;
+	return n < 0 ? 0 : (n > max ? max : static_cast<int>(n));
+}
+
 int ParticleQuad::emissionLimit(const ParticleSystem::Description& d, int emissions)
 {
 	return emissions < d.systemMaxEmissions ? emissions : d.systemMaxEmissions;

@@ -44,6 +44,12 @@ public:
 	 * How many emissions, and particles per emission, the buffers hold: the description's
 	 * limits (anything past them is not drawn).
 	 */
+	/**
+	 * Particles the vertex buffer is made for: emissions times particles per emission, kept
+	 * within the checked limit even for a description changed after its check.
+	 */
+	static int capacity(const ParticleSystem::Description& d);
+
 	static int emissionLimit(const ParticleSystem::Description& d, int emissions);
 	static int particleLimit(const ParticleSystem::Description& d, int particles);
 };

@@ -17,7 +17,7 @@ void ParticleSystem::renderN3D(gr::Context* context, Camera* camera)
 	format.addPosition(gr::VertexFormat::DF_V3_16).addTextureCoordinate(gr::VertexFormat::DF_V2_16);
 	if (!m_primitive || m_primitive->vertexFormat() != format)
 	{
-		const int n = d->systemMaxEmissions * d->emissionMaxParticles;
+		const int n = ParticleQuad::capacity(*d);
 		m_primitive = context->createPrimitive(gr::Primitive::PRIM_TRI, format, 4 * n, 6 * n,
 			gr::Context::USAGE_STATIC);
 		m_primitive->setVertexTextureCoordinateScaleBias(math::float4(1.f / 4096.f, 0.f, 0.f, 0.f));

@@ -199,7 +199,7 @@ void ParticleSystem::renderGLES2(gr::Context* context, Camera* camera)
 	const gr::VertexFormat format = projectedFormat(gr::VertexFormat::DT_POSITION);
 	if (!m_primitive || m_primitive->vertexFormat() != format)
 		m_primitive = context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format,
-			6 * d->systemMaxEmissions * d->emissionMaxParticles, 0);
+			6 * ParticleQuad::capacity(*d), 0);
 	{
 		gr::ContextObject::Lock lock(m_primitive, gr::ContextObject::LOCK_WRITE);
 		m_primitive->setVertexRangeEnd(writeProjectedQuads(*this, context, *camera, m_primitive, CLIP_SPACE,
@@ -217,7 +217,7 @@ void ParticleSystem::renderDX(gr::Context* context, Camera* camera)
 	const gr::VertexFormat format = projectedFormat(gr::VertexFormat::DT_POSITIONT);
 	if (!m_primitive || m_primitive->vertexFormat() != format)
 		m_primitive = context->createPrimitive(gr::Primitive::PRIM_TRI, format,
-			6 * d->systemMaxEmissions * d->emissionMaxParticles, 0, gr::Context::USAGE_STATIC);
+			6 * ParticleQuad::capacity(*d), 0, gr::Context::USAGE_STATIC);
 	{
 		gr::ContextObject::Lock lock(m_primitive, gr::ContextObject::LOCK_WRITE);
 		m_primitive->setVertexRangeEnd(writeProjectedQuads(*this, context, *camera, m_primitive, SCREEN_SPACE,

@@ -247,6 +247,15 @@ TEST_F(ParticleRenderersTest, CountsAndFramesAreKeptWithinTheDescription)
 	EXPECT_EQ(element<short>(gr::VertexFormat::DT_TEX0, 4)[0], 0); // first frame
 }
 
+TEST_F(ParticleRenderersTest, BufferStaysWithinTheCheckedLimitForChangedCounts)
+{
+	ps->description()->systemMaxEmissions = 100000;
+	ps->description()->emissionMaxParticles = 100000;
+	draw(4, {particleAt(10, 20, 100)});
+	EXPECT_EQ(context->log.front(), "createPrimitive 3 43688 65532 2");
+	EXPECT_EQ(ps->primitive()->vertexRangeEnd(), 4);
+}
+
 TEST_F(ParticleRenderersTest, ClipSpaceQuadsAreSquareInPixels)
 {
 	for (int orientation : {0, 1, 3})
