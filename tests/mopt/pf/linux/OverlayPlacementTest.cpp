@@ -1,3 +1,4 @@
+#include <framework/linux/ViewMapping.h>
 #include <gtest/gtest.h>
 #include <pf/linux/OverlayPlacement.h>
 
@@ -26,5 +27,25 @@ TEST(OverlayPlacementTest, ScreenRectanglesLandWhereTheWindowShowsThem)
 		EXPECT_EQ(c.expected.y, r.y) << c.orientation;
 		EXPECT_EQ(c.expected.width, r.width) << c.orientation;
 		EXPECT_EQ(c.expected.height, r.height) << c.orientation;
+	}
+}
+
+TEST(OverlayPlacementTest, AgreesWithTheDesktopsMappingOfWindowPixelsToTheView)
+{
+	for (int orientation = 0; orientation < 4; ++orientation)
+	{
+		const bool turned = orientation == 1 || orientation == 3;
+		const int ww = turned ? 960 : 640;
+		const int wh = turned ? 640 : 960;
+		const pf::OverlayGeometry g = {0, 0, ww, wh, 320, 480, orientation};
+		const framework::desktop::ViewGeometry view = {ww, wh, 640, 960, 2.0f, orientation};
+		for (const pf::PageRect r : {pf::PageRect{0, 0, 1, 1}, pf::PageRect{10, 20, 1, 1}, pf::PageRect{300, 470, 1, 1}})
+		{
+			const pf::OverlayRect o = pf::placeOverlay(g, r);
+			const framework::ViewTouch t =
+				framework::desktop::windowToView(view, o.x + o.width / 2, o.y + o.height / 2, 0);
+			EXPECT_TRUE(t.x >= r.x && t.x <= r.x + 1 && t.y >= r.y && t.y <= r.y + 1)
+				<< orientation << ": (" << r.x << ", " << r.y << ") came back as (" << t.x << ", " << t.y << ")";
+		}
 	}
 }
