@@ -40,6 +40,14 @@ public:
 private:
 	enum { USAGE_DYNAMIC = 4 };
 
+	/** A vertex element that reaches GL: its kind, component count and GL component type. */
+	struct Element
+	{
+		VertexFormat::DataType type;
+		GLint components;
+		GLenum glType;
+	};
+
 	EGL_Context* m_context;
 	lang::Ptr<Shader> m_shader;
 	GLuint m_indexBuffer;
@@ -47,6 +55,9 @@ private:
 	PrimType m_primType;
 	int m_lockType;
 	int m_usage;
+	/** The elements of the format, found once at allocation instead of at every draw. */
+	Element m_elements[VertexFormat::DT_SIZE];
+	int m_elementCount;
 
 	void deleteBuffers();
 	void sortTriangles();

@@ -4,16 +4,70 @@
 #include <gr/Image.h>
 #include <gr/RenderState2D.h>
 #include <gr/Shader.h>
-#include <lang/Array.h>
 #include <lang/Ptr.h>
+#include <lang/throwError.h>
 #include <math/float2.h>
 #include <math/float3.h>
 #include <math/float4.h>
+#include <stdlib.h>
+#include <type_traits>
 
 namespace gr
 {
 
 class Context;
+
+/**
+ * The batcher's vertex storage: a growable array of plain values that keeps its storage when
+ * emptied, so that steady-state drawing allocates nothing. Appending hands out the new slots
+ * to be written in place; emptying just forgets the size.
+ */
+template <class T>
+class BatchArray
+{
+	static_assert(std::is_trivially_copyable<T>::value, "batch vertices are plain values");
+
+public:
+	BatchArray() : m_data(nullptr), m_size(0), m_capacity(0) {}
+	~BatchArray() { free(m_data); }
+	BatchArray(const BatchArray&) = delete;
+	BatchArray& operator=(const BatchArray&) = delete;
+
+	int size() const { return m_size; }
+	int capacity() const { return m_capacity; }
+	const T& operator[](int i) const { return m_data[i]; }
+	const T* begin() const { return m_data; }
+	const T* end() const { return m_data + m_size; }
+
+	/** n more slots at the end, to be written by the caller. */
+	T* append(int n)
+	{
+		if (m_size + n > m_capacity)
+			grow(m_size + n);
+		T* p = m_data + m_size;
+		m_size += n;
+		return p;
+	}
+
+	void clear() { m_size = 0; }
+
+private:
+	T* m_data;
+	int m_size;
+	int m_capacity;
+
+	void grow(int need)
+	{
+		int capacity = m_capacity * 2 > 64 ? m_capacity * 2 : 64;
+		if (capacity < need)
+			capacity = need;
+		T* data = static_cast<T*>(realloc(m_data, sizeof(T) * size_t(capacity)));
+		if (data == nullptr)
+			lang::throw_OutOfMemoryException();
+		m_data = data;
+		m_capacity = capacity;
+	}
+};
 
 /**
  * Collects the context's 2D drawing (lines, filled and textured quads) into batches and draws
@@ -68,9 +122,9 @@ public:
 	Type type() const { return m_type; }
 	Shader* shader() const { return m_shader; }
 	int lineWidth() const { return m_lineWidth; }
-	const lang::Array<math::float3>& positions() const { return m_positions; }
-	const lang::Array<math::float2>& texCoords() const { return m_texCoords; }
-	const lang::Array<math::float4>& colors() const { return m_colors; }
+	const BatchArray<math::float3>& positions() const { return m_positions; }
+	const BatchArray<math::float2>& texCoords() const { return m_texCoords; }
+	const BatchArray<math::float4>& colors() const { return m_colors; }
 
 private:
 	RenderState2D m_state;
@@ -79,9 +133,9 @@ private:
 	lang::Ptr<Image> m_image;
 	lang::Ptr<Shader> m_shader;
 	int m_lineWidth;
-	lang::Array<math::float3> m_positions;
-	lang::Array<math::float2> m_texCoords;
-	lang::Array<math::float4> m_colors;
+	BatchArray<math::float3> m_positions;
+	BatchArray<math::float2> m_texCoords;
+	BatchArray<math::float4> m_colors;
 	bool m_flushEnabled;
 
 	void draw();

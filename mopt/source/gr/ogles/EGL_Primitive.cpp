@@ -77,7 +77,8 @@ EGL_Primitive::EGL_Primitive(EGL_Context* context, PrimType type, const VertexFo
 	m_indexBuffer(0),
 	m_primType(type),
 	m_lockType(0),
-	m_usage(usage)
+	m_usage(usage),
+	m_elementCount(0)
 {
 	memset(m_vertexBuffers, 0, sizeof(m_vertexBuffers));
 	VertexFormat f = format;
@@ -94,6 +95,14 @@ EGL_Primitive::~EGL_Primitive()
 void EGL_Primitive::allocate(const VertexFormat& format, int vertices, int indices)
 {
 	DIPrimitive::allocate(format, vertices, indices);
+	m_elementCount = 0;
+	for (int t = 0; t < VertexFormat::DT_SIZE; ++t)
+	{
+		const VertexFormat::DataType type = VertexFormat::DataType(t);
+		const VertexFormat::DataFormat f = format.getDataFormat(type);
+		if (f != VertexFormat::DF_NONE)
+			m_elements[m_elementCount++] = Element{type, VertexFormat::getDataDim(f), componentType(type, f)};
+	}
 	if (isDynamic())
 		return;
 	if (indices > 0)
@@ -198,33 +207,28 @@ void EGL_Primitive::render()
 	if (dynamic)
 		state().bindArrayBuffer(0);
 
-	const VertexFormat& format = vertexFormat();
-	for (int t = 0; t < VertexFormat::DT_SIZE; ++t)
+	for (int e = 0; e < m_elementCount; ++e)
 	{
-		const VertexFormat::DataType type = VertexFormat::DataType(t);
-		const VertexFormat::DataFormat f = format.getDataFormat(type);
-		if (f == VertexFormat::DF_NONE)
-			continue;
+		const Element& element = m_elements[e];
+		const VertexFormat::DataType type = element.type;
 		enableClientState(type);
 		unsigned char* data;
 		int pitch;
-		getVertexDataPtr(type, &data, &pitch);
+		DIPrimitive::getVertexDataPtr(type, &data, &pitch);
 		const void* address = data;
 		if (!dynamic)
 		{
-			state().bindArrayBuffer(m_vertexBuffers[t]);
+			state().bindArrayBuffer(m_vertexBuffers[type]);
 			address = nullptr;
 		}
-		const GLint components = VertexFormat::getDataDim(f);
-		const GLenum glType = componentType(type, f);
 		if (type == VertexFormat::DT_POSITION)
-			gGL.glVertexPointer(components, glType, pitch, address);
+			gGL.glVertexPointer(element.components, element.glType, pitch, address);
 		else if (type == VertexFormat::DT_NORMAL)
-			gGL.glNormalPointer(glType, pitch, address);
+			gGL.glNormalPointer(element.glType, pitch, address);
 		else if (type == VertexFormat::DT_DIFFUSE)
-			gGL.glColorPointer(components, glType, pitch, address);
+			gGL.glColorPointer(element.components, element.glType, pitch, address);
 		else if (isTexCoordSet(type))
-			gGL.glTexCoordPointer(components, glType, pitch, address);
+			gGL.glTexCoordPointer(element.components, element.glType, pitch, address);
 	}
 
 	// Texture matrices: a uniform scale and a shift of the coordinates where the primitive has one.
@@ -237,11 +241,11 @@ void EGL_Primitive::render()
 		tm.m[1][1] = sb.x;
 		tm.m[1][3] = sb.z;
 	}
-	for (int k = 0; k < 4; ++k)
+	for (int e = 0; e < m_elementCount; ++e)
 	{
-		if (format.getDataFormat(VertexFormat::DataType(VertexFormat::DT_TEX0 + k)) == VertexFormat::DF_NONE)
+		if (!isTexCoordSet(m_elements[e].type))
 			continue;
-		state().activeTexture(GL_TEXTURE0 + k);
+		state().activeTexture(GL_TEXTURE0 + (m_elements[e].type - VertexFormat::DT_TEX0));
 		state().loadMatrix(GL_TEXTURE, tm);
 	}
 
@@ -273,9 +277,8 @@ void EGL_Primitive::render()
 	}
 	stats.renderedPrimitives += 1;
 
-	for (int t = 0; t < VertexFormat::DT_SIZE; ++t)
-		if (format.getDataFormat(VertexFormat::DataType(t)) != VertexFormat::DF_NONE)
-			disableClientState(VertexFormat::DataType(t));
+	for (int e = 0; e < m_elementCount; ++e)
+		disableClientState(m_elements[e].type);
 }
 
 } // gr

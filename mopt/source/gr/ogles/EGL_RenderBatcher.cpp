@@ -14,10 +14,11 @@ namespace
 const int QUAD_ORDER[6] = {0, 1, 2, 2, 1, 3};
 
 template <class T>
-void append(lang::Array<T>& array, const T* items, const int* order, int count)
+void append(BatchArray<T>& array, const T* items, const int* order, int count)
 {
+	T* out = array.append(count);
 	for (int i = 0; i < count; ++i)
-		array.add(items[order[i]]);
+		out[i] = items[order[i]];
 }
 
 } // namespace
@@ -155,9 +156,9 @@ void EGL_RenderBatcher::draw()
 void EGL_RenderBatcher::reset()
 {
 	m_flushEnabled = false;
-	m_positions.resize(0);
-	m_texCoords.resize(0);
-	m_colors.resize(0);
+	m_positions.clear();
+	m_texCoords.clear();
+	m_colors.clear();
 	// Releasing the image may run its destructor, which flushes when it finds itself here: the
 	// disabled flush returns at once. The member is cleared before the release runs.
 	lang::Ptr<Image> image = m_image;
