@@ -1,5 +1,6 @@
 #include <pf/linux/ChildProcess.h>
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,10 +18,24 @@ pid_t ChildProcess::spawn(const std::string& program, const std::vector<std::str
 		argv.push_back(const_cast<char*>(a.c_str()));
 	argv.push_back(nullptr);
 
-	pid_t pid = -1;
-	if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+	// The child starts with no blocked signals and the usual handling of the ones a game may
+	// ignore or catch, whatever thread starts it.
+	posix_spawnattr_t attr;
+	if (posix_spawnattr_init(&attr) != 0)
 		return -1;
-	return pid;
+	sigset_t none, defaults;
+	sigemptyset(&none);
+	sigemptyset(&defaults);
+	for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+		sigaddset(&defaults, sig);
+	posix_spawnattr_setsigmask(&attr, &none);
+	posix_spawnattr_setsigdefault(&attr, &defaults);
+	posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+	pid_t pid = -1;
+	const int error = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+	posix_spawnattr_destroy(&attr);
+	return error == 0 ? pid : -1;
 }
 
 void ChildProcess::watch(pid_t pid, std::function<void(int status)> onExit)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pf/linux/ChildProcess.h>
 #include <pf/linux/XdgOpenUrlOpener.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,21 @@ TEST(ChildProcessTest, ArgumentsReachTheProgramExactlyWithoutAShell)
 	s << in.rdbuf();
 	EXPECT_EQ(args[1] + "\n" + args[2] + "\n" + args[3] + "\n" + args[4] + "\n", s.str());
 	EXPECT_NE(0, access(marker.c_str(), F_OK));
+}
+
+TEST(ChildProcessTest, SignalsTheParentIgnoresAreHandledAsUsualInTheChild)
+{
+	struct sigaction ignore = {};
+	ignore.sa_handler = SIG_IGN;
+	struct sigaction saved = {};
+	sigaction(SIGTERM, &ignore, &saved);
+	// A child that would outlive an ignored SIGTERM sleeps on; one that keeps the default ends.
+	const pid_t pid = pf::ChildProcess::spawn("/bin/sh", {"-c", "kill -TERM $$; sleep 30"});
+	sigaction(SIGTERM, &saved, nullptr);
+	ASSERT_GT(pid, 0);
+	int status = 0;
+	ASSERT_EQ(pid, waitpid(pid, &status, 0));
+	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 TEST(ChildProcessTest, AMissingProgramIsReportedAsNotStarted)
