@@ -1,4 +1,5 @@
 #include "DescriptionText.h"
+#include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -102,4 +103,12 @@ int TextStream::read(void* data, int size)
 	memcpy(data, m_text.data() + m_pos, size_t(n));
 	m_pos += size_t(n);
 	return n;
+}
+
+std::string ownTestFolder()
+{
+	const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+	const std::string folder = testFolder() + "/" + test->test_suite_name() + "." + test->name();
+	mkdir(folder.c_str(), 0755);
+	return folder;
 }

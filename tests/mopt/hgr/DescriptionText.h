@@ -30,6 +30,9 @@ private:
 /** The scratch folder of this test run. */
 std::string testFolder();
 
+/** A folder of its own for the running test (tests may run in parallel processes). */
+std::string ownTestFolder();
+
 /**
  * A named in-memory stream; it may announce more bytes than it gives, as a stream
  * whose read falls short does.

@@ -60,9 +60,7 @@ private:
 
 std::string descriptionFile(const char* name)
 {
-	const std::string folder = testFolder() + "/egl";
-	mkdir(folder.c_str(), 0755);
-	return DescriptionText::valid().set("shadername", "unlit-tex").write(folder + "/" + name);
+	return DescriptionText::valid().set("shadername", "unlit-tex").write(ownTestFolder() + "/" + name);
 }
 
 ParticleSystem::Particle particle(float x, float y, float z, float size)
@@ -84,7 +82,7 @@ TEST(EGL_ParticleRenderingTest, FixedPointQuadsReachTheRecordingGL)
 	const std::string file = descriptionFile("recorded.prt");
 	lang::Ptr<ParticleSystem> ps = new ParticleSystem(context, file.c_str(), manager, "", "shaders");
 	ASSERT_EQ(manager->names.size(), 1u);
-	EXPECT_EQ(manager->names[0], testFolder() + "/egl/spark.png");
+	EXPECT_EQ(manager->names[0], ownTestFolder() + "/spark.png");
 	EXPECT_STREQ(ps->description()->shader->name().c_str(), "unlit-tex");
 
 	ps->emissions().resize(2);

@@ -52,8 +52,7 @@ protected:
 
 	void load(DescriptionText text)
 	{
-		const std::string folder = testFolder() + "/render";
-		mkdir(folder.c_str(), 0755);
+		const std::string folder = ownTestFolder();
 		text.set("shadername", "fx");
 		const std::string file = text.write(folder + "/render.prt");
 		ps = new ParticleSystem(context, file.c_str(), manager, "", "");

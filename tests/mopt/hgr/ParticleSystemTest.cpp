@@ -23,8 +23,7 @@ protected:
 
 	void SetUp() override
 	{
-		folder = testFolder() + "/system";
-		mkdir(folder.c_str(), 0755);
+		folder = ownTestFolder();
 	}
 
 	void TearDown() override { hgr::Globals::cleanup(); }

@@ -66,8 +66,7 @@ TEST_F(ResourceManagerTest, FailedLoadIsTriedAgain)
 
 TEST_F(ResourceManagerTest, ParticleSystemsAreCachedByBaseName)
 {
-	const std::string folder = testFolder() + "/cache";
-	mkdir(folder.c_str(), 0755);
+	const std::string folder = ownTestFolder();
 	const std::string file = DescriptionText::valid().write(folder + "/fire.x");
 
 	lang::Ptr<hgr::ParticleSystem> first = manager->getParticleSystem(file.c_str(), "", "");
