@@ -7,6 +7,35 @@
 namespace gr
 {
 
+namespace
+{
+
+// The clip-space factors of the last draw: zoom and surface size rarely change between sprites,
+// and the two divisions are the dearest part of placing a quad.
+struct ClipFactors
+{
+	float sx = 0, sy = 0;
+	int width = 0, height = 0;
+	float kx = 0, ky = 0;
+
+	void update(float zoomX, float zoomY, int w, int h)
+	{
+		if (zoomX != sx || zoomY != sy || w != width || h != height)
+		{
+			sx = zoomX;
+			sy = zoomY;
+			width = w;
+			height = h;
+			kx = 2.0f * zoomX / float(w);
+			ky = -2.0f * zoomY / float(h);
+		}
+	}
+};
+
+ClipFactors s_clip;
+
+} // namespace
+
 int EGL_Image::roundUpToPowerOfTwo(int n)
 {
 	unsigned int v = unsigned(n) - 1u;
@@ -72,8 +101,8 @@ void EGL_Image::draw(Context*, float x, float y, float width, float height, cons
 void EGL_Image::place(float x, float y, float width, float height, const math::float2* texCoords)
 {
 	const RenderState2D& s = *m_context->getRenderState2D();
-	const float kx = 2.0f * s.scale[0] / float(m_context->width());
-	const float ky = -2.0f * s.scale[1] / float(m_context->height());
+	s_clip.update(s.scale[0], s.scale[1], m_context->width(), m_context->height());
+	const float kx = s_clip.kx, ky = s_clip.ky;
 	const float* t = s.transform;
 	math::float3 corners[4];
 	if (s.angle == 0)
