@@ -44,10 +44,13 @@ public:
 	}
 };
 
+// A folder per test: ctest runs the tests of this program in parallel processes.
 std::string tempFolder()
 {
 	const char* base = std::getenv("MOPT_TEST_TMP");
 	std::string dir = std::string(base != nullptr ? base : "/tmp") + "/framework_desktop";
+	mkdir(dir.c_str(), 0700);
+	dir += std::string("/") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 	mkdir(dir.c_str(), 0700);
 	return dir;
 }
