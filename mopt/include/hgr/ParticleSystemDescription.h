@@ -94,6 +94,9 @@ public:
 	 */
 	void check(const lang::String& name) const;
 
+	// The reading operations below quote, as the file, the name of the stream that the last
+	// read(io::InputStream*) read (the parser's name).
+
 	/** Required 3-vector: three numbers separated by white space. */
 	void read(io::PropertyParser& p, math::float3& v, const char* key);
 	/** Optional 3-vector: defaultValue when the key is absent. */
