@@ -188,3 +188,12 @@ TEST_F(EGL_ImageTest, PaletteEntriesConvertAndStayInsideTheTable)
 	palette->getEntries(0, out, SurfaceFormat::A8R8G8B8, 1);
 	EXPECT_EQ(out[0], opaqueRed);
 }
+
+TEST_F(EGL_ImageTest, AnImageThatOutlivesItsContextIsReleasedSafely)
+{
+	lang::Ptr<gr::Image> image = context->createImage(16, 16, 0, SurfaceFormat::R5G6B5, nullptr);
+	const int textures = gl.liveTextures();
+	context = nullptr;
+	image = nullptr;
+	EXPECT_EQ(gl.liveTextures(), textures - 1);
+}

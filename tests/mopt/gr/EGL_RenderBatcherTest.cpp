@@ -227,3 +227,15 @@ TEST_F(EGL_RenderBatcherTest, ABatchThatGrowsFrameByFrameKeepsOnePooledPrimitive
 	// The batcher's own arrays keep their storage too.
 	EXPECT_GE(context->getBatcher()->positions().capacity(), 2400);
 }
+
+TEST_F(EGL_RenderBatcherTest, ABatchWithoutAShaderIsDroppedUndrawn)
+{
+	const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+	const math::float2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+	context->getBatcher()->render(EGL_RenderBatcher::BATCH_IMAGE, nullptr, p, uv, nullptr, a, 1);
+	gl.clear();
+	context->present();
+	EXPECT_TRUE(gl.calls({"glDrawArrays"}).empty());
+	EXPECT_FALSE(context->getBatcher()->pending());
+	EXPECT_EQ(context->getBatcher()->getImage(), nullptr);
+}
