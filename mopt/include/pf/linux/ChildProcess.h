@@ -24,9 +24,13 @@ public:
 
 	/**
 	 * Waits for the child on a thread of its own and then calls onExit there with the child's
-	 * wait status; the child leaves no zombie behind. onExit may be empty.
+	 * wait status; the child leaves no zombie behind. onExit may be empty. A child that is to end
+	 * with this process (a player on the screen) is sent SIGTERM if it still runs at exit.
 	 */
-	static void watch(pid_t pid, std::function<void(int status)> onExit);
+	static void watch(pid_t pid, std::function<void(int status)> onExit, bool endWithProcess = false);
+
+	/** Sends SIGTERM to every watched child that is to end with this process and still runs. */
+	static void endAll();
 };
 
 } // pf

@@ -1,6 +1,9 @@
 #include <pf/linux/ChildProcess.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -9,6 +12,31 @@ extern char** environ;
 
 namespace pf
 {
+
+namespace
+{
+
+/**
+ * Children to end with this process. A child leaves the set before it is reaped, so its id is
+ * never reused while it is in the set. Never destroyed: watcher threads may use it during exit.
+ */
+struct Children
+{
+	std::mutex mutex;
+	std::set<pid_t> running;
+};
+
+Children& children()
+{
+	static Children* s_children = [] {
+		Children* c = new Children;
+		std::atexit(ChildProcess::endAll);
+		return c;
+	}();
+	return *s_children;
+}
+
+} // namespace
 
 pid_t ChildProcess::spawn(const std::string& program, const std::vector<std::string>& args)
 {
@@ -38,9 +66,26 @@ pid_t ChildProcess::spawn(const std::string& program, const std::vector<std::str
 	return error == 0 ? pid : -1;
 }
 
-void ChildProcess::watch(pid_t pid, std::function<void(int status)> onExit)
+void ChildProcess::watch(pid_t pid, std::function<void(int status)> onExit, bool endWithProcess)
 {
-	std::thread([pid, onExit]() {
+	if (endWithProcess)
+	{
+		Children& c = children();
+		std::lock_guard<std::mutex> lock(c.mutex);
+		c.running.insert(pid);
+	}
+	std::thread([pid, onExit, endWithProcess]() {
+		if (endWithProcess)
+		{
+			// Seen to have ended, but not reaped yet: out of the set before its id is free again.
+			siginfo_t info;
+			while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR)
+			{
+			}
+			Children& c = children();
+			std::lock_guard<std::mutex> lock(c.mutex);
+			c.running.erase(pid);
+		}
 		int status = 0;
 		while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
 		{
@@ -48,6 +93,14 @@ void ChildProcess::watch(pid_t pid, std::function<void(int status)> onExit)
 		if (onExit)
 			onExit(status);
 	}).detach();
+}
+
+void ChildProcess::endAll()
+{
+	Children& c = children();
+	std::lock_guard<std::mutex> lock(c.mutex);
+	for (pid_t pid : c.running)
+		kill(pid, SIGTERM);
 }
 
 } // pf

@@ -47,7 +47,8 @@ void MpvMoviePlayer::present()
 		framework::MainQueue::post([id]() { finished(id); });
 		return;
 	}
-	ChildProcess::watch(m_pid, [id](int) { framework::MainQueue::post([id]() { finished(id); }); });
+	// A player left on the screen when the game ends goes with it.
+	ChildProcess::watch(m_pid, [id](int) { framework::MainQueue::post([id]() { finished(id); }); }, true);
 }
 
 void MpvMoviePlayer::dismiss()

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <pf/linux/ChildProcess.h>
 #include <pf/linux/XdgOpenUrlOpener.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <memory>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -57,4 +61,19 @@ TEST(ChildProcessTest, AMissingProgramIsReportedAsNotStarted)
 	pf::XdgOpenUrlOpener opener("/nonexistent/xdg-open");
 	EXPECT_FALSE(opener.open("http://example.com/"));
 	EXPECT_TRUE(pf::XdgOpenUrlOpener("true").open("http://example.com/"));
+}
+
+TEST(ChildProcessTest, ChildrenThatEndWithTheProcessAreEndedAndReported)
+{
+	// Shared with the watcher thread, which may outlive a failed test.
+	const auto reported = std::make_shared<std::atomic<int> >(-1);
+	const pid_t pid = pf::ChildProcess::spawn("sleep", {"30"});
+	ASSERT_GT(pid, 0);
+	pf::ChildProcess::watch(pid, [reported](int status) { *reported = status; }, true);
+	pf::ChildProcess::endAll();
+	for (int i = 0; i < 2000 && *reported < 0; ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	const int status = *reported;
+	ASSERT_GE(status, 0);
+	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
