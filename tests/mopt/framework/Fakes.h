@@ -4,7 +4,7 @@
 #include <framework/App.h>
 #include <framework/OSInterface.h>
 #include <framework/ShellHost.h>
-#include <gr/RenderState2D.h>
+#include <support/StubContext.h>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,19 +16,14 @@ namespace fwtest
 typedef std::vector<std::string> Log;
 
 /** A rendering context that keeps orientation, size, clock and readiness, and logs its life. */
-class FakeContext : public gr::Context
+class FakeContext : public StubContext
 {
 public:
 	Log* log = nullptr;
-	int surfaceWidth = 320;
-	int surfaceHeight = 480;
-	OrientationType currentOrientation = ORIENTATION_0;
-	float clock = 0;
-	bool isReady = true;
 	int nativeW = 0;
 	int nativeH = 0;
 
-	FakeContext(int w, int h, OrientationType o) : surfaceWidth(w), surfaceHeight(h), currentOrientation(o) {}
+	FakeContext(int w, int h, OrientationType o) : StubContext(w, h, o) {}
 	~FakeContext() override { note("context deleted"); }
 
 	void note(const std::string& s) const
@@ -37,64 +32,16 @@ public:
 			log->push_back(s);
 	}
 
-	gr::Shader* createShader(const lang::String&, int) override { return nullptr; }
-	gr::Palette* createPalette(int) override { return nullptr; }
-	gr::Texture* createTexture(const lang::String&) override { return nullptr; }
-	gr::Texture* createTexture(int, int, int, const gr::SurfaceFormat&, gr::Palette*, int) override { return nullptr; }
-	gr::CubeTexture* createCubeTexture(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(int, int, int, const gr::SurfaceFormat&, gr::Palette*) override { return nullptr; }
-	gr::Primitive* createPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags) override { return nullptr; }
-	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int) override { return nullptr; }
-	void begin2D() override {}
-	void end2D() override {}
-	void drawLine2D(unsigned int, int, int, int, int, int) override {}
-	void drawLine2D(unsigned int, int*, int, int) override {}
-	void drawCircle2D(unsigned int, int, int, int, int) override {}
-	void fillTriangle2D(unsigned int, int, int, int, int, int, int) override {}
-	void fillRect2D(unsigned int, int, int, int, int) override {}
-	void fillCircle2D(unsigned int, int, int, int) override {}
-	void texturizeTriangle2D(gr::Image*, const math::float4&, int, int, int, int, int, int) override {}
-	void texturizeRect2D(gr::Image*, const math::float4&, int, int, int, int) override {}
-	void texturizeCircle2D(gr::Image*, const math::float4&, int, int, int) override {}
-	gr::RenderState2D* getRenderState2D() override { return &m_state; }
-	const gr::Rect& viewport() const override { return m_viewport; }
-	gr::SurfaceFormat surfaceFormat() const override { return gr::SurfaceFormat::R5G6B5; }
-	int width() const override { return turned() ? surfaceHeight : surfaceWidth; }
-	int height() const override { return turned() ? surfaceWidth : surfaceHeight; }
 	int nativeWidth() const override { return nativeW; }
 	int nativeHeight() const override { return nativeH; }
-	float time() const override { return clock; }
-	const math::float3x4& customModelTransform() const override { return m_model; }
-	bool customModelTransformEnabled() const override { return false; }
-	const math::float4x4& projectionTransform() const override { return m_projection; }
-	const math::float2& getFovScaleBias() const override { return m_fov; }
-	int platform() const override { return 1; }
-	OrientationType orientation() const override { return currentOrientation; }
-	bool ready() const override { return isReady; }
-	const lang::String& shaderPath() const override { return m_shaderPath; }
-	void setRenderState2D(const gr::RenderState2D& s) override { m_state = s; }
-	void setViewport(const gr::Rect&) override {}
-	void setClipRect(const gr::Rect&) override {}
-	void setRenderTarget(gr::Texture*) override {}
-	void setWireframeEnabled(bool) override {}
 	void setOrientation(OrientationType o) override
 	{
-		currentOrientation = o;
+		StubContext::setOrientation(o);
 		note("context orientation " + std::to_string(int(o)));
 	}
-	void setFovScaleBias(const math::float2&) override {}
-	void setCustomModelTransform(const math::float3x4&) override {}
-	void setCustomModelTransformEnabled(bool) override {}
-	void setPerspectiveProjection(float, float, float, float) override {}
-	void setOrthographicProjection() override {}
-	void setProjection(const math::float4x4&) override {}
-	void setTime(float t) override { clock = t; }
-	void setShaderPath(const lang::String&) override {}
 	void reset(int w, int h) override
 	{
-		surfaceWidth = w;
-		surfaceHeight = h;
+		StubContext::reset(w, h);
 		note("context reset " + std::to_string(w) + "x" + std::to_string(h));
 	}
 	void setNativeSize(int w, int h) override
@@ -103,23 +50,6 @@ public:
 		nativeH = h;
 		note("native size " + std::to_string(w) + "x" + std::to_string(h));
 	}
-	void beginScene() override {}
-	void endScene() override {}
-	void reloadShaders() override {}
-	void present() override {}
-	void clear(unsigned int, bool, bool, bool) override {}
-	void capture(const lang::String&) override {}
-	void flipWindingOrder() override {}
-
-private:
-	gr::RenderState2D m_state;
-	gr::Rect m_viewport;
-	math::float3x4 m_model;
-	math::float4x4 m_projection;
-	math::float2 m_fov;
-	lang::String m_shaderPath;
-
-	bool turned() const { return currentOrientation == ORIENTATION_1 || currentOrientation == ORIENTATION_3; }
 };
 
 /** A platform that logs what is asked of it; its clock is set by the test; no view. */

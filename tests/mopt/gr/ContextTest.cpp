@@ -1,4 +1,5 @@
 #include <gr/Context.h>
+#include <support/StubContext.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -6,97 +7,22 @@
 namespace
 {
 
-/** A context with the surface size and orientation settable and every operation empty. */
-class StubContext : public gr::Context
+/** Logs its scene brackets and its deletion. */
+class LoggingContext : public StubContext
 {
 public:
 	std::vector<std::string>* log = nullptr;
-	int surfaceWidth = 320;
-	int surfaceHeight = 480;
-	OrientationType currentOrientation = ORIENTATION_0;
 
-	~StubContext() override
-	{
-		if (log)
-			log->push_back("deleted");
-	}
-
-	gr::Shader* createShader(const lang::String&, int) override { return nullptr; }
-	gr::Palette* createPalette(int) override { return nullptr; }
-	gr::Texture* createTexture(const lang::String&) override { return nullptr; }
-	gr::Texture* createTexture(int, int, int, const gr::SurfaceFormat&, gr::Palette*, int) override { return nullptr; }
-	gr::CubeTexture* createCubeTexture(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(int, int, int, const gr::SurfaceFormat&, gr::Palette*) override { return nullptr; }
-	gr::Primitive* createPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags) override { return nullptr; }
-	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int) override { return nullptr; }
-	void begin2D() override {}
-	void end2D() override {}
-	void drawLine2D(unsigned int, int, int, int, int, int) override {}
-	void drawLine2D(unsigned int, int*, int, int) override {}
-	void drawCircle2D(unsigned int, int, int, int, int) override {}
-	void fillTriangle2D(unsigned int, int, int, int, int, int, int) override {}
-	void fillRect2D(unsigned int, int, int, int, int) override {}
-	void fillCircle2D(unsigned int, int, int, int) override {}
-	void texturizeTriangle2D(gr::Image*, const math::float4&, int, int, int, int, int, int) override {}
-	void texturizeRect2D(gr::Image*, const math::float4&, int, int, int, int) override {}
-	void texturizeCircle2D(gr::Image*, const math::float4&, int, int, int) override {}
-	gr::RenderState2D* getRenderState2D() override { return nullptr; }
-	const gr::Rect& viewport() const override { return m_viewport; }
-	gr::SurfaceFormat surfaceFormat() const override { return gr::SurfaceFormat::R5G6B5; }
-	int width() const override { return turned() ? surfaceHeight : surfaceWidth; }
-	int height() const override { return turned() ? surfaceWidth : surfaceHeight; }
-	int nativeWidth() const override { return surfaceWidth; }
-	int nativeHeight() const override { return surfaceHeight; }
-	float time() const override { return 0; }
-	const math::float3x4& customModelTransform() const override { return m_model; }
-	bool customModelTransformEnabled() const override { return false; }
-	const math::float4x4& projectionTransform() const override { return m_projection; }
-	const math::float2& getFovScaleBias() const override { return m_fov; }
-	int platform() const override { return 1; }
-	OrientationType orientation() const override { return currentOrientation; }
-	bool ready() const override { return true; }
-	const lang::String& shaderPath() const override { return m_shaderPath; }
-	void setRenderState2D(const gr::RenderState2D&) override {}
-	void setViewport(const gr::Rect&) override {}
-	void setClipRect(const gr::Rect&) override {}
-	void setRenderTarget(gr::Texture*) override {}
-	void setWireframeEnabled(bool) override {}
-	void setOrientation(OrientationType o) override { currentOrientation = o; }
-	void setFovScaleBias(const math::float2&) override {}
-	void setCustomModelTransform(const math::float3x4&) override {}
-	void setCustomModelTransformEnabled(bool) override {}
-	void setPerspectiveProjection(float, float, float, float) override {}
-	void setOrthographicProjection() override {}
-	void setProjection(const math::float4x4&) override {}
-	void setTime(float) override {}
-	void setShaderPath(const lang::String&) override {}
-	void reset(int, int) override {}
-	void setNativeSize(int, int) override {}
-	void beginScene() override
-	{
-		if (log)
-			log->push_back("beginScene");
-	}
-	void endScene() override
-	{
-		if (log)
-			log->push_back("endScene");
-	}
-	void reloadShaders() override {}
-	void present() override {}
-	void clear(unsigned int, bool, bool, bool) override {}
-	void capture(const lang::String&) override {}
-	void flipWindingOrder() override {}
+	~LoggingContext() override { note("deleted"); }
+	void beginScene() override { note("beginScene"); }
+	void endScene() override { note("endScene"); }
 
 private:
-	gr::Rect m_viewport;
-	math::float3x4 m_model;
-	math::float4x4 m_projection;
-	math::float2 m_fov;
-	lang::String m_shaderPath;
-
-	bool turned() const { return currentOrientation == ORIENTATION_1 || currentOrientation == ORIENTATION_3; }
+	void note(const char* what)
+	{
+		if (log)
+			log->push_back(what);
+	}
 };
 
 } // namespace
@@ -152,7 +78,7 @@ TEST(ContextTest, TransformPointToScreenByOrientation)
 TEST(ContextTest, RenderSceneEndsSceneBeforeReleasingLastReference)
 {
 	std::vector<std::string> log;
-	StubContext* c = new StubContext;
+	LoggingContext* c = new LoggingContext;
 	c->log = &log;
 	{
 		gr::Context::RenderScene scene(c);
@@ -165,7 +91,7 @@ TEST(ContextTest, RenderSceneEndsSceneBeforeReleasingLastReference)
 TEST(ContextTest, RenderSceneLeavesOtherHoldersAlone)
 {
 	std::vector<std::string> log;
-	lang::Ptr<StubContext> c = new StubContext;
+	lang::Ptr<LoggingContext> c = new LoggingContext;
 	c->log = &log;
 	{
 		gr::Context::RenderScene scene(c);

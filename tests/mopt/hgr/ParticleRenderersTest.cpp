@@ -259,7 +259,7 @@ TEST_F(ParticleRenderersTest, ClipSpaceQuadsAreSquareInPixels)
 {
 	for (int orientation : {0, 1, 3})
 	{
-		context->orientationValue = gr::Context::OrientationType(orientation);
+		context->currentOrientation = gr::Context::OrientationType(orientation);
 		context->log.clear();
 		draw(5, {particleAt(0.5f, 0.25f, 2)});
 		if (orientation == 0)

@@ -4,100 +4,44 @@
 #include <gr/Context.h>
 #include <gr/CubeTexture.h>
 #include <gr/DIPrimitive.h>
-#include <gr/RenderState2D.h>
 #include <gr/Shader.h>
 #include <gr/Texture.h>
+#include <support/StubContext.h>
 #include <string>
 #include <vector>
 
 /**
  * A rendering context for the scene tests: it draws nothing and writes what it is asked
  * for into one log ("createTexture a/b.png", "shader fire.fx begin", "render 8 12", ...).
- * Its platform number, viewport, orientation and projection are set by the test.
+ * Its platform number, viewport, orientation and projection are set by the test; its size
+ * is the viewport's.
  */
-class TestContext : public gr::Context
+class TestContext : public StubContext
 {
 public:
 	std::vector<std::string> log;
-	int platformNumber = 1;
-	gr::Rect viewportRect = gr::Rect(0, 0, 320, 480);
-	OrientationType orientationValue = ORIENTATION_0;
-	math::float4x4 projection = math::float4x4(1.f);
 	/** Names for which createTexture throws io::IOException "Failed to open {0}". */
 	std::vector<std::string> missingFiles;
 	/** The priority of the shaders made from now on. */
 	int shaderPriority = 0;
 
+	TestContext() { viewportRect = gr::Rect(0, 0, 320, 480); }
+
 	gr::Shader* createShader(const lang::String& name, int flags) override;
-	gr::Palette* createPalette(int) override { return nullptr; }
 	gr::Texture* createTexture(const lang::String& file) override;
-	gr::Texture* createTexture(int, int, int, const gr::SurfaceFormat&, gr::Palette*, int) override { return nullptr; }
+	using StubContext::createTexture;
 	gr::CubeTexture* createCubeTexture(const lang::String& file) override;
-	gr::Image* createImage(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(int, int, int, const gr::SurfaceFormat&, gr::Palette*) override { return nullptr; }
 	gr::Primitive* createPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
 		int maxVertices, int maxIndices, UsageFlags usage) override;
 	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
 		int vertices, int indices) override;
 
-	void begin2D() override {}
-	void end2D() override {}
-	void drawLine2D(unsigned int, int, int, int, int, int) override {}
-	void drawLine2D(unsigned int, int*, int, int) override {}
-	void drawCircle2D(unsigned int, int, int, int, int) override {}
-	void fillTriangle2D(unsigned int, int, int, int, int, int, int) override {}
-	void fillRect2D(unsigned int, int, int, int, int) override {}
-	void fillCircle2D(unsigned int, int, int, int) override {}
-	void texturizeTriangle2D(gr::Image*, const math::float4&, int, int, int, int, int, int) override {}
-	void texturizeRect2D(gr::Image*, const math::float4&, int, int, int, int) override {}
-	void texturizeCircle2D(gr::Image*, const math::float4&, int, int, int) override {}
-	gr::RenderState2D* getRenderState2D() override { return &m_state2D; }
-
-	const gr::Rect& viewport() const override { return viewportRect; }
-	gr::SurfaceFormat surfaceFormat() const override { return gr::SurfaceFormat(); }
 	int width() const override { return viewportRect.width(); }
 	int height() const override { return viewportRect.height(); }
 	int nativeWidth() const override { return viewportRect.width(); }
 	int nativeHeight() const override { return viewportRect.height(); }
-	float time() const override { return 0.f; }
-	const math::float3x4& customModelTransform() const override { return m_model; }
-	bool customModelTransformEnabled() const override { return false; }
-	const math::float4x4& projectionTransform() const override { return projection; }
-	const math::float2& getFovScaleBias() const override { return m_fov; }
-	int platform() const override { return platformNumber; }
-	OrientationType orientation() const override { return orientationValue; }
-	bool ready() const override { return true; }
-	const lang::String& shaderPath() const override { return m_shaderPath; }
-
-	void setRenderState2D(const gr::RenderState2D&) override {}
-	void setViewport(const gr::Rect& rect) override { viewportRect = rect; }
-	void setClipRect(const gr::Rect&) override {}
-	void setRenderTarget(gr::Texture*) override {}
-	void setWireframeEnabled(bool) override {}
-	void setOrientation(OrientationType o) override { orientationValue = o; }
-	void setFovScaleBias(const math::float2&) override {}
-	void setCustomModelTransform(const math::float3x4&) override {}
-	void setCustomModelTransformEnabled(bool) override {}
-	void setPerspectiveProjection(float, float, float, float) override {}
-	void setOrthographicProjection() override {}
-	void setProjection(const math::float4x4& proj) override { projection = proj; }
-	void setTime(float) override {}
-	void setShaderPath(const lang::String&) override {}
-	void reset(int, int) override {}
-	void setNativeSize(int, int) override {}
-	void beginScene() override {}
-	void endScene() override {}
-	void reloadShaders() override {}
-	void present() override {}
-	void clear(unsigned int, bool, bool, bool) override {}
-	void capture(const lang::String&) override {}
-	void flipWindingOrder() override {}
 
 private:
-	gr::RenderState2D m_state2D;
-	math::float3x4 m_model = math::float3x4(1.f);
-	math::float2 m_fov = math::float2(0.f, 0.f);
-	lang::String m_shaderPath;
 	lang::Ptr<gr::Primitive> m_dynamic;
 };
 
