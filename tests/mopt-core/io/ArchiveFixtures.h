@@ -2,12 +2,19 @@
 #define TESTS_IO_ARCHIVEFIXTURES_H
 
 #include <io/ByteArrayInputStream.h>
+#include <io/ZipEntryInputStream.h>
+#include <io/ZipFileInputStream.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
 #include <lang/Format.h>
+#include <support/ReadAll.h>
+#include <support/ThrownMessage.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,29 +131,25 @@ private:
 	int m_budget;
 };
 
-inline std::string readAll( io::InputStream& in )
+/** Everything entry index holds. */
+inline std::string entryBytes( io::ZipFileInputStream& zip, int index )
 {
-	std::string bytes;
-	char buf[1000];
-	int n;
-	while ( ( n = in.read( buf, sizeof(buf) ) ) > 0 )
-		bytes.append( buf, size_t( n ) );
-	return bytes;
+	std::unique_ptr<io::ZipEntryInputStream> in( zip.getEntryStream( index ) );
+	return readAll( *in );
 }
 
-template <class F>
-std::string messageOf( F f )
+inline std::string entryName( const io::ZipFileInputStream& zip, int index )
 {
-	try
-	{
-		f();
-	}
-	catch ( const lang::Throwable& e )
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "<no exception>";
+	return zip.getEntryName( index ).c_str();
 }
+
+/** A test with an archive maker whose scratch folder exists. */
+class ArchiveTest : public ::testing::Test
+{
+protected:
+	ArchiveMaker maker;
+	void SetUp() override { ASSERT_TRUE( maker.ok() ); }
+};
 
 } // archivetest
 

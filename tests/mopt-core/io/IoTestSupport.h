@@ -4,6 +4,7 @@
 #include <lang/String.h>
 #include <lang/Throwable.h>
 #include <gtest/gtest.h>
+#include <support/ThrownMessage.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,20 +47,7 @@ inline std::string readFile(const std::string& path)
 	return bytes;
 }
 
-/** The expanded message of the exception of class E that f throws, or "<no exception>". */
-template <class E, class F>
-std::string messageOf(F f)
-{
-	try
-	{
-		f();
-	}
-	catch (const E& e)
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "<no exception>";
-}
+using ::messageOf;
 
 inline std::string str(const lang::String& s)
 {

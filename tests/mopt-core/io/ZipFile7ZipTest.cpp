@@ -10,28 +10,7 @@
 using namespace archivetest;
 using io::ZipFileInputStream;
 
-namespace
-{
-
-std::string entryBytes( ZipFileInputStream& zip, int index )
-{
-	std::unique_ptr<io::ZipEntryInputStream> in( zip.getEntryStream( index ) );
-	return readAll( *in );
-}
-
-std::string name( const ZipFileInputStream& zip, int index )
-{
-	return zip.getEntryName( index ).c_str();
-}
-
-} // namespace
-
-class SevenZip : public ::testing::Test
-{
-protected:
-	ArchiveMaker maker;
-	void SetUp() override { ASSERT_TRUE( maker.ok() ); }
-};
+class SevenZip : public ArchiveTest {};
 
 TEST_F( SevenZip, EachCoderGivesTheFileBackWithItsSize )
 {
@@ -44,7 +23,7 @@ TEST_F( SevenZip, EachCoderGivesTheFileBackWithItsSize )
 		ASSERT_FALSE( archive.empty() );
 		io::ByteArrayInputStream in( archive.data(), int( archive.size() ) );
 		ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_7ZIP );
-		EXPECT_EQ( name( zip, 0 ), "game.lua" );
+		EXPECT_EQ( entryName( zip, 0 ), "game.lua" );
 		std::unique_ptr<io::ZipEntryInputStream> entry( zip.getEntryStream( 0 ) );
 		EXPECT_EQ( entry->available(), int( text.size() ) );
 		EXPECT_STREQ( entry->toString().c_str(), "ByteArrayInputStream" );
@@ -76,8 +55,8 @@ TEST_F( SevenZip, SolidBlockFilesComeOutInAnyOrder )
 	const std::string archive = maker.make7z( "-ms=on -m0=LZMA2", "one.bin two.bin" );
 	io::ByteArrayInputStream in( archive.data(), int( archive.size() ) );
 	ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_7ZIP );
-	EXPECT_EQ( name( zip, 0 ), "one.bin" );
-	EXPECT_EQ( name( zip, 1 ), "two.bin" );
+	EXPECT_EQ( entryName( zip, 0 ), "one.bin" );
+	EXPECT_EQ( entryName( zip, 1 ), "two.bin" );
 	EXPECT_EQ( entryBytes( zip, 1 ), two );
 	EXPECT_EQ( entryBytes( zip, 0 ), one );
 	EXPECT_EQ( entryBytes( zip, 1 ), two );
@@ -94,9 +73,9 @@ TEST_F( SevenZip, NamesOutsideAsciiComeOutAsUtf8 )
 	io::ByteArrayInputStream in( archive.data(), int( archive.size() ) );
 	ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_7ZIP );
 	// Names of growing and then shorter length share the name buffer.
-	EXPECT_EQ( name( zip, 0 ), shortName );
-	EXPECT_EQ( name( zip, 1 ), longName );
-	EXPECT_EQ( name( zip, 2 ), "3" );
+	EXPECT_EQ( entryName( zip, 0 ), shortName );
+	EXPECT_EQ( entryName( zip, 1 ), longName );
+	EXPECT_EQ( entryName( zip, 2 ), "3" );
 	EXPECT_EQ( entryBytes( zip, 1 ), "b" );
 }
 
@@ -112,7 +91,7 @@ TEST_F( SevenZip, DirectoryRecordsDoNotShiftNamesAgainstContents )
 	int count = 0;
 	for ( int i = 0; i < 4; ++i )
 	{
-		const std::string n = name( zip, i );
+		const std::string n = entryName( zip, i );
 		const std::string expected = n == "d/sub/deep.txt" ? "deep" : n == "d/mid.txt" ? "mid" : n == "top.txt" ? "top" : n == "empty.txt" ? "" : "?";
 		EXPECT_EQ( entryBytes( zip, i ), expected ) << n;
 		++count;

@@ -12,17 +12,6 @@ using io::ZipFileInputStream;
 namespace
 {
 
-std::string entryBytes( ZipFileInputStream& zip, int index )
-{
-	std::unique_ptr<io::ZipEntryInputStream> in( zip.getEntryStream( index ) );
-	return readAll( *in );
-}
-
-std::string name( const ZipFileInputStream& zip, int index )
-{
-	return zip.getEntryName( index ).c_str();
-}
-
 uint32_t le32( const std::string& s, size_t at )
 {
 	return uint32_t( uint8_t( s[at] ) ) | uint32_t( uint8_t( s[at + 1] ) ) << 8 |
@@ -37,12 +26,7 @@ void setLe32( std::string& s, size_t at, uint32_t v )
 
 } // namespace
 
-class Zip : public ::testing::Test
-{
-protected:
-	ArchiveMaker maker;
-	void SetUp() override { ASSERT_TRUE( maker.ok() ); }
-};
+class Zip : public ArchiveTest {};
 
 TEST_F( Zip, StoredAndDeflatedEntriesOfEverySize )
 {
@@ -61,7 +45,7 @@ TEST_F( Zip, StoredAndDeflatedEntriesOfEverySize )
 		const char* names[] = { "e0", "e4096", "e4097", "big" };
 		for ( int i = 0; i < 4; ++i )
 		{
-			EXPECT_EQ( name( zip, i ), names[i] );
+			EXPECT_EQ( entryName( zip, i ), names[i] );
 			std::unique_ptr<io::ZipEntryInputStream> entry( zip.getEntryStream( i ) );
 			EXPECT_EQ( entry->available(), int( sizes[i].size() ) );
 			EXPECT_EQ( readAll( *entry ), sizes[i] ) << names[i];
@@ -79,9 +63,9 @@ TEST_F( Zip, DirectoryEntriesAreListedAndExtractEmpty )
 	std::unique_ptr<io::ZipEntryInputStream> kept;
 	{
 		ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_ZIP );
-		EXPECT_EQ( name( zip, 0 ), "a.txt" );
-		EXPECT_EQ( name( zip, 1 ), "d/" );
-		EXPECT_EQ( name( zip, 2 ), "d/b.txt" );
+		EXPECT_EQ( entryName( zip, 0 ), "a.txt" );
+		EXPECT_EQ( entryName( zip, 1 ), "d/" );
+		EXPECT_EQ( entryName( zip, 2 ), "d/b.txt" );
 		EXPECT_EQ( entryBytes( zip, 1 ), "" );
 		EXPECT_EQ( entryBytes( zip, 2 ), "beta" );
 		kept.reset( zip.getEntryStream( 0 ) );
@@ -98,8 +82,8 @@ TEST_F( Zip, LongNamesAreTakenWholeAndTerminated )
 	const std::string archive = maker.makeZip( "-D", "'" + longName + "' s" );
 	io::ByteArrayInputStream in( archive.data(), int( archive.size() ) );
 	ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_ZIP );
-	EXPECT_EQ( name( zip, 0 ), longName );
-	EXPECT_EQ( name( zip, 1 ), "s" );
+	EXPECT_EQ( entryName( zip, 0 ), longName );
+	EXPECT_EQ( entryName( zip, 1 ), "s" );
 	EXPECT_EQ( entryBytes( zip, 0 ), "long" );
 }
 
@@ -143,7 +127,7 @@ TEST_F( Zip, ArchiveEndingInsideAHeaderRaisesError )
 	ASSERT_EQ( le32( archive, central + 42 ), archive.size() - 2 );
 	io::ByteArrayInputStream in( archive.data(), int( archive.size() ) );
 	ZipFileInputStream zip( in, ZipFileInputStream::FILEFORMAT_ZIP );
-	EXPECT_EQ( name( zip, 0 ), "a.txt" );
+	EXPECT_EQ( entryName( zip, 0 ), "a.txt" );
 	EXPECT_EQ( messageOf( [&] { delete zip.getEntryStream( 0 ); } ), "Error" );
 }
 

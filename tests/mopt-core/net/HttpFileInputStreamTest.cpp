@@ -1,5 +1,8 @@
 #include "LoopbackServer.h"
 
+#include <support/ReadAll.h>
+#include <support/ThrownMessage.h>
+
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <net/HttpFileInputStream.h>
@@ -12,33 +15,9 @@ using nettest::LoopbackServer;
 namespace
 {
 
-template <class F>
-std::string messageOf( F f )
-{
-	try
-	{
-		f();
-	}
-	catch ( const lang::Throwable& e )
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "<no exception>";
-}
-
 std::string hostPort( const LoopbackServer& server )
 {
 	return "127.0.0.1:" + std::to_string( server.port() );
-}
-
-std::string readAll( io::InputStream& in )
-{
-	std::string bytes;
-	char buf[1000];
-	int n;
-	while ( ( n = in.read( buf, sizeof(buf) ) ) > 0 )
-		bytes.append( buf, size_t( n ) );
-	return bytes;
 }
 
 const std::string OK_REPLY = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello";

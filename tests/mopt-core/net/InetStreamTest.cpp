@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include <support/ThrownMessage.h>
+
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <net/InetSocket.h>
@@ -9,25 +11,6 @@
 #include <vector>
 
 using nettest::LoopbackServer;
-
-namespace
-{
-
-template <class F>
-std::string messageOf( F f )
-{
-	try
-	{
-		f();
-	}
-	catch ( const lang::Throwable& e )
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "<no exception>";
-}
-
-} // namespace
 
 TEST( InetSocket, UnconnectedSocketRefusesTraffic )
 {
