@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 using fixture::DrawnQuad;
 using fixture::RecordingImage;
 using fixture::SpriteTestContext;
