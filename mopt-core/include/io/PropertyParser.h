@@ -57,6 +57,8 @@ private:
 	void parseKey(int& pos, int& line, lang::Array<char>& buf) const;
 	void parseValue(int& pos, int& line, lang::Array<char>& buf) const;
 	void skipSpace(int& pos, int& line) const;
+	/** Reads key's value as a number; false when it is not one. io::IOException when key is absent. */
+	bool scanNumber(const char* key, double& value) const;
 };
 
 } // io

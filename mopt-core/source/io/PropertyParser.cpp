@@ -228,14 +228,21 @@ bool PropertyParser::getBoolean(const char* key) const
 	lang::throwError(IOException(lang::Format("Failed to parse boolean {0} from \"{1}\"", key, m_name)));
 }
 
-int PropertyParser::getInt(const char* key) const
+bool PropertyParser::scanNumber(const char* key, double& value) const
 {
 	if (!get(key, m_buf))
 		lang::throwError(IOException(lang::Format("Failed to parse number, no key {0} in \"{1}\"", key, m_name)));
+	if (!isWholeNumber(&m_buf[0]))
+		return false;
 	int error = 0;
-	const bool whole = isWholeNumber(&m_buf[0]);
-	const double value = whole ? lang::String::scanDouble(&m_buf[0], nullptr, &error) : 0.0;
-	if (!whole || error != 0)
+	value = lang::String::scanDouble(&m_buf[0], nullptr, &error);
+	return error == 0;
+}
+
+int PropertyParser::getInt(const char* key) const
+{
+	double value = 0.0;
+	if (!scanNumber(key, value))
 		lang::throwError(IOException(lang::Format("Failed to parse integer {0} from \"{1}\"", key, m_name)));
 	if (!(value >= -2147483648.0 && value <= 2147483647.0) || std::floor(value) != value)
 		lang::throwError(IOException(lang::Format("Failed to parse integer {0} from \"{1}\" (number is not integer)", key, m_name)));
@@ -244,12 +251,8 @@ int PropertyParser::getInt(const char* key) const
 
 float PropertyParser::getFloat(const char* key) const
 {
-	if (!get(key, m_buf))
-		lang::throwError(IOException(lang::Format("Failed to parse number, no key {0} in \"{1}\"", key, m_name)));
-	int error = 0;
-	const bool whole = isWholeNumber(&m_buf[0]);
-	const double value = whole ? lang::String::scanDouble(&m_buf[0], nullptr, &error) : 0.0;
-	if (!whole || error != 0)
+	double value = 0.0;
+	if (!scanNumber(key, value))
 		lang::throwError(IOException(lang::Format("Failed to parse number {0} from \"{1}\"", key, m_name)));
 	return (float)value;
 }
