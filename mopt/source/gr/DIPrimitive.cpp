@@ -554,28 +554,14 @@ void DIPrimitive::sortFrontToBack(const math::float3& eye, const math::float4x4&
 	sortByDistance(eye, world, bones, boneCount, buf, false);
 }
 
-namespace
-{
-
-math::float4x4 identity()
-{
-	math::float4x4 m;
-	for (int r = 0; r < 4; ++r)
-		for (int c = 0; c < 4; ++c)
-			m.m[r][c] = r == c ? 1.0f : 0.0f;
-	return m;
-}
-
-} // namespace
-
 void DIPrimitive::sortInsideOut(SortBuffer& buf)
 {
-	sortByDistance(center(), identity(), nullptr, 0, buf, false);
+	sortByDistance(center(), math::float4x4(1.f), nullptr, 0, buf, false);
 }
 
 void DIPrimitive::sortOutsideIn(SortBuffer& buf)
 {
-	sortByDistance(center(), identity(), nullptr, 0, buf, true);
+	sortByDistance(center(), math::float4x4(1.f), nullptr, 0, buf, true);
 }
 
 void DIPrimitive::reorderTriangles(const unsigned short* order, unsigned short* temp)

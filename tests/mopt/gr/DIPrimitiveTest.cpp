@@ -21,15 +21,6 @@ public:
 	gr::Shader* shader() const override { return nullptr; }
 };
 
-math::float4x4 identity()
-{
-	math::float4x4 m;
-	for (int r = 0; r < 4; ++r)
-		for (int c = 0; c < 4; ++c)
-			m.m[r][c] = r == c ? 1.0f : 0.0f;
-	return m;
-}
-
 VertexFormat positions()
 {
 	VertexFormat f;
@@ -276,13 +267,13 @@ TEST(DIPrimitiveTest, DepthSortsOrderTrianglesByDistance)
 	gr::SortBuffer buf;
 	TestPrimitive p;
 	makeThreeTriangles(p);
-	p.sortBackToFront(float3(0, 0, 0), identity(), nullptr, 0, buf);
+	p.sortBackToFront(float3(0, 0, 0), math::float4x4(1.f), nullptr, 0, buf);
 	EXPECT_EQ(indices(p), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2}));
-	p.sortFrontToBack(float3(0, 0, 0), identity(), nullptr, 0, buf);
+	p.sortFrontToBack(float3(0, 0, 0), math::float4x4(1.f), nullptr, 0, buf);
 	EXPECT_EQ(indices(p), (std::vector<int>{0, 1, 2, 6, 7, 8, 3, 4, 5}));
 
 	// The world transform moves the triangles before measuring: mirrored about x = 2.
-	math::float4x4 mirror = identity();
+	math::float4x4 mirror(1.f);
 	mirror.m[0][0] = -1;
 	mirror.m[0][3] = 4;
 	p.sortFrontToBack(float3(0, 0, 0), mirror, nullptr, 0, buf);
@@ -319,12 +310,12 @@ TEST(DIPrimitiveTest, TriangleDistancesWithBonesAndBadIndices)
 	const int idx[6] = {0, 1, 2, 0, 1, 999};
 	p.setIndices(0, idx, 6);
 
-	math::float4x4 bones[2] = {identity(), identity()};
+	math::float4x4 bones[2] = {math::float4x4(1.f), math::float4x4(1.f)};
 	bones[1].m[3][0] = 3; // translation read from elements 12..14
 
 	unsigned short order[2];
 	float keys[2];
-	p.getTriangleDistances(float3(0, 0, 0), identity(), bones, 2, order, keys, 2);
+	p.getTriangleDistances(float3(0, 0, 0), math::float4x4(1.f), bones, 2, order, keys, 2);
 	EXPECT_EQ(order[0], 0);
 	EXPECT_EQ(order[1], 1);
 	// Triangle 0: vertices 0 and 1 at x = 3, vertex 2 half at 0 and half at 3: centre x = 2.5.
@@ -338,7 +329,7 @@ TEST(DIPrimitiveTest, PrimitiveWithoutIndicesIsLeftAlone)
 	gr::SortBuffer buf;
 	TestPrimitive p;
 	p.setFormat(positions(), 3, 0);
-	p.sortBackToFront(float3(0, 0, 0), identity(), nullptr, 0, buf);
+	p.sortBackToFront(float3(0, 0, 0), math::float4x4(1.f), nullptr, 0, buf);
 	p.sortInsideOut(buf);
 	EXPECT_EQ(p.indices(), 0);
 	EXPECT_EQ(buf.capacity(), 0);
