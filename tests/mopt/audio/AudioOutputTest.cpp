@@ -5,10 +5,12 @@
 #include <audio/AudioOutput.h>
 #include <audio/AudioSession.h>
 #include <audio/OutputBufferSize.h>
+#include <io/IOException.h>
 #include <lang/Exception.h>
 #include <lang/Ptr.h>
 #include <lang/Thread.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -193,15 +195,56 @@ TEST(AudioOutput, ForwardsTrackOperationsToItsMixer)
 
 TEST(AudioOutput, ClipsPlayOutThroughTheDevice)
 {
-	audio::AudioOutput output(s_cd);
+	// Two outputs at once, each with its own device context and mixing thread.
+	audio::AudioOutput output(s_cd), other(audio::AudioConfiguration(1, 16, 22050));
 	output.startOutput();
+	other.startOutput();
 	lang::Ptr<audio::AudioClip> mono = toneClip(1, 0.1, 1000);
 	lang::Ptr<audio::AudioClip> stereo = toneClip(2, 0.2, 1000);
 	int first = output.playClip(mono, 1.f, false, 0);
 	int second = output.playClip(stereo, 1.f, false, 1);
-	mono = nullptr; // the output keeps what it plays
+	// A clip's reader serves one mixing thread: each output plays clips of its own.
+	lang::Ptr<audio::AudioClip> own = toneClip(1, 0.1, 1000);
+	int third = other.playClip(own, 1.f, false, 0);
+	mono = nullptr; // the outputs keep what they play
 	EXPECT_TRUE(playsOut(output, first));
 	EXPECT_TRUE(playsOut(output, second));
+	EXPECT_TRUE(playsOut(other, third));
+}
+
+// A clip whose reading fails on the mixing thread.
+class FailingClip : public audio::AudioClip
+{
+public:
+	std::atomic<bool> read{false};
+
+	FailingClip() : audio::AudioClip(nullptr, "", 0, audio::AudioConfiguration(1, 16, 44100)) {}
+
+	int getData(void*, int, audio::AudioClipCursor*) override
+	{
+		read = true;
+		lang::throwError(io::IOException(lang::Format("Failed to read {1} bytes from {0}", "broken", 8)));
+	}
+};
+
+TEST(AudioOutput, ReadErrorSilencesTheOutputUntilItRestarts)
+{
+	audio::AudioOutput output(s_cd);
+	lang::Ptr<FailingClip> failing = new FailingClip();
+	output.startOutput(); // the first blocks are mixed here, before the clip plays
+	output.playClip(failing, 1.f, false, 0);
+	const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (!failing->read && std::chrono::steady_clock::now() < giveUp)
+		lang::Thread::sleep(10);
+	ASSERT_TRUE(failing->read);
+
+	// The mixing thread has ended; the mixer is not left locked and the output stops normally.
+	EXPECT_TRUE(output.isClipPlaying(failing.ptr()));
+	output.stopClips();
+	output.stopOutput();
+	output.startOutput();
+	lang::Ptr<audio::AudioClip> clip = toneClip(2, 0.1, 1000);
+	EXPECT_TRUE(playsOut(output, output.playClip(clip, 1.f, false, 0)));
 }
 
 // Runs one of the child tests below in a process of its own with the given environment
