@@ -287,6 +287,9 @@ TEST(AudioOutputChild, DISABLED_WritesTone)
 {
 	{
 		audio::AudioOutput output(s_cd);
+		const char* master = std::getenv("AUDIO_TEST_MASTER");
+		if (master)
+			output.setMasterVolume(std::stof(master)); // before the first start
 		output.startOutput();
 		lang::Ptr<audio::AudioClip> clip = toneClip(2, 0.25, 16000);
 		int id = output.playClip(clip, 1.f, false, 0);
@@ -298,41 +301,57 @@ TEST(AudioOutputChild, DISABLED_WritesTone)
 	markChildDone();
 }
 
-// The output through OpenAL's wave-file backend: the file holds the tone that was played.
-TEST(AudioOutput, PlaysThroughToTheDevice)
+// The left channel of what OpenAL's wave-file backend wrote while the child played the tone.
+std::vector<int16_t> playedTone(const std::string& masterVolume)
 {
 	ScratchFolder scratch;
 	const std::string wave = scratch.path("out.wav");
 	const std::string conf = scratch.write("alsoft.conf",
 		"[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\ndither=false\n[wave]\nfile=" + wave + "\n");
-	runChild("WritesTone", "ALSOFT_CONF=" + conf + " ALSOFT_LOGLEVEL=0", scratch);
+	const std::string master = masterVolume.empty() ? "" : " AUDIO_TEST_MASTER=" + masterVolume;
+	runChild("WritesTone", "ALSOFT_CONF=" + conf + " ALSOFT_LOGLEVEL=0" + master, scratch);
 
 	const std::vector<unsigned char> file = readFile(wave);
-	ASSERT_GT(file.size(), 44u);
+	std::vector<int16_t> left;
 	size_t pos = 12;
 	while (pos + 8 <= file.size() && std::string(file.begin() + long(pos), file.begin() + long(pos) + 4) != "data")
 		pos += 8 + (file[pos + 4] | (file[pos + 5] << 8) | (file[pos + 6] << 16) | (size_t(file[pos + 7]) << 24));
-	ASSERT_LT(pos + 8, file.size());
-	std::vector<int16_t> left;
 	for (size_t i = pos + 8; i + 4 <= file.size(); i += 4)
 		left.push_back(int16_t(uint16_t(file[i] | (file[i + 1] << 8))));
+	return left;
+}
 
-	// Keep the loud part: the tone (0.25 s of 440 Hz) between leading and trailing silence.
-	size_t first = left.size(), last = 0;
+int peakOf(const std::vector<int16_t>& s)
+{
 	int peak = 0;
+	for (int16_t v : s)
+		peak = std::max(peak, std::abs(int(v)));
+	return peak;
+}
+
+// The output through OpenAL's wave-file backend: the file holds the tone that was played, at the
+// master volume set before the first start.
+TEST(AudioOutput, PlaysThroughToTheDevice)
+{
+	const std::vector<int16_t> left = playedTone("");
+	const int peak = peakOf(left);
+	EXPECT_GT(peak, 4000);
+
+	// The loud part: the tone (0.25 s of 440 Hz) between leading and trailing silence.
+	size_t first = left.size(), last = 0;
 	for (size_t i = 0; i < left.size(); ++i)
 	{
-		peak = std::max(peak, std::abs(int(left[i])));
-		if (std::abs(int(left[i])) > 1000)
+		if (std::abs(int(left[i])) > peak / 4)
 		{
 			first = std::min(first, i);
 			last = i;
 		}
 	}
 	ASSERT_LT(first, last);
-	std::vector<int16_t> tone(left.begin() + long(first), left.begin() + long(last) + 1);
-	EXPECT_GT(peak, 4000);
-	EXPECT_NEAR(zeroCrossings(tone), 220, 15);
+	EXPECT_NEAR(zeroCrossings(std::vector<int16_t>(left.begin() + long(first), left.begin() + long(last) + 1)), 220, 15);
+
+	const int quieter = peakOf(playedTone("0.3"));
+	EXPECT_NEAR(double(quieter) / peak, 0.3, 0.02);
 }
 
 } // namespace
