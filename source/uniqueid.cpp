@@ -1,0 +1,7 @@
+#include "uniqueid.h"
+#include <pf/DeviceIDImpl.h>
+
+lang::String getUniqueID()
+{
+	return pf::DeviceIDImpl::uniqueIdentifier();
+}
