@@ -285,3 +285,45 @@ TEST(EGL_RenderingTest, FiftyContextsLeaveNothingBehind)
 		EXPECT_EQ(gr::EGL_State::sm_current.m_capabilities.size(), 0);
 	}
 }
+
+TEST(EGL_RenderingTest, IndexRangeDrawsFromItsOffsetInTheIndices)
+{
+	// Two triangles over the whole surface, split along the diagonal; the index range selects
+	// only the second (bottom right), whether the indices sit in a buffer object or in memory.
+	const int N = 8;
+	const float corners[4][3] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, -1, 0}};
+	const int indices[6] = {0, 1, 2, 2, 1, 3};
+	for (int usage : {0, 4})
+	{
+		SCOPED_TRACE(usage);
+		HeadlessGL gl(N, N);
+		lang::Ptr<EGL_Context> c = makeContext(N, N);
+		c->clear(0xFF000000, true, false, false);
+		gr::VertexFormat format;
+		format.addPosition(gr::VertexFormat::DF_V3_32);
+		lang::Ptr<gr::Primitive> p = c->createPrimitive(gr::Primitive::PRIM_TRI, format, 4, 6,
+		                                                gr::Context::UsageFlags(usage));
+		{
+			gr::ContextObject::Lock lock(p, gr::ContextObject::LOCK_WRITE);
+			p->setVertexData(gr::VertexFormat::DT_POSITION, 0, corners, gr::VertexFormat::DF_V3_32, 4);
+			p->setIndices(0, indices, 6);
+			p->setVertexRangeBegin(0);
+			p->setVertexRangeEnd(4);
+			p->setIndexRangeBegin(3);
+			p->setIndexRangeEnd(6);
+		}
+		lang::Ptr<gr::Shader> shader = c->createShader("sprite-plain", 0);
+		shader->setVector("DIFFUSEC", math::float4(1, 0, 0, 1));
+		p->setShader(shader);
+		c->setOrthographicProjection();
+		shader->begin();
+		shader->setMatrix(gr::Shader::PARAM_WORLDTM, math::float4x4(1.0f));
+		shader->setMatrix(gr::Shader::PARAM_VIEWTM, math::float4x4(1.0f));
+		shader->beginPass(0);
+		p->render();
+		shader->endPass();
+		shader->end();
+		EXPECT_EQ(gl.pixel(N - 1, N - 1), 0xFFFF0000u);
+		EXPECT_EQ(gl.pixel(0, 0), 0xFF000000u);
+	}
+}

@@ -1,6 +1,7 @@
 #include <gr/ogles/EGL_Primitive.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_State.h>
+#include <stdint.h>
 #include <string.h>
 
 namespace gr
@@ -261,17 +262,19 @@ void EGL_Primitive::render()
 	}
 	else
 	{
-		const unsigned char* base = nullptr;
+		// From a buffer object the "pointer" is a byte offset into it: computed as an integer,
+		// since offsetting a null pointer is undefined.
+		uintptr_t base = 0;
 		if (dynamic)
 		{
 			unsigned short* data;
 			int pitch;
 			getIndexDataPtr(&data, &pitch);
-			base = reinterpret_cast<const unsigned char*>(data);
+			base = reinterpret_cast<uintptr_t>(data);
 		}
 		state().bindElementArrayBuffer(dynamic ? 0 : m_indexBuffer);
 		gGL.glDrawElements(mode, indexRangeEnd() - indexRangeBegin(), GL_UNSIGNED_SHORT,
-		                   base + 2 * indexRangeBegin());
+		                   reinterpret_cast<const void*>(base + 2 * uintptr_t(indexRangeBegin())));
 		stats.renderedPoints += vertexRangeEnd() - vertexRangeBegin();
 		stats.renderedTriangles += (indexRangeEnd() - indexRangeBegin()) / 3;
 	}
