@@ -18,6 +18,9 @@ namespace
 // Piece of compressed input handed to the decoder at a time.
 const int s_mp3InputPiece = 2048;
 
+// Bytes of a "fmt " body that are read; the rest of a longer body is skipped.
+const int s_fmtBufferBytes = 128;
+
 // Skips size bytes of a chunk body, which may claim more than an int can count.
 void skipBody(io::InputStream* stream, uint32_t size)
 {
@@ -160,12 +163,15 @@ void AudioReader::readHeader_wav()
 
 		if (memcmp(chunk, "fmt ", 4) == 0)
 		{
-			// Only the first 16 bytes are used; longer bodies (extension fields) are skipped.
+			// The body is read whole into a buffer of 128 bytes (a body cut short by the end of the
+			// file fails like any header field); only its first 16 bytes are used, and whatever lies
+			// beyond 128 bytes is skipped.
 			if (size < 16)
 				lang::throwError(lang::Exception(lang::Format("Too short fmt chunk in wav file")));
-			unsigned char fmt[16];
-			readFully(m_stream, fmt, 16);
-			skipBody(m_stream, size - 16);
+			unsigned char fmt[s_fmtBufferBytes];
+			const int bodyBytes = size > (uint32_t)s_fmtBufferBytes ? s_fmtBufferBytes : (int)size;
+			readFully(m_stream, fmt, bodyBytes);
+			skipBody(m_stream, size - (uint32_t)bodyBytes);
 			const int audioFormat = getUInt16LE(fmt, 0);
 			if (audioFormat != 1)
 				lang::throwError(lang::Exception(lang::Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", audioFormat)));

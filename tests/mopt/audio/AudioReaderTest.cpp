@@ -32,6 +32,9 @@ TEST(AudioReaderWav, HeaderFieldsAndDataPosition)
 		 1, 8000, 8, 40, 12 + 34 + 24 + 8},
 		// An extended "fmt " body: its last two bytes are ignored.
 		{"fmt of 18", riff(chunk("fmt ", fmtBody(1, 1, 44100, 16, le16(0))) + chunk("data", pcm)), 1, 44100, 16, 40, 46},
+		// A body longer than the 128 bytes read: the rest is skipped.
+		{"fmt of 141", riff(chunk("fmt ", fmtBody(1, 2, 8000, 8, std::string(125, 'e'))) + chunk("data", pcm)),
+		 2, 8000, 8, 40, 12 + 8 + 142 + 8},
 		{"no data chunk", riff(chunk("fmt ", fmtBody(1, 2, 11025, 16))), 2, 11025, 16, 0, 0},
 	};
 	for (const WavCase& c : cases)
@@ -106,9 +109,25 @@ TEST(AudioReaderWav, BadHeadersFail)
 TEST(AudioReaderWav, TruncatedHeaderFailsWithTheStreamName)
 {
 	ScratchFolder scratch;
-	const std::string path = scratch.write("cut.wav", "RIFF" + le32(100) + "WAVE" + "fmt ");
-	lang::Ptr<io::FileInputStream> stream = new io::FileInputStream(path.c_str());
-	EXPECT_THROW_MESSAGE(audio::AudioReader(stream, io::FILEFORMAT_WAV), io::IOException, "Failed to read 8 bytes from " + path);
+	struct Case
+	{
+		const char* name;
+		std::string file;
+		int asked;
+	};
+	const Case cases[] = {
+		{"inside a chunk header", "RIFF" + le32(100) + "WAVE" + "fmt ", 8},
+		// The "fmt " body is read whole, so one cut after its first 16 bytes fails too.
+		{"inside the fmt body", "RIFF" + le32(100) + "WAVE" + "fmt " + le32(18) + fmtBody(1, 1, 8000, 8), 18},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		const std::string path = scratch.write("cut.wav", c.file);
+		lang::Ptr<io::FileInputStream> stream = new io::FileInputStream(path.c_str());
+		EXPECT_THROW_MESSAGE(audio::AudioReader(stream, io::FILEFORMAT_WAV), io::IOException,
+			"Failed to read " + std::to_string(c.asked) + " bytes from " + path);
+	}
 }
 
 TEST(AudioReader, FormatsOtherThanSoundFail)
