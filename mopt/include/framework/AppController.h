@@ -40,7 +40,10 @@ public:
 	/** The controller that launched last and is not yet torn down (the present callback's target). */
 	static AppController* current() { return sm_current; }
 
-	/** Builds everything, then calls init last. Frames do not start here. */
+	/**
+	 * Lowers the icon badge by one (when above zero), builds everything, then calls init last.
+	 * Frames do not start here.
+	 */
 	void applicationDidFinishLaunching(ConfigureFunction configure, InitFunction init);
 	void applicationDidBecomeActive();
 	void applicationWillResignActive();

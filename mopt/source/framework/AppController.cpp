@@ -15,6 +15,7 @@
 #include <lang/throwError.h>
 #include <math/float3.h>
 #include <pf/AccelerometerImpl.h>
+#include <pf/IconBadge.h>
 #include <cstdio>
 
 namespace framework
@@ -67,6 +68,9 @@ int AppController::statusBarOrientation(int contextOrientation)
 void AppController::applicationDidFinishLaunching(ConfigureFunction configure, InitFunction init)
 {
 	sm_current = this;
+	// Opening the application counts as seeing one of the notifications its icon announces.
+	pf::IconBadge::decrement();
+	lang::Debug::printf("UIApplication launching with options...\n");
 	m_framesRunning = false;
 	m_allowUpdate = true;
 	m_insideUpdate = false;

@@ -8,6 +8,7 @@
 #include <lang/throwError.h>
 #include <pf/Accelerometer.h>
 #include <pf/AccelerometerImpl.h>
+#include <pf/IconBadge.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <stdexcept>
@@ -98,6 +99,23 @@ TEST_F(AppControllerTest, LaunchBuildsEverythingInOrderAndInitLast)
 	EXPECT_FALSE(controller.framesRunning());
 	ASSERT_NE(hgr::Globals::instance(), nullptr);
 	EXPECT_NE(hgr::Globals::instance()->defaultResourceManager.ptr(), nullptr);
+}
+
+TEST_F(AppControllerTest, LaunchLowersTheIconBadgeByOneWhenAboveZero)
+{
+	const struct
+	{
+		int before;
+		int after;
+	} cases[] = {{3, 2}, {1, 0}, {0, 0}};
+	for (const auto& c : cases)
+	{
+		AppController launched(&host);
+		pf::IconBadge::setNumber(c.before);
+		launched.applicationDidFinishLaunching(&configure, &init);
+		EXPECT_EQ(pf::IconBadge::number(), c.after) << c.before;
+		launched.applicationWillTerminate();
+	}
 }
 
 TEST_F(AppControllerTest, StatusBarFollowsTheConfiguredOrientation)
