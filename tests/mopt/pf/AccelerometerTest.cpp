@@ -50,6 +50,14 @@ TEST_F(AccelerometerTest, RemapsBySampleOrientation)
 	expectVector(AccelerometerImpl::sm_data, 1, 0, 0);
 }
 
+TEST_F(AccelerometerTest, UnknownOrientationFiltersThePreviousSampleAgain)
+{
+	AccelerometerImpl::setData(math::float3(1, 0, 0), gr::Context::ORIENTATION_0);
+	AccelerometerImpl::setData(math::float3(9, 9, 9), gr::Context::OrientationType(5));
+	expectVector(AccelerometerImpl::sm_data, 1, 0, 0);
+	expectVector(AccelerometerImpl::sm_dataSmoothed, 0.36f, 0, 0);
+}
+
 TEST_F(AccelerometerTest, LowPassFilterFromRest)
 {
 	Accelerometer a;
