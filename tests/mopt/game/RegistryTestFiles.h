@@ -2,8 +2,8 @@
 #define TESTS_MOPT_GAME_REGISTRYTESTFILES_H
 
 // Files and a context for the resource registry tests: sheets, composite sets, fonts and text
-// sets packed by the test packers, small PCM WAV files, and a recording context that also
-// keeps a 2D render state.
+// sets packed by the test packers, small PCM WAV files, a count of open descriptors on a file,
+// and a recording context that also keeps a 2D render state.
 #include "ResourceTestFiles.h"
 #include "SpriteTestGraphics.h"
 #include <gr/RenderState2D.h>
@@ -11,6 +11,8 @@
 #include <support/ResourcePacker.h>
 #include <support/TextGroupSetPacker.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -77,6 +79,22 @@ inline std::vector<unsigned char> wavFile(const std::vector<int>& samples, int r
 	for (int s : samples)
 		le(static_cast<uint32_t>(s), 2);
 	return b;
+}
+
+/** How many descriptors of this process are open on the file at path. */
+inline int openCount(const std::string& path)
+{
+	char* real = realpath(path.c_str(), nullptr);
+	const std::string target = real != nullptr ? real : path;
+	free(real);
+	int count = 0;
+	for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+	{
+		std::error_code error;
+		const std::filesystem::path link = std::filesystem::read_symlink(fd.path(), error);
+		count += !error && link.string() == target;
+	}
+	return count;
 }
 
 } // namespace fixture

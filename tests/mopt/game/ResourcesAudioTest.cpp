@@ -6,7 +6,6 @@
 #include <support/ThrownMessage.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,22 +25,6 @@ protected:
 	void SetUp() override { res.setPath(fixture::resourceTestFolder().c_str()); }
 
 	void makeOutput() { ASSERT_NE(nullptr, res.createAudioOutput(audio::AudioConfiguration(2, 16, 44100))); }
-
-	/** How many descriptors of this process are open on the file at path. */
-	static int openCount(const std::string& path)
-	{
-		char* real = realpath(path.c_str(), nullptr);
-		const std::string target = real != nullptr ? real : path;
-		free(real);
-		int count = 0;
-		for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
-		{
-			std::error_code error;
-			const std::filesystem::path link = std::filesystem::read_symlink(fd.path(), error);
-			count += !error && link.string() == target;
-		}
-		return count;
-	}
 
 	/** The first samples of a clip, read from its start through a cursor of our own. */
 	static std::vector<unsigned char> firstBytes(audio::AudioClip* clip, int n)
@@ -113,11 +96,11 @@ TEST_F(ResourcesAudioTest, WaveFilesAreDecodedNowUnlessStreamed)
 	EXPECT_EQ(22050, memory->sampleRate());
 
 	// A streamed clip keeps its file open to read while it plays; a decoded one has let go of it.
-	EXPECT_EQ(1, openCount(path));
+	EXPECT_EQ(1, fixture::openCount(path));
 	EXPECT_EQ((std::vector<unsigned char>{1, 0, 2, 0}), firstBytes(memory, 4));
 	EXPECT_EQ((std::vector<unsigned char>{1, 0, 2, 0}), firstBytes(streamed, 4));
 	res.createAudio("tone.wav", "streamed", false);
-	EXPECT_EQ(0, openCount(path));
+	EXPECT_EQ(0, fixture::openCount(path));
 
 	// A file without data gives an empty clip.
 	fixture::writeResourceFile("empty.wav", fixture::wavFile({}));
