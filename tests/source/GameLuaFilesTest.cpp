@@ -1,0 +1,266 @@
+#include "GameTestSupport.h"
+#include <io/IOException.h>
+#include <lua/LuaException.h>
+
+using gametest::GameTest;
+
+namespace
+{
+
+const std::string s_identifier = "0123456789abcdef0123456789abcdef01234567";
+
+/** The key of older save files: the identifier's first 32 bytes combined with the data key. */
+lang::Array<unsigned char> legacyKey()
+{
+	lang::Array<unsigned char> key = CipherKeys::current().dataKey;
+	for (int i = 0; i < 32; ++i)
+		key[i] ^= (unsigned char)s_identifier[i];
+	return key;
+}
+
+const lang::Array<unsigned char>& persistentKey()
+{
+	return CipherKeys::current().persistentKey;
+}
+
+/**
+ * Plain save text that the persistent-file key also deciphers (into bytes that do not run): a
+ * comment in its last block is varied until the padding comes out valid.
+ */
+std::string plainTextThatAKeyDeciphers()
+{
+	for (unsigned seed = 0;; ++seed)
+	{
+		// The varying letters close the text, inside its last block.
+		std::string text = "a = 7\n-- " + std::string(23, 'a');
+		for (unsigned s = seed, i = 31; s > 0; s /= 26, --i)
+			text[i] = char('a' + s % 26);
+		lang::Array<unsigned char> out;
+		if (decrypt(persistentKey(), bytesOf(text), out) && !decrypt(legacyKey(), bytesOf(text), out))
+			return text;
+	}
+}
+
+} // namespace
+
+class SaveFileTest : public GameTest
+{
+protected:
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		putAppData("deviceIdentifier", s_identifier);
+		makeGame();
+	}
+};
+
+TEST_F(SaveFileTest, SavedTableReadsBackFromItsEncipheredFile)
+{
+	run("saved = { volume = 0.5, audioEnabled = true, name = 'abc', nested = { level = 3 } }");
+	game->saveLuaFile("saved.lua", "saved", true);
+
+	const std::string raw = appData("saved.lua");
+	EXPECT_EQ(0u, raw.size() % 16);
+	EXPECT_EQ(std::string::npos, raw.find("volume"));
+	lang::Array<unsigned char> plain;
+	ASSERT_TRUE(decrypt(persistentKey(), bytesOf(raw), plain));
+	EXPECT_NE(std::string::npos, textOf(plain).find("volume = 0.5"));
+
+	lua::LuaTable t = game->loadPersistentFile("saved.lua");
+	EXPECT_FLOAT_EQ(0.5f, t.getNumber("volume"));
+	EXPECT_TRUE(t.getBoolean("audioEnabled"));
+	EXPECT_EQ("abc", std::string(t.getString("name").c_str()));
+	EXPECT_FLOAT_EQ(3.f, t.getTable("nested").getNumber("level"));
+	EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(SaveFileTest, ReadingTriesThePersistentKeyThenTheDeviceKeyThenPlainText)
+{
+	struct Case { const char* what; std::string bytes; float a; int entries; bool loadFailed; };
+	const std::string deciphersButBroken = plainTextThatAKeyDeciphers();
+	const Case cases[] = {
+		{ "persistent key", gametest::enciphered(persistentKey(), "a = 7\n"), 7, 1, false },
+		{ "device key", gametest::enciphered(legacyKey(), "a = 7\n"), 7, 1, false },
+		{ "plain text", "a = 7\n", 7, 1, false },
+		{ "plain text a key deciphers", deciphersButBroken, 7, 1, true },
+		// The deciphered text fails half way and the raw bytes are no text: what ran stays.
+		{ "broken enciphered text", gametest::enciphered(persistentKey(), "a = 7\nb = = 1\n"), 0, 0, false },
+		{ "assignments before an error", gametest::enciphered(persistentKey(), "a = 7\nerror('x')\n"), 7, 1, false },
+		{ "garbage", std::string("\x01\x02\x03", 3), 0, 0, false },
+	};
+	for (const Case& c : cases)
+	{
+		analytics.events.clear();
+		putAppData("save.lua", c.bytes);
+		lua::LuaTable t = game->loadPersistentFile("save.lua");
+		EXPECT_FLOAT_EQ(c.a, t.getNumber("a")) << c.what;
+		EXPECT_EQ(c.entries, t.size()) << c.what;
+		if (c.loadFailed)
+		{
+			ASSERT_EQ(1u, analytics.events.size()) << c.what;
+			EXPECT_EQ(0u, analytics.events[0].find("Load failed{")) << analytics.events[0];
+			EXPECT_NE(std::string::npos, analytics.events[0].find("Filename=save.lua;"));
+			EXPECT_NE(std::string::npos, analytics.events[0].find("Reason="));
+		}
+		else
+			EXPECT_TRUE(analytics.events.empty()) << c.what;
+	}
+}
+
+TEST_F(SaveFileTest, MissingSaveFileGivesAnEmptyTable)
+{
+	lua::LuaTable t = game->loadPersistentFile("none.lua");
+	EXPECT_EQ(0, t.size());
+	EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)
+{
+	run("t = { a = 1 }\nnotTable = 5");
+	game->saveLuaFile("plain.lua", "t", false);
+	EXPECT_EQ("a = 1\n", gametest::readFile(dataDir + "/plain.lua"));
+
+	putAppData("x.lua", "old");
+	game->saveLuaFile("x.lua", "notTable", true);
+	EXPECT_EQ("", appData("x.lua"));
+	game->saveLuaFile("y.lua", "missing", false);
+	EXPECT_EQ("", gametest::readFile(dataDir + "/y.lua"));
+
+	EXPECT_THROW(game->saveLuaFile("no/such/folder.lua", "t", false), io::IOException);
+}
+
+TEST_F(SaveFileTest, ScriptsSaveThroughTheGameTable)
+{
+	run("s = { level = 4 }\nsaveLuaFile('s.lua', 's', true)");
+	EXPECT_FLOAT_EQ(4.f, game->loadPersistentFile("s.lua").getNumber("level"));
+}
+
+class ShippedFileTest : public GameTest
+{
+protected:
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		makeGame();
+	}
+
+	/** What loading printed to standard output. */
+	template <class F>
+	std::string printed(F f)
+	{
+		testing::internal::CaptureStdout();
+		f();
+		std::fflush(stdout);
+		return testing::internal::GetCapturedStdout();
+	}
+};
+
+TEST_F(ShippedFileTest, FilesRunInTheGameTableOrAreStoredAsTables)
+{
+	ship("/starLimits.lua", "limit = 3\n");
+	game->loadLuaFile("/starLimits.lua", "starTable", false, false);
+	EXPECT_FLOAT_EQ(3.f, game->getTable("starTable").getNumber("limit"));
+	EXPECT_FALSE(game->isNumber("limit"));
+
+	game->loadLuaFile("/starLimits.lua", "", false, false);
+	EXPECT_FLOAT_EQ(3.f, game->getNumber("limit"));
+
+	game->loadLuaFile("/starLimits.lua", "materials", true, false);
+	EXPECT_FLOAT_EQ(3.f, game->blockTable().getTable("materials").getNumber("limit"));
+	EXPECT_FALSE(game->isTable("materials"));
+}
+
+TEST_F(ShippedFileTest, BlockFilesMergeIntoTheBlockDefinitions)
+{
+	lua::LuaTable blocks(&lua);
+	game->blockTable().setTable("blocks", blocks);
+	ship("/blocks.lua",
+		"wood = { [1] = { definition = 'WoodBox' }, [2] = { definition = 'WoodPlank' }, x = { definition = 'Skipped' } }\n"
+		"stone = { [3] = { definition = 'WoodBox', hard = true } }\n"
+		"loose = 5\n");
+	game->loadLuaFile("/blocks.lua", "ignored", true, true);
+	EXPECT_EQ(2, blocks.size());
+	lua::LuaTable plank = blocks.getTable("WoodPlank");
+	EXPECT_FLOAT_EQ(2.f, plank.getNumber("index"));
+	EXPECT_EQ("wood", std::string(plank.getString("group").c_str()));
+	// A definition in two groups: the group read last wins (table order), either way it has one.
+	lua::LuaTable box = blocks.getTable("WoodBox");
+	EXPECT_TRUE(box.isString("group"));
+	EXPECT_FALSE(game->blockTable().isTable("ignored"));
+}
+
+TEST_F(ShippedFileTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
+{
+	gametest::writeFile(dataDir + "/plain.lua", "limit = 1\n");
+	gametest::writeFile(dataDir + "/notArchive.lua",
+		gametest::enciphered(CipherKeys::current().dataKey, "limit = 1\n"));
+	ship("/broken.lua", "limit = = 1\n");
+	gametest::writeFile(dataDir + "/emptyArchive.lua", gametest::enciphered(CipherKeys::current().dataKey, ""));
+	const char* names[] = { "/missing.lua", "/plain.lua", "/notArchive.lua", "/broken.lua", "/emptyArchive.lua" };
+	run("starTable = { old = 1 }");
+	for (const char* name : names)
+	{
+		const std::string out = printed([&] { game->loadLuaFile(name, "starTable", false, false); });
+		EXPECT_EQ(0u, out.find("EXCEPTION: ")) << name << ": " << out;
+		EXPECT_FLOAT_EQ(1.f, game->getTable("starTable").getNumber("old")) << name;
+	}
+	// Run in the game table itself, what ran before the error stays.
+	ship("/partial.lua", "partial = 1\nerror('stop')\n");
+	printed([&] { game->loadLuaFile("/partial.lua", "", false, false); });
+	EXPECT_FLOAT_EQ(1.f, game->getNumber("partial"));
+}
+
+TEST_F(ShippedFileTest, GameLogicRunsThenUpdateValues)
+{
+	ship("/gamelogic.lua", "function updateValues() updated = level end\nlevel = 2\n");
+	game->compile(app->path("/gamelogic.lua"));
+	EXPECT_TRUE(game->isGameLogicLoaded());
+	EXPECT_FLOAT_EQ(2.f, game->getNumber("updated"));
+	EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(ShippedFileTest, FailedGameLogicIsReportedAndLeavesTheGameWithoutIt)
+{
+	ship("/syntax.lua", "function updateValues( end\n");
+	ship("/noUpdate.lua", "level = 2\n");
+	ship("/updateFails.lua", "function updateValues() error('no values') end\n");
+	const char* names[] = { "/missing.lua", "/syntax.lua", "/noUpdate.lua", "/updateFails.lua" };
+	for (const char* name : names)
+	{
+		analytics.events.clear();
+		const std::string out = printed([&] { game->compile(app->path(name)); });
+		EXPECT_EQ(0u, out.find("EXCEPTION: ")) << name;
+		EXPECT_FALSE(game->isGameLogicLoaded()) << name;
+		ASSERT_EQ(1u, analytics.events.size()) << name;
+		EXPECT_EQ(0u, analytics.events[0].find("Loading gamelogic failed{Reason=")) << analytics.events[0];
+	}
+}
+
+TEST_F(ShippedFileTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
+{
+	ship("/object.lua", "value = 5\nfound = gamelua.checkDirectory ~= nil\n");
+	run("holder = {}\nloadLuaFileToObject('/object.lua', holder, 'thing')\n"
+		"same = holder.thing.gamelua == this\n"
+		"loadLuaFileToObject('/missing.lua', holder, 'other')\n");
+	lua::LuaTable thing = game->getTable("holder").getTable("thing");
+	EXPECT_FLOAT_EQ(5.f, thing.getNumber("value"));
+	EXPECT_TRUE(thing.getBoolean("found"));
+	EXPECT_TRUE(game->getBoolean("same"));
+	EXPECT_FALSE(game->getTable("holder").isTable("other"));
+
+	EXPECT_THROW(run("loadLuaFileToObject(5, holder, 'thing')"), lua::LuaException);
+	EXPECT_THROW(run("loadLuaFileToObject('/object.lua', nil, 'thing')"), lua::LuaException);
+}
+
+TEST_F(ShippedFileTest, FileAndFolderQueries)
+{
+	ship("/there.lua", "x = 1\n");
+	run("a = checkForLuaFile('/there.lua')\nb = checkForLuaFile('/none.lua')\n"
+		"c = checkDirectory('/')\nd = checkDirectory('levels')\ncreateDirectory('made')\n");
+	EXPECT_TRUE(game->getBoolean("a"));
+	EXPECT_FALSE(game->getBoolean("b"));
+	EXPECT_TRUE(game->isBoolean("c"));
+	EXPECT_FALSE(game->getBoolean("c"));
+	EXPECT_FALSE(game->getBoolean("d"));
+	EXPECT_NE(0, ::access((dataDir + "/made").c_str(), F_OK));
+}

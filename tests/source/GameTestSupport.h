@@ -1,0 +1,172 @@
+#ifndef TESTS_SOURCE_GAMETESTSUPPORT_H
+#define TESTS_SOURCE_GAMETESTSUPPORT_H
+
+#include "ByteArrays.h"
+#include <AnalyticsClient.h>
+#include <CipherKeys.h>
+#include <GameFlurry.h>
+#include <GameLua.h>
+#include <encrypt.h>
+#include <framework/App.h>
+#include <io/AppDataInputStream.h>
+#include <io/AppDataOutputStream.h>
+#include <lua/LuaState.h>
+#include <lang/HashtableIterator.h>
+#include <mopt-core/io/ArchiveFixtures.h>
+#include <support/StubContext.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gametest
+{
+
+/** An application object that runs no frames; its data folder is the test's own. */
+class QuietApp : public framework::App
+{
+public:
+	QuietApp() : framework::App(nullptr) {}
+	void update(float, gr::Context*, int) override {}
+};
+
+/** Keeps every event as "name{key=value,...}" (parameters in table order). */
+class RecordingAnalytics : public AnalyticsClient
+{
+public:
+	std::vector<std::string> events;
+
+	void logEvent(const lang::String& name, const Parameters& parameters) override
+	{
+		std::string text = std::string(name.c_str()) + "{";
+		for (lang::HashtableIterator<lang::String, lang::String> it(parameters); it.valid(); it.next())
+			text += std::string(it.key().c_str()) + "=" + it.value().c_str() + ";";
+		events.push_back(text + "}");
+	}
+};
+
+/** A fresh folder under MOPT_TEST_TMP, removed with its content afterwards. */
+class ScratchFolder
+{
+public:
+	ScratchFolder()
+	{
+		const char* base = std::getenv("MOPT_TEST_TMP");
+		std::string pattern = std::string(base && *base ? base : "/tmp") + "/game-XXXXXX";
+		if (::mkdtemp(&pattern[0]))
+			m_path = pattern;
+	}
+	~ScratchFolder()
+	{
+		if (!m_path.empty())
+			std::system(("rm -rf '" + m_path + "'").c_str());
+	}
+	const std::string& path() const { return m_path; }
+
+private:
+	std::string m_path;
+};
+
+inline std::string readFile(const std::string& path)
+{
+	std::string bytes;
+	FILE* f = std::fopen(path.c_str(), "rb");
+	if (!f)
+		return "<missing>";
+	char buf[4096];
+	size_t n;
+	while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+		bytes.append(buf, n);
+	std::fclose(f);
+	return bytes;
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+	FILE* f = std::fopen(path.c_str(), "wb");
+	ASSERT_NE(nullptr, f) << path;
+	std::fwrite(bytes.data(), 1, bytes.size(), f);
+	std::fclose(f);
+}
+
+inline std::string enciphered(const lang::Array<unsigned char>& key, const std::string& text)
+{
+	lang::Array<unsigned char> out;
+	EXPECT_TRUE(encrypt(key, bytesOf(text), out));
+	return textOf(out);
+}
+
+/**
+ * A game object on its own script state, with a data folder and an application-data folder in
+ * the scratch folder of an archive maker, and a recording analytics client.
+ */
+class GameTest : public ::testing::Test
+{
+protected:
+	archivetest::ArchiveMaker maker;
+	ScratchFolder scratch;
+	std::string dataDir, appDataDir;
+	RecordingAnalytics analytics;
+	StubContext context{640, 960, gr::Context::ORIENTATION_0};
+	lua::LuaState lua;
+	std::unique_ptr<QuietApp> app;
+	lang::Ptr<GameLua> game;
+
+	void SetUp() override
+	{
+		ASSERT_TRUE(maker.ok());
+		ASSERT_FALSE(scratch.path().empty());
+		dataDir = scratch.path() + "/data";
+		appDataDir = scratch.path() + "/appdata/";
+		::mkdir(dataDir.c_str(), 0700);
+		::mkdir(appDataDir.c_str(), 0700);
+		io::AppDataInputStream::setRootPath(appDataDir.c_str());
+		io::AppDataOutputStream::setRootPath(appDataDir.c_str());
+		GameFlurry::setClient(&analytics);
+		app.reset(new QuietApp);
+		app->setDataPath(dataDir.c_str());
+	}
+
+	void TearDown() override
+	{
+		game = nullptr;
+		app.reset();
+		GameFlurry::setClient(nullptr);
+		io::AppDataInputStream::setRootPath("");
+		io::AppDataOutputStream::setRootPath("");
+	}
+
+	void makeGame() { game = new GameLua(app.get(), nullptr, &lua, &context); }
+
+	/** Ships a script as the game's tools do: a 7z archive of the text, enciphered with the data key. */
+	void ship(const std::string& name, const std::string& text)
+	{
+		writeFile(dataDir + name, enciphered(CipherKeys::current().dataKey, archiveOf(text)));
+	}
+
+	std::string archiveOf(const std::string& text)
+	{
+		maker.file("script.lua", text);
+		const std::string archive = maker.make7z("", "script.lua");
+		EXPECT_FALSE(archive.empty());
+		return archive;
+	}
+
+	/** Runs script text in the game table. */
+	void run(const std::string& text)
+	{
+		io::ByteArrayInputStream in(text.data(), int(text.size()));
+		game->read(&in);
+	}
+
+	std::string appData(const std::string& name) { return readFile(appDataDir + name); }
+	void putAppData(const std::string& name, const std::string& bytes) { writeFile(appDataDir + name, bytes); }
+};
+
+} // gametest
+
+#endif
