@@ -5,6 +5,7 @@
 // images a context creates (by path) and every quad an image draws, with its placement and
 // either its texture coordinates or its source rectangle.
 #include <gr/Context.h>
+#include <support/StubContext.h>
 #include <gr/Image.h>
 #include <gr/Texture.h>
 #include <io/IOException.h>
@@ -90,9 +91,10 @@ private:
 /**
  * A context whose createImage makes RecordingImages of a set size (texture size 256 x 128 by
  * default; 0 for images without a texture) and logs each path it was given. Paths listed in
- * missingFiles throw io::IOException "Failed to open {0}". Everything else does nothing.
+ * missingFiles throw io::IOException "Failed to open {0}". It has no 2D render state; everything
+ * else is the stub context's.
  */
-class SpriteTestContext : public gr::Context
+class SpriteTestContext : public StubContext
 {
 public:
 	std::vector<DrawnQuad> quads;
@@ -101,6 +103,9 @@ public:
 	int imageWidth = 200, imageHeight = 100;
 	int textureWidth = 256, textureHeight = 128;
 
+	SpriteTestContext() { viewportRect = gr::Rect(0, 0, 320, 480); }
+
+	using StubContext::createImage;
 	gr::Image* createImage(const lang::String& file) override
 	{
 		const std::string path = file.c_str();
@@ -111,71 +116,7 @@ public:
 		return new RecordingImage(&quads, path, imageWidth, imageHeight, textureWidth, textureHeight);
 	}
 
-	gr::Shader* createShader(const lang::String&, int) override { return nullptr; }
-	gr::Palette* createPalette(int) override { return nullptr; }
-	gr::Texture* createTexture(const lang::String&) override { return nullptr; }
-	gr::Texture* createTexture(int, int, int, const gr::SurfaceFormat&, gr::Palette*, int) override { return nullptr; }
-	gr::CubeTexture* createCubeTexture(const lang::String&) override { return nullptr; }
-	gr::Image* createImage(int, int, int, const gr::SurfaceFormat&, gr::Palette*) override { return nullptr; }
-	gr::Primitive* createPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags) override { return nullptr; }
-	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int) override { return nullptr; }
-	void begin2D() override {}
-	void end2D() override {}
-	void drawLine2D(unsigned int, int, int, int, int, int) override {}
-	void drawLine2D(unsigned int, int*, int, int) override {}
-	void drawCircle2D(unsigned int, int, int, int, int) override {}
-	void fillTriangle2D(unsigned int, int, int, int, int, int, int) override {}
-	void fillRect2D(unsigned int, int, int, int, int) override {}
-	void fillCircle2D(unsigned int, int, int, int) override {}
-	void texturizeTriangle2D(gr::Image*, const math::float4&, int, int, int, int, int, int) override {}
-	void texturizeRect2D(gr::Image*, const math::float4&, int, int, int, int) override {}
-	void texturizeCircle2D(gr::Image*, const math::float4&, int, int, int) override {}
 	gr::RenderState2D* getRenderState2D() override { return nullptr; }
-	const gr::Rect& viewport() const override { return m_viewport; }
-	gr::SurfaceFormat surfaceFormat() const override { return gr::SurfaceFormat(); }
-	int width() const override { return 320; }
-	int height() const override { return 480; }
-	int nativeWidth() const override { return 320; }
-	int nativeHeight() const override { return 480; }
-	float time() const override { return 0; }
-	const math::float3x4& customModelTransform() const override { return m_model; }
-	bool customModelTransformEnabled() const override { return false; }
-	const math::float4x4& projectionTransform() const override { return m_projection; }
-	const math::float2& getFovScaleBias() const override { return m_fov; }
-	int platform() const override { return 1; }
-	OrientationType orientation() const override { return ORIENTATION_0; }
-	bool ready() const override { return true; }
-	const lang::String& shaderPath() const override { return m_shaderPath; }
-	void setRenderState2D(const gr::RenderState2D&) override {}
-	void setViewport(const gr::Rect&) override {}
-	void setClipRect(const gr::Rect&) override {}
-	void setRenderTarget(gr::Texture*) override {}
-	void setWireframeEnabled(bool) override {}
-	void setOrientation(OrientationType) override {}
-	void setFovScaleBias(const math::float2&) override {}
-	void setCustomModelTransform(const math::float3x4&) override {}
-	void setCustomModelTransformEnabled(bool) override {}
-	void setPerspectiveProjection(float, float, float, float) override {}
-	void setOrthographicProjection() override {}
-	void setProjection(const math::float4x4&) override {}
-	void setTime(float) override {}
-	void setShaderPath(const lang::String&) override {}
-	void reset(int, int) override {}
-	void setNativeSize(int, int) override {}
-	void beginScene() override {}
-	void endScene() override {}
-	void reloadShaders() override {}
-	void present() override {}
-	void clear(unsigned int, bool, bool, bool) override {}
-	void capture(const lang::String&) override {}
-	void flipWindingOrder() override {}
-
-private:
-	gr::Rect m_viewport = gr::Rect(0, 0, 320, 480);
-	math::float3x4 m_model;
-	math::float4x4 m_projection = math::float4x4(1.f);
-	math::float2 m_fov = math::float2(1.f, 0.f);
-	lang::String m_shaderPath;
 };
 
 } // namespace fixture
