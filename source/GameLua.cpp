@@ -79,6 +79,7 @@ GameLua::~GameLua()
 		e.showExceptionDialog();
 	}
 
+	destroyObjects();
 	delete m_world;
 	m_world = nullptr;
 	m_videoPlayer = nullptr;
@@ -109,6 +110,7 @@ void GameLua::registerScriptFunctions()
 	registerMethod("checkDirectory", this, &GameLua::checkDirectory);
 	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
+	registerObjectFunctions();
 }
 
 void GameLua::publishTables()

@@ -8,10 +8,13 @@
 #include <pf/WebView.h>
 #include <pf/WebViewObserver.h>
 #include <lang/Array.h>
+#include <lang/Hash.h>
+#include <lang/HashTable.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <lang/Thread.h>
 #include <box2d/box2d.h>
+#include <cstdint>
 
 namespace framework
 {
@@ -19,11 +22,14 @@ class App;
 }
 namespace game
 {
+class CompoSprite;
 class Resources;
+class Sprite;
 }
 namespace gr
 {
 class Context;
+class Image;
 }
 namespace io
 {
@@ -98,6 +104,130 @@ public:
 	/** Merges a table of block definitions into the block-definition table. */
 	void addToBlocksTable(const lua::LuaTable& blocks);
 
+	// ---- Physics objects: a Box2D body, a record and the script table objects.world[name] ----
+
+	/** The record of one physics object, kept by name in the object registry. */
+	struct RenderObjectData
+	{
+		/** A body pose saved after a fixed step. */
+		struct Snapshot
+		{
+			float x = 0, y = 0, angle = 0;
+		};
+
+		lang::String name;
+		lua::LuaTable table;
+		b2Body* body = nullptr;
+		lang::String spriteName;
+		game::Sprite* sprite = nullptr;
+		game::CompoSprite* compoSprite = nullptr;
+		gr::Image* texture = nullptr;
+		Snapshot snapshots[2];
+		float radius = -1.f;
+		float width = 0, height = 0;
+		float x = 0, y = 0, angle = 0;
+		float scaleX = 1.f, scaleY = 1.f;
+		float baseScaleX = 1.f, baseScaleY = 1.f;
+		bool isCompoSprite = false;
+		bool flipped = false;
+		bool autoFlip = false;
+		bool upright = false;
+		bool noFlyerWobble = false;
+		bool motionExempt = false;
+		bool canGetUp = false;
+		bool ignoresFlyerContacts = false;
+		bool collisionEnabled = false;
+		bool gettingUp = false;
+		float getUpTimer = 0;
+		bool isFlyer = false;
+		bool isCircle = false;
+		bool isCreature = false;
+		bool animated = false;
+		int32_t material = 0;
+		bool hasPendingVelocity = false;
+		float pendingVelocityX = 0, pendingVelocityY = 0;
+		float zOrder = 0;
+		bool wasAwake = false;
+		bool destroyTimerOn = false;
+		float destroyTimer = 0;
+		bool wobbling = false;
+		float wobbleTime = 0;
+		float wobbleAmplitude = 0;
+		float wobbleStart = 0;
+		float wobbleRate = 0;
+		float wobbleFactor = 0;
+	};
+
+	/** Material codes of "setMaterial"; 0 is no material. */
+	enum Material
+	{
+		MATERIAL_NONE = 0,
+		MATERIAL_WOOD = 1,
+		MATERIAL_ROCK = 2,
+		MATERIAL_LIGHT = 3,
+		MATERIAL_PROPELLER = 4,
+		MATERIAL_IMMOVABLE = 5,
+		MATERIAL_CHARACTER = 6,
+	};
+
+	// Script functions: creation and the vertex list of polygons.
+	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool collisionEnabled,
+		bool flyer, float zOrder);
+	void createCircleLua(lang::String name, lang::String sprite, float x, float y, float radius,
+		float density, float friction, float restitution, bool collisionEnabled, bool flyer,
+		float zOrder);
+	/** Shapes the polygon from the vertex list (3 to 8 vertices, convex, in the body's frame). */
+	void createPolygonLua(lang::String name, lang::String sprite, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool collisionEnabled,
+		bool flyer, float zOrder);
+	void clearVertices();
+	void addVertex(float x, float y);
+	/** Destroys the body and forgets the record; the script table is left to the scripts. */
+	void removeObject(lang::String name);
+
+	// Script functions on one object; a name that is not registered changes nothing (getters 0).
+	void setMaterial(lang::String name, lang::String material);
+	void setSprite(lang::String name, lang::String sprite);
+	void setTexture(lang::String name, lang::String sheet);
+	void setObjectParameter(lang::String name, float parameter, float value);
+	void setCollisionEnabled(lang::String name, bool enabled);
+	float getVelocity(lang::String name);
+	float getAngularVelocity(lang::String name);
+	void setVelocity(lang::String name, float vx, float vy);
+	void setAngularVelocity(lang::String name, float w);
+	void setSleeping(lang::String name, bool sleeping);
+	void setRotation(lang::String name, float angle);
+	void setPosition(lang::String name, float x, float y);
+	void applyForce(lang::String name, float fx, float fy, float px, float py);
+	void applyImpulse(lang::String name, float ix, float iy, float px, float py);
+	float getAngle(lang::String name);
+	/** "getWorldPoint"(name, x, y) -> the world point of a point in the object's frame. */
+	int getWorldPoint(lua::LuaState* state);
+	/** "getLocalPoint"(name, x, y) -> the point in the object's frame of a world point. */
+	int getLocalPoint(lua::LuaState* state);
+
+	// Bodies for the other parts of the game; the record is the fixture's user data.
+	b2Body* createBox(RenderObjectData* record, const lang::String& name, float x, float y,
+		float width, float height, float density, float friction, float restitution, bool flag);
+	b2Body* createCircle(RenderObjectData* record, const lang::String& name, float x, float y,
+		float radius, float density, float friction, float restitution, bool flag, bool flag2);
+	b2Body* createPolygon(RenderObjectData* record, const lang::String& name, float x, float y,
+		float width, float height, float density, float friction, float restitution, bool flag);
+	/** The registered object's body; null (and a debug-log line) for a name not registered. */
+	b2Body* getBody(const lang::String& name);
+	/** The name of the object whose body is the given one; "" when none. */
+	lang::String getBodyName(const b2Body* body) const;
+	/** The registered object's record, or null. */
+	RenderObjectData* getObject(const lang::String& name) const;
+
+	typedef lang::Hashtable<lang::String, RenderObjectData*> ObjectTable;
+	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int> > ZOrderTable;
+	const ObjectTable& objects() const { return m_objects; }
+	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
+	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
+	const ObjectTable& creatures() const { return m_creatures; }
+
 	/** The block definitions, which level loading publishes as "blockTable". */
 	lua::LuaTable& blockTable() { return m_blockTable; }
 	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
@@ -150,6 +280,28 @@ private:
 	lang::Ptr<pf::WebView> m_newsView;
 	lang::Ptr<pf::VideoPlayer> m_videoPlayer;
 	lang::Ptr<lang::Thread> m_versionThread;
+
+	// Physics objects (records owned here, bodies owned by m_world).
+	ObjectTable m_objects;
+	ZOrderTable m_zOrderLists;
+	ObjectTable m_flyerCircles;
+	ObjectTable m_creatures;
+
+	enum Shape
+	{
+		SHAPE_BOX,
+		SHAPE_CIRCLE,
+		SHAPE_POLYGON,
+	};
+	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x,
+		float y, float width, float height, float density, float friction, float restitution,
+		bool collisionEnabled, bool flyer, float zOrder);
+	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
+		bool isStatic, float density, float friction, float restitution);
+	void chooseSprite(RenderObjectData* record, Shape shape);
+	void registerObjectFunctions();
+	/** Frees every record; the world's bodies go with the world. */
+	void destroyObjects();
 
 	void buildKeys();
 	void registerScriptFunctions();

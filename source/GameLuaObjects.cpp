@@ -1,0 +1,577 @@
+#include "GameLua.h"
+#include <game/CompoSpriteSet.h>
+#include <game/Resources.h>
+#include <game/SpriteSheet.h>
+#include <lua/LuaMethodDispatcher.h>
+#include <lua/LuaState.h>
+#include <lang/Debug.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/HashtableIterator.h>
+#include <lang/throwError.h>
+#include <cmath>
+
+namespace
+{
+
+const float s_pi = 3.14159265358979323846f;
+
+/** The material names of "setMaterial", by code (code 0 has none). */
+const char* const s_materialNames[] = { nullptr, "wood", "rock", "light", "propeller", "immovable",
+	"character" };
+
+/** A flag parameter is set exactly when its value truncates to 1. */
+bool flagOf(float value)
+{
+	return int(value) == 1;
+}
+
+/**
+ * Whether b2PolygonShape::Set can make a polygon of the vertices: 3 to 8 of them, at least three
+ * apart by more than Box2D's welding distance, and enclosing an area (not all on one line).
+ */
+bool isPolygonShapeable(const lang::Array<b2Vec2>& vertices)
+{
+	const int count = vertices.size();
+	if (count < 3 || count > b2_maxPolygonVertices)
+		return false;
+	b2Vec2 welded[b2_maxPolygonVertices];
+	int weldedCount = 0;
+	const float weldSquared = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+	for (int i = 0; i < count; ++i)
+	{
+		bool unique = true;
+		for (int j = 0; j < weldedCount && unique; ++j)
+			unique = b2DistanceSquared(vertices[i], welded[j]) >= weldSquared;
+		if (unique)
+			welded[weldedCount++] = vertices[i];
+	}
+	float largestArea = 0;
+	for (int i = 0; i < weldedCount; ++i)
+		for (int j = i + 1; j < weldedCount; ++j)
+			for (int k = j + 1; k < weldedCount; ++k)
+				largestArea = b2Max(largestArea,
+					0.5f * b2Abs(b2Cross(welded[j] - welded[i], welded[k] - welded[i])));
+	return largestArea > 16.f * b2_epsilon;
+}
+
+/** Reads a name and a point (arguments 1 to 3) with the typed readers' exact checks. */
+void readNamedPoint(lua::LuaState* state, lang::String& name, b2Vec2& point)
+{
+	lua_State* L = state->lua();
+	name = lua::LuaArgument<lang::String>::read(L, 1);
+	point.x = lua::LuaArgument<float>::read(L, 2);
+	point.y = lua::LuaArgument<float>::read(L, 3);
+}
+
+} // namespace
+
+void GameLua::registerObjectFunctions()
+{
+	registerMethod("createBox", this, &GameLua::createBoxLua);
+	registerMethod("createCircle", this, &GameLua::createCircleLua);
+	registerMethod("createPolygon", this, &GameLua::createPolygonLua);
+	registerMethod("clearVertices", this, &GameLua::clearVertices);
+	registerMethod("addVertex", this, &GameLua::addVertex);
+	registerMethod("removeObject", this, &GameLua::removeObject);
+	registerMethod("setMaterial", this, &GameLua::setMaterial);
+	registerMethod("setSprite", this, &GameLua::setSprite);
+	registerMethod("setTexture", this, &GameLua::setTexture);
+	registerMethod("setObjectParameter", this, &GameLua::setObjectParameter);
+	registerMethod("setCollisionEnabled", this, &GameLua::setCollisionEnabled);
+	registerMethod("getVelocity", this, &GameLua::getVelocity);
+	registerMethod("getAngularVelocity", this, &GameLua::getAngularVelocity);
+	registerMethod("setVelocity", this, &GameLua::setVelocity);
+	registerMethod("setAngularVelocity", this, &GameLua::setAngularVelocity);
+	registerMethod("setSleeping", this, &GameLua::setSleeping);
+	registerMethod("setRotation", this, &GameLua::setRotation);
+	registerMethod("setPosition", this, &GameLua::setPosition);
+	registerMethod("applyForce", this, &GameLua::applyForce);
+	registerMethod("applyImpulse", this, &GameLua::applyImpulse);
+	registerMethod("getAngle", this, &GameLua::getAngle);
+	registerLuaMethod("getWorldPoint", this, &GameLua::getWorldPoint);
+	registerLuaMethod("getLocalPoint", this, &GameLua::getLocalPoint);
+}
+
+void GameLua::destroyObjects()
+{
+	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
+		delete it.value();
+	m_objects.clear();
+	m_zOrderLists.clear();
+	m_flyerCircles.clear();
+	m_creatures.clear();
+}
+
+// ---- Creation ----
+
+void GameLua::createBoxLua(lang::String name, lang::String sprite, float x, float y, float width,
+	float height, float density, float friction, float restitution, bool collisionEnabled,
+	bool flyer, float zOrder)
+{
+	createObject(SHAPE_BOX, name, sprite, x, y, width, height, density, friction, restitution,
+		collisionEnabled, flyer, zOrder);
+}
+
+void GameLua::createCircleLua(lang::String name, lang::String sprite, float x, float y,
+	float radius, float density, float friction, float restitution, bool collisionEnabled,
+	bool flyer, float zOrder)
+{
+	createObject(SHAPE_CIRCLE, name, sprite, x, y, radius, radius, density, friction, restitution,
+		collisionEnabled, flyer, zOrder);
+}
+
+void GameLua::createPolygonLua(lang::String name, lang::String sprite, float x, float y,
+	float width, float height, float density, float friction, float restitution,
+	bool collisionEnabled, bool flyer, float zOrder)
+{
+	createObject(SHAPE_POLYGON, name, sprite, x, y, width, height, density, friction, restitution,
+		collisionEnabled, flyer, zOrder);
+}
+
+void GameLua::createObject(Shape shape, const lang::String& name, const lang::String& sprite,
+	float x, float y, float width, float height, float density, float friction, float restitution,
+	bool collisionEnabled, bool flyer, float zOrder)
+{
+	// Everything that can refuse the request is checked before anything is made, so a failed
+	// creation leaves no body without a record or record without a table.
+	if (shape == SHAPE_POLYGON && !isPolygonShapeable(m_vertices))
+		lang::throwError(lang::Exception(lang::Format(
+			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
+	lua::LuaTable world = m_objectsTable.getTable("world");
+
+	// A name in use: the earlier object goes first, so no body keeps a freed record.
+	if (m_objects.containsKey(name))
+		removeObject(name);
+
+	RenderObjectData* record = new RenderObjectData;
+	m_objects[name] = record;
+
+	b2Body* body = nullptr;
+	if (shape == SHAPE_BOX)
+		body = createBox(record, name, x, y, width, height, density, friction, restitution, flyer);
+	else if (shape == SHAPE_CIRCLE)
+		body = createCircle(record, name, x, y, width, density, friction, restitution, flyer, flyer);
+	else
+		body = createPolygon(record, name, x, y, width, height, density, friction, restitution, flyer);
+
+	lua::LuaTable table(state());
+	table.setString("name", name);
+	table.setString("sprite", sprite);
+	table.setString("type", shape == SHAPE_BOX ? "box" : shape == SHAPE_CIRCLE ? "circle" : "polygon");
+	table.setNumber("x", x);
+	table.setNumber("y", y);
+	if (shape == SHAPE_CIRCLE)
+	{
+		table.setNumber("radius", width);
+	}
+	else
+	{
+		table.setNumber("width", width);
+		table.setNumber("height", height);
+	}
+	table.setNumber("angle", 0);
+	table.setNumber("density", density);
+	table.setNumber("friction", friction);
+	table.setNumber("restitution", restitution);
+	table.setNumber("mass", body->GetMass());
+	table.setNumber("xVel", 0);
+	table.setNumber("yVel", 0);
+	table.setNumber("z_order", zOrder);
+	table.setNumber("animTimer", 0);
+	table.setNumber("animFrame", 1);
+	table.setNumber("animThresholdTimer", 0);
+	table.setNumber("collisionEnabled", collisionEnabled ? 1.f : 0.f);
+	world.setTable(name, table);
+
+	record->name = name;
+	record->table = world.getTable(name);
+	record->body = body;
+	record->spriteName = sprite;
+	record->collisionEnabled = collisionEnabled;
+	record->isFlyer = flyer;
+	record->isCircle = shape == SHAPE_CIRCLE;
+	if (shape == SHAPE_CIRCLE)
+	{
+		record->radius = width;
+	}
+	else
+	{
+		record->width = width;
+		record->height = height;
+	}
+	record->x = x;
+	record->y = y;
+	for (RenderObjectData::Snapshot& snapshot : record->snapshots)
+	{
+		snapshot.x = x;
+		snapshot.y = y;
+	}
+	record->zOrder = zOrder;
+	chooseSprite(record, shape);
+
+	if (flyer && shape != SHAPE_BOX)
+	{
+		body->SetAngularDamping(2.f);
+		if (shape == SHAPE_CIRCLE)
+			m_flyerCircles[name] = record;
+	}
+
+	// The ground is drawn by the level, not by the object pass.
+	if (!(shape == SHAPE_BOX && name == lang::String("ground")))
+		m_zOrderLists[int(zOrder)].add(name);
+}
+
+void GameLua::chooseSprite(RenderObjectData* record, Shape shape)
+{
+	if (m_resources == nullptr)
+		return;
+	const lang::String& spriteName = record->spriteName;
+	if (game::CompoSpriteSet* set = m_resources->findCompoSpriteSet(spriteName))
+	{
+		record->isCompoSprite = true;
+		record->compoSprite = set->getCompoSprite(spriteName);
+		return;
+	}
+	record->isCompoSprite = false;
+	if (spriteName.length() == 0)
+		return;
+	if (shape != SHAPE_POLYGON)
+	{
+		record->sprite = m_resources->getSprite(spriteName);
+	}
+	else if (game::SpriteSheet* sheet = m_resources->findSpriteSheet(spriteName))
+	{
+		record->sprite = sheet->getSprite(spriteName);
+	}
+	else
+	{
+		lang::Debug::printf("Sprite not found: %s\n", spriteName.c_str());
+	}
+}
+
+b2Body* GameLua::createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
+	bool isStatic, float density, float friction, float restitution)
+{
+	b2BodyDef bodyDef;
+	bodyDef.type = isStatic ? b2_staticBody : b2_dynamicBody;
+	bodyDef.position.Set(x, y);
+	bodyDef.angularDamping = 1.f;
+	bodyDef.allowSleep = true;
+	bodyDef.awake = true;
+	bodyDef.enabled = true;
+	b2Body* body = m_world->CreateBody(&bodyDef);
+
+	b2FixtureDef fixtureDef;
+	fixtureDef.shape = &shape;
+	fixtureDef.userData.pointer = reinterpret_cast<uintptr_t>(record);
+	fixtureDef.friction = friction;
+	fixtureDef.restitution = restitution;
+	fixtureDef.density = density;
+	fixtureDef.filter.categoryBits = 1;
+	fixtureDef.filter.maskBits = 0xFFFF;
+	fixtureDef.filter.groupIndex = 0;
+	body->CreateFixture(&fixtureDef);
+	return body;
+}
+
+b2Body* GameLua::createBox(RenderObjectData* record, const lang::String&, float x, float y,
+	float width, float height, float density, float friction, float restitution, bool)
+{
+	b2PolygonShape shape;
+	shape.SetAsBox(width * 0.5f, height * 0.5f);
+	// A density of exactly 100 marks an unmovable box.
+	const bool isStatic = density == 0.f || density == 100.f;
+	return createBody(record, x, y, shape, isStatic, density, friction, restitution);
+}
+
+b2Body* GameLua::createCircle(RenderObjectData* record, const lang::String&, float x, float y,
+	float radius, float density, float friction, float restitution, bool, bool)
+{
+	b2CircleShape shape;
+	shape.m_radius = radius;
+	return createBody(record, x, y, shape, density == 0.f, density, friction, restitution);
+}
+
+b2Body* GameLua::createPolygon(RenderObjectData* record, const lang::String& name, float x,
+	float y, float, float, float density, float friction, float restitution, bool)
+{
+	if (!isPolygonShapeable(m_vertices))
+		lang::throwError(lang::Exception(lang::Format(
+			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
+	b2Vec2 vertices[b2_maxPolygonVertices];
+	for (int i = 0; i < m_vertices.size(); ++i)
+		vertices[i] = m_vertices[i];
+	b2PolygonShape shape;
+	shape.Set(vertices, m_vertices.size());
+	return createBody(record, x, y, shape, density == 0.f, density, friction, restitution);
+}
+
+void GameLua::clearVertices()
+{
+	m_vertices.resize(0);
+}
+
+void GameLua::addVertex(float x, float y)
+{
+	m_vertices.add(b2Vec2(x, y));
+}
+
+// ---- Removal ----
+
+void GameLua::removeObject(lang::String name)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	const int zOrder = int(record->zOrder);
+	// An object can be both a creature and a flyer: both registries forget it.
+	m_creatures.remove(name);
+	m_flyerCircles.remove(name);
+	m_world->DestroyBody(record->body);
+	m_objects.remove(name);
+	delete record;
+
+	lang::Array<lang::String>& list = m_zOrderLists[zOrder];
+	for (int i = 0; i < list.size(); ++i)
+	{
+		if (list[i] == name)
+		{
+			list.remove(i);
+			break;
+		}
+	}
+}
+
+// ---- Lookups ----
+
+GameLua::RenderObjectData* GameLua::getObject(const lang::String& name) const
+{
+	return m_objects.get(name);
+}
+
+b2Body* GameLua::getBody(const lang::String& name)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+	{
+		lang::Debug::printf("Body name : %s", name.c_str());
+		return nullptr;
+	}
+	return record->body;
+}
+
+lang::String GameLua::getBodyName(const b2Body* body) const
+{
+	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
+	{
+		if (it.value()->body == body)
+			return it.key();
+	}
+	return "";
+}
+
+// ---- Per-object settings ----
+
+void GameLua::setMaterial(lang::String name, lang::String material)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	for (int code = MATERIAL_WOOD; code <= MATERIAL_CHARACTER; ++code)
+	{
+		if (material == lang::String(s_materialNames[code]))
+		{
+			record->material = code;
+			return;
+		}
+	}
+}
+
+void GameLua::setSprite(lang::String name, lang::String sprite)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr || m_resources == nullptr)
+		return;
+	if (game::CompoSpriteSet* set = m_resources->findCompoSpriteSet(sprite))
+	{
+		record->isCompoSprite = true;
+		record->compoSprite = set->getCompoSprite(sprite);
+	}
+	else
+	{
+		record->isCompoSprite = false;
+		record->sprite = m_resources->getSprite(sprite);
+	}
+}
+
+void GameLua::setTexture(lang::String name, lang::String sheetName)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr || m_resources == nullptr)
+		return;
+	if (game::SpriteSheet* sheet = m_resources->getSpriteSheet(sheetName))
+		record->texture = sheet->getImage();
+}
+
+void GameLua::setObjectParameter(lang::String name, float parameter, float value)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	const bool flag = flagOf(value);
+	switch (int(parameter))
+	{
+	case 1:
+		record->isCreature = flag;
+		if (flag)
+		{
+			m_creatures[name] = record;
+			record->wobbleTime = 0;
+			record->wobbleAmplitude = 0;
+			record->wobbleStart = 0;
+		}
+		else
+		{
+			// No longer a creature: the registry must not keep it (removal looks only at the flag).
+			m_creatures.remove(name);
+		}
+		break;
+	case 2:
+		record->body->SetType(value == 0.f ? b2_staticBody : b2_dynamicBody);
+		break;
+	case 5:
+		record->scaleX = record->scaleY = record->baseScaleX = record->baseScaleY = value;
+		break;
+	case 6: record->wobbleFactor = value; break;
+	case 7: record->wobbleRate = value; break;
+	case 8: record->flipped = flag; break;
+	case 9: record->autoFlip = flag; break;
+	case 10: record->upright = flag; break;
+	case 11: record->noFlyerWobble = flag; break;
+	case 12: record->motionExempt = flag; break;
+	case 13: record->animated = flag; break;
+	case 14: record->canGetUp = flag; break;
+	case 15: record->ignoresFlyerContacts = flag; break;
+	default: break;
+	}
+}
+
+void GameLua::setCollisionEnabled(lang::String name, bool enabled)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	// Switching the body off and on drops its contacts, so the filter judges its pairs anew.
+	record->body->SetEnabled(false);
+	record->body->SetEnabled(true);
+	record->collisionEnabled = enabled;
+}
+
+// ---- Motion ----
+
+float GameLua::getVelocity(lang::String name)
+{
+	b2Body* body = getBody(name);
+	return body ? body->GetLinearVelocity().Length() : 0.f;
+}
+
+float GameLua::getAngularVelocity(lang::String name)
+{
+	b2Body* body = getBody(name);
+	return body ? body->GetAngularVelocity() : 0.f;
+}
+
+void GameLua::setVelocity(lang::String name, float vx, float vy)
+{
+	// Box2D ignores static bodies and wakes the body for a non-zero velocity.
+	if (b2Body* body = getBody(name))
+		body->SetLinearVelocity(b2Vec2(vx, vy));
+}
+
+void GameLua::setAngularVelocity(lang::String name, float w)
+{
+	if (b2Body* body = getBody(name))
+		body->SetAngularVelocity(w);
+}
+
+void GameLua::setSleeping(lang::String name, bool sleeping)
+{
+	if (RenderObjectData* record = m_objects.get(name))
+		record->body->SetAwake(!sleeping);
+}
+
+void GameLua::setRotation(lang::String name, float angle)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	float a = fmodf(angle, 2.f * s_pi);
+	if (a < 0)
+		a += 2.f * s_pi;
+	record->body->SetTransform(record->body->GetPosition(), a);
+	record->table.setNumber("angle", a);
+	record->angle = a;
+	for (RenderObjectData::Snapshot& snapshot : record->snapshots)
+		snapshot.angle = a;
+}
+
+void GameLua::setPosition(lang::String name, float x, float y)
+{
+	RenderObjectData* record = m_objects.get(name);
+	if (record == nullptr)
+		return;
+	record->body->SetTransform(b2Vec2(x, y), record->body->GetAngle());
+	record->table.setNumber("x", x);
+	record->table.setNumber("y", y);
+	record->x = x;
+	record->y = y;
+	for (RenderObjectData::Snapshot& snapshot : record->snapshots)
+	{
+		snapshot.x = x;
+		snapshot.y = y;
+	}
+}
+
+void GameLua::applyForce(lang::String name, float fx, float fy, float px, float py)
+{
+	// Box2D acts on dynamic bodies only.
+	if (b2Body* body = getBody(name))
+		body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
+}
+
+void GameLua::applyImpulse(lang::String name, float ix, float iy, float px, float py)
+{
+	if (b2Body* body = getBody(name))
+		body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
+}
+
+float GameLua::getAngle(lang::String name)
+{
+	RenderObjectData* record = m_objects.get(name);
+	return record ? record->angle : 0.f;
+}
+
+int GameLua::getWorldPoint(lua::LuaState* state)
+{
+	lang::String name;
+	b2Vec2 point;
+	readNamedPoint(state, name, point);
+	RenderObjectData* record = m_objects.get(name);
+	const b2Vec2 result = record ? record->body->GetWorldPoint(point) : b2Vec2(0, 0);
+	state->pushNumber(result.x);
+	state->pushNumber(result.y);
+	return 2;
+}
+
+int GameLua::getLocalPoint(lua::LuaState* state)
+{
+	lang::String name;
+	b2Vec2 point;
+	readNamedPoint(state, name, point);
+	RenderObjectData* record = m_objects.get(name);
+	const b2Vec2 result = record ? record->body->GetLocalPoint(point) : b2Vec2(0, 0);
+	state->pushNumber(result.x);
+	state->pushNumber(result.y);
+	return 2;
+}
