@@ -16,6 +16,13 @@ public:
 
 	virtual ~AnalyticsClient() {}
 
+	/** Starts the usage session under the service's API key. The key must never be logged. */
+	virtual void startSession(const lang::String& apiKey) { (void)apiKey; }
+	/** Whether the service reports the session when the application closes. */
+	virtual void setSessionReportsOnClose(bool enabled) { (void)enabled; }
+	/** Whether the service reports the session when the application goes to the background. */
+	virtual void setSessionReportsOnPause(bool enabled) { (void)enabled; }
+
 	/** One named event with its string parameters (empty for an event without any). */
 	virtual void logEvent(const lang::String& name, const Parameters& parameters) = 0;
 };

@@ -1,4 +1,7 @@
 #include "GameFlurry.h"
+#include <lang/Debug.h>
+#include <lang/HashtableIterator.h>
+#include "linux/GameFlurryLocalClient.h"
 
 namespace
 {
@@ -10,6 +13,24 @@ AnalyticsClient* s_client = nullptr;
 void GameFlurry::setClient(AnalyticsClient* client)
 {
 	s_client = client;
+}
+
+AnalyticsClient* GameFlurry::client()
+{
+	return s_client != nullptr ? s_client : &GameFlurryLocalClient::platformClient();
+}
+
+void GameFlurry::startSession(const char* key)
+{
+	lang::Debug::printf("Starting analytics session\n");
+	AnalyticsClient* c = client();
+	c->startSession(lang::String(key != nullptr ? key : ""));
+	c->setSessionReportsOnClose(false);
+	c->setSessionReportsOnPause(false);
+}
+
+void GameFlurry::endSession()
+{
 }
 
 void GameFlurry::logEvent(const lang::String& name)
@@ -26,6 +47,9 @@ void GameFlurry::logEvent(const lang::String& name, const lang::String& key, con
 
 void GameFlurry::logEvent(const lang::String& name, const AnalyticsClient::Parameters& parameters)
 {
-	if (s_client != nullptr)
-		s_client->logEvent(name, parameters);
+	// The service takes every text as a C string: each ends at its first zero byte.
+	AnalyticsClient::Parameters texts;
+	for (lang::HashtableIterator<lang::String, lang::String> it(parameters); it.valid(); it.next())
+		texts[lang::String(it.key().c_str())] = lang::String(it.value().c_str());
+	client()->logEvent(lang::String(name.c_str()), texts);
 }
