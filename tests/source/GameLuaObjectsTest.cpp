@@ -442,3 +442,70 @@ TEST_F(GameObjectsTest, CollisionSwitchingKeepsTheTableAndUnknownNamesChangeNoth
 	EXPECT_EQ(nullptr, record("b")->texture);
 	EXPECT_EQ(nullptr, record("b")->sprite);
 }
+
+#include <mopt/game/RegistryTestFiles.h>
+#include <game/CompoSpriteSet.h>
+#include <game/Resources.h>
+#include <game/SpriteSheet.h>
+
+namespace
+{
+
+/** A game object with a resource registry that holds a sheet "menu" and a composite set. */
+class GameObjectSpritesTest : public gametest::GameTest
+{
+protected:
+	fixture::RegistryTestContext graphics;
+	game::Resources resources{&graphics};
+	game::SpriteSheet* sheet = nullptr;
+	game::CompoSpriteSet* compos = nullptr;
+
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		resources.setPath(fixture::resourceTestFolder().c_str());
+		fixture::writeSheet("menu.res", "menu.png", {{"ball", 1, 2, 30, 40, 15, 20}, {"box", 64, 0, 10, 20, 4, 5}});
+		sheet = resources.createSpriteSheet("menu.res", false);
+		fixture::writeCompoSet("compos.res", {{"pair", {{"ball", 0, 0}, {"box", 40, 0}}}});
+		compos = resources.createCompoSpriteSet("compos.res", false);
+		ASSERT_NE(nullptr, sheet);
+		ASSERT_NE(nullptr, compos);
+		game = new GameLua(app.get(), &resources, &lua, &context);
+		run("objects.world = {}");
+	}
+
+	GameLua::RenderObjectData* record(const char* name) { return game->getObject(name); }
+};
+
+} // namespace
+
+TEST_F(GameObjectSpritesTest, ObjectsTakeTheirSpritesCompositesAndTextures)
+{
+	run("addVertex(0, 0) addVertex(1, 0) addVertex(0, 1)\n"
+		"createBox('b', 'box', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+		"createCircle('c', 'pair', 0, 0, 1, 1, 0, 0, true, false, 0)\n"
+		"createPolygon('p', 'ball', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+		"createPolygon('q', 'nothing', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+		"createBox('e', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)");
+	EXPECT_EQ(sheet->getSprite("box"), record("b")->sprite);
+	EXPECT_FALSE(record("b")->isCompoSprite);
+	EXPECT_TRUE(record("c")->isCompoSprite);
+	EXPECT_EQ(compos->getCompoSprite("pair"), record("c")->compoSprite);
+	EXPECT_EQ(sheet->getSprite("ball"), record("p")->sprite);
+	EXPECT_EQ(nullptr, record("q")->sprite);
+	EXPECT_EQ(nullptr, record("e")->sprite);
+
+	run("setSprite('b', 'pair')");
+	EXPECT_TRUE(record("b")->isCompoSprite);
+	EXPECT_EQ(compos->getCompoSprite("pair"), record("b")->compoSprite);
+	run("setSprite('c', 'ball')");
+	EXPECT_FALSE(record("c")->isCompoSprite);
+	EXPECT_EQ(sheet->getSprite("ball"), record("c")->sprite);
+	EXPECT_STREQ("pair", record("c")->spriteName.c_str());
+
+	run("setTexture('b', 'menu')");
+	EXPECT_NE(nullptr, record("b")->texture);
+	EXPECT_EQ(sheet->getImage(), record("b")->texture);
+	run("setTexture('b', 'nosheet')");
+	EXPECT_EQ(sheet->getImage(), record("b")->texture);
+}
