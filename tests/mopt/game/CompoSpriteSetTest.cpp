@@ -1,3 +1,4 @@
+#include "ResourceTestFiles.h"
 #include "SpriteTestGraphics.h"
 
 #include <game/CompoSpriteSet.h>
@@ -9,10 +10,8 @@
 #include <support/CompoSpriteSetPacker.h>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
+#include <support/ThrownMessage.h>
 
-#include <functional>
 #include <string>
 
 using fixture::CompoPart;
@@ -29,40 +28,6 @@ using game::SpriteSheet;
 
 namespace
 {
-
-std::string testFolder()
-{
-	const char* tmp = getenv("MOPT_TEST_TMP");
-	std::string folder = tmp != nullptr && *tmp ? tmp : "/tmp";
-	mkdir(folder.c_str(), 0755);
-	folder += "/game";
-	mkdir(folder.c_str(), 0755);
-	const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-	folder += std::string("/") + test->test_suite_name() + "." + test->name();
-	mkdir(folder.c_str(), 0755);
-	return folder;
-}
-
-std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes)
-{
-	const std::string path = testFolder() + "/" + name;
-	ResourcePacker::writeFile(path, bytes);
-	return path;
-}
-
-template <class E>
-std::string messageOf(const std::function<void()>& f)
-{
-	try
-	{
-		f();
-	}
-	catch (const E& e)
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "";
-}
 
 /** Answers the sprites of one sheet. */
 class SheetProvider : public game::SpriteProvider
@@ -94,7 +59,7 @@ const std::vector<CompoRecord> HOUSE = {
 
 TEST_F(CompoSpriteSetTest, readsCompositesWithTheirPartsAndBounds)
 {
-	const std::string path = writeFixture("compo.dat", CompoSpriteSetPacker::file(HOUSE));
+	const std::string path = fixture::writeResourceFile("compo.dat", CompoSpriteSetPacker::file(HOUSE));
 	lang::Ptr<CompoSpriteSet> set = new CompoSpriteSet(path.c_str(), &provider);
 	EXPECT_EQ(2, set->getCompoSprites().size());
 	EXPECT_EQ(nullptr, set->getCompoSprite("castle"));
@@ -127,7 +92,7 @@ TEST_F(CompoSpriteSetTest, walkSkipsOtherChunksAndVersionsAndLaterRecordsWin)
 		.chunk("COMP", P::compoBody({{"ghost", {{"nowhere", 0, 0}}}}, 2))
 		.chunk("COMP", P::compoBody(HOUSE))
 		.chunk("COMP", P::compoBody({{"hut", {{"big", 0, 0}, {"big", 5, 5}}}, {"empty", {}}}));
-	const std::string path = writeFixture("walk.dat", packer.container());
+	const std::string path = fixture::writeResourceFile("walk.dat", packer.container());
 	CompoSpriteSet set(path.c_str(), &provider);
 	EXPECT_EQ(3, set.getCompoSprites().size());
 	EXPECT_EQ(nullptr, set.getCompoSprite("ghost"));
@@ -137,19 +102,19 @@ TEST_F(CompoSpriteSetTest, walkSkipsOtherChunksAndVersionsAndLaterRecordsWin)
 	EXPECT_EQ(0, set.getCompoSprite("empty")->getWidth());
 
 	// Only the magic and a length of 0: an empty set.
-	const std::string empty = writeFixture("empty.dat", ResourcePacker().container());
+	const std::string empty = fixture::writeResourceFile("empty.dat", ResourcePacker().container());
 	EXPECT_EQ(0, CompoSpriteSet(empty.c_str(), &provider).getCompoSprites().size());
 }
 
 TEST_F(CompoSpriteSetTest, aPartWhoseSpriteIsNotLoadedFailsTheSet)
 {
 	const std::vector<CompoRecord> missing = {{"house", {{"big", 0, 0}, {"chimney", 3, 3}}}};
-	const std::string path = writeFixture("missing.dat", CompoSpriteSetPacker::file(missing));
+	const std::string path = fixture::writeResourceFile("missing.dat", CompoSpriteSetPacker::file(missing));
 	const std::string expected = "Sprite \"chimney\" not loaded while loading " + path;
 	EXPECT_EQ(expected, messageOf<lang::Exception>([&] { CompoSpriteSet set(path.c_str(), &provider); }));
 
 	// Without a provider no sprite is loaded.
-	const std::string hut = writeFixture("hut.dat", CompoSpriteSetPacker::file({{"hut", {{"small", 0, 0}}}}));
+	const std::string hut = fixture::writeResourceFile("hut.dat", CompoSpriteSetPacker::file({{"hut", {{"small", 0, 0}}}}));
 	EXPECT_EQ("Sprite \"small\" not loaded while loading " + hut,
 		messageOf<lang::Exception>([&] { CompoSpriteSet set(hut.c_str(), nullptr); }));
 }
@@ -169,7 +134,7 @@ TEST_F(CompoSpriteSetTest, malformedFilesNameTheFile)
 	};
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
-		const std::string path = writeFixture("bad.dat", cases[i]);
+		const std::string path = fixture::writeResourceFile("bad.dat", cases[i]);
 		EXPECT_EQ("Malformed MOPT file: " + path,
 			messageOf<io::IOException>([&] { CompoSpriteSet set(path.c_str(), &provider); }))
 			<< "case " << i;
@@ -179,11 +144,11 @@ TEST_F(CompoSpriteSetTest, malformedFilesNameTheFile)
 TEST_F(CompoSpriteSetTest, everyTruncationFailsWithAnIOException)
 {
 	const std::vector<unsigned char> whole = CompoSpriteSetPacker::file(HOUSE);
-	const std::string path = writeFixture("cut.dat", whole);
+	const std::string path = fixture::writeResourceFile("cut.dat", whole);
 	for (size_t n = 0; n < whole.size(); ++n)
 	{
 		ResourcePacker::writeFile(path, std::vector<unsigned char>(whole.begin(), whole.begin() + n));
-		EXPECT_NE(std::string(), messageOf<io::IOException>([&] { CompoSpriteSet set(path.c_str(), &provider); }))
+		EXPECT_NE("<no exception>", messageOf<io::IOException>([&] { CompoSpriteSet set(path.c_str(), &provider); }))
 			<< "cut at " << n;
 	}
 }

@@ -2,7 +2,7 @@
 #define TESTS_MOPT_GAME_RESOURCETESTFILES_H
 
 // Scratch files of the resource tests: each test writes into a folder of its own under
-// MOPT_TEST_TMP (else the working folder), so parallel test processes never share files.
+// MOPT_TEST_TMP (else the system's temporary folder), so parallel test processes never share files.
 #include <gtest/gtest.h>
 #include <support/ResourcePacker.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@ inline std::string resourceTestFolder()
 {
 	const char* tmp = getenv("MOPT_TEST_TMP");
 	const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-	std::string dir = std::string(tmp != nullptr ? tmp : ".") + "/game-res-" + info->test_suite_name() + "-" + info->name();
+	std::string dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/game-res-" + info->test_suite_name() + "-" + info->name();
 	mkdir(dir.c_str(), 0755);
 	return dir;
 }

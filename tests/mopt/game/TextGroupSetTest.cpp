@@ -1,3 +1,4 @@
+#include "ResourceTestFiles.h"
 #include <game/TextGroup.h>
 #include <game/TextGroupSet.h>
 #include <io/IOException.h>
@@ -6,10 +7,8 @@
 #include <support/TextGroupSetPacker.h>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
+#include <support/ThrownMessage.h>
 
-#include <functional>
 #include <string>
 
 using fixture::ResourceBytes;
@@ -21,42 +20,6 @@ using game::TextGroupSet;
 
 namespace
 {
-
-/** A folder of the running test's own under the test scratch folder. */
-std::string testFolder()
-{
-	const char* tmp = getenv("MOPT_TEST_TMP");
-	std::string folder = tmp != nullptr && *tmp ? tmp : "/tmp";
-	mkdir(folder.c_str(), 0755);
-	folder += "/game";
-	mkdir(folder.c_str(), 0755);
-	const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-	folder += std::string("/") + test->test_suite_name() + "." + test->name();
-	mkdir(folder.c_str(), 0755);
-	return folder;
-}
-
-std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes)
-{
-	const std::string path = testFolder() + "/" + name;
-	ResourcePacker::writeFile(path, bytes);
-	return path;
-}
-
-/** The message of the exception that f throws, or "" when it throws none. */
-template <class E>
-std::string messageOf(const std::function<void()>& f)
-{
-	try
-	{
-		f();
-	}
-	catch (const E& e)
-	{
-		return e.getMessage().format().c_str();
-	}
-	return "";
-}
 
 std::string text(TextGroup* group, const char* id)
 {
@@ -71,7 +34,7 @@ const std::vector<Strings> TEXTS = {{"Start", "Quit"}, {"Käynnistä", "Lopeta"}
 
 TEST(TextGroupSetTest, loadsLocaleCodesAndTheTextsOfOneLocale)
 {
-	const std::string path = writeFixture("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
+	const std::string path = fixture::writeResourceFile("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
 	lang::Ptr<TextGroupSet> set = new TextGroupSet(path.c_str());
 	set->loadLocaleCodes();
 	ASSERT_EQ(2, set->getLocaleCodes().size());
@@ -83,7 +46,7 @@ TEST(TextGroupSetTest, loadsLocaleCodesAndTheTextsOfOneLocale)
 	EXPECT_EQ("Lopeta", text(fi, "QUIT"));
 	EXPECT_EQ(fi, set->getTextGroup("fi"));
 	EXPECT_EQ(1, fi->referenceCount()); // the set holds the only reference
-	EXPECT_NE(std::string(), messageOf<lang::Exception>([&] { set->getTextGroup("en"); }));
+	EXPECT_NE("<no exception>", messageOf<lang::Exception>([&] { set->getTextGroup("en"); }));
 
 	// Loading again reads the file anew and replaces the group.
 	TextGroup* again = set->loadTextGroup("fi");
@@ -95,7 +58,7 @@ TEST(TextGroupSetTest, olderFormFindsEachLocaleThroughTheOffsetTable)
 {
 	const Strings codes = {"en", "fi", "sv"};
 	const std::vector<Strings> texts = {{"Start", "Quit"}, {"Käynnistä", "Lopeta"}, {"Starta", "Avsluta"}};
-	const std::string path = writeFixture("older.dat", TextGroupSetPacker::olderFile(codes, IDS, texts));
+	const std::string path = fixture::writeResourceFile("older.dat", TextGroupSetPacker::olderFile(codes, IDS, texts));
 	TextGroupSet set(path.c_str());
 	set.loadLocaleCodes();
 	ASSERT_EQ(3, set.getLocaleCodes().size());
@@ -112,7 +75,7 @@ TEST(TextGroupSetTest, olderFormFindsEachLocaleThroughTheOffsetTable)
 
 TEST(TextGroupSetTest, allLoadsEveryLocaleAndAnswersTheFirst)
 {
-	const std::string path = writeFixture("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
+	const std::string path = fixture::writeResourceFile("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
 	TextGroupSet set(path.c_str());
 	set.loadLocaleCodes();
 	TextGroup* first = set.loadTextGroup("ALL");
@@ -121,11 +84,11 @@ TEST(TextGroupSetTest, allLoadsEveryLocaleAndAnswersTheFirst)
 	EXPECT_EQ("Lopeta", text(set.getTextGroup("fi"), "QUIT"));
 
 	set.releaseTextGroup("ALL");
-	EXPECT_NE(std::string(), messageOf<lang::Exception>([&] { set.getTextGroup("en"); }));
-	EXPECT_NE(std::string(), messageOf<lang::Exception>([&] { set.getTextGroup("fi"); }));
+	EXPECT_NE("<no exception>", messageOf<lang::Exception>([&] { set.getTextGroup("en"); }));
+	EXPECT_NE("<no exception>", messageOf<lang::Exception>([&] { set.getTextGroup("fi"); }));
 
 	// Without locale codes "ALL" loads nothing.
-	const std::string empty = writeFixture("empty.dat", ResourcePacker().container());
+	const std::string empty = fixture::writeResourceFile("empty.dat", ResourcePacker().container());
 	TextGroupSet none(empty.c_str());
 	none.loadLocaleCodes();
 	EXPECT_EQ(0, none.getLocaleCodes().size());
@@ -134,7 +97,7 @@ TEST(TextGroupSetTest, allLoadsEveryLocaleAndAnswersTheFirst)
 
 TEST(TextGroupSetTest, missingAndUnknownLocalesHaveTheirOwnMessages)
 {
-	const std::string path = writeFixture("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
+	const std::string path = fixture::writeResourceFile("texts.dat", TextGroupSetPacker::file(CODES, IDS, TEXTS));
 	TextGroupSet set(path.c_str());
 	set.loadLocaleCodes();
 
@@ -160,7 +123,7 @@ TEST(TextGroupSetTest, anIdWithoutATextAnswersItself)
 TEST(TextGroupSetTest, aLocalePastTheLastTextsLoadsNothing)
 {
 	// Two locales listed, texts for the first only.
-	const std::string path = writeFixture("short.dat", TextGroupSetPacker::file(CODES, IDS, {TEXTS[0]}));
+	const std::string path = fixture::writeResourceFile("short.dat", TextGroupSetPacker::file(CODES, IDS, {TEXTS[0]}));
 	TextGroupSet set(path.c_str());
 	set.loadLocaleCodes();
 	EXPECT_EQ(nullptr, set.loadTextGroup("fi"));
@@ -178,7 +141,7 @@ TEST(TextGroupSetTest, textsBeforeAnyTextIdsAreAnError)
 	};
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
-		const std::string path = writeFixture("nolids.dat", ResourcePacker().chunk("TEXT", P::textBody(cases[i])).container());
+		const std::string path = fixture::writeResourceFile("nolids.dat", ResourcePacker().chunk("TEXT", P::textBody(cases[i])).container());
 		TextGroupSet set(path.c_str());
 		set.loadLocaleCodes();
 		EXPECT_EQ("Missing LIDS chunk before TXGP chunk in file " + path,
@@ -197,7 +160,7 @@ TEST(TextGroupSetTest, walkPassesForeignChunksOtherVersionsAndForeignSubChunks)
 	ResourcePacker packer;
 	packer.chunk("SPRT", foreignBody.bytes).chunk("TEXT", version2).chunk("TEXT", body);
 	// Text files compare the length as a signed number: only the top bit set passes.
-	const std::string path = writeFixture("walk.dat", packer.container(0x80000000LL));
+	const std::string path = fixture::writeResourceFile("walk.dat", packer.container(0x80000000LL));
 	TextGroupSet set(path.c_str());
 	set.loadLocaleCodes();
 	ASSERT_EQ(2, set.getLocaleCodes().size());
@@ -223,7 +186,7 @@ TEST(TextGroupSetTest, malformedFilesNameTheFile)
 	};
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
-		const std::string path = writeFixture("bad.dat", cases[i]);
+		const std::string path = fixture::writeResourceFile("bad.dat", cases[i]);
 		TextGroupSet set(path.c_str());
 		const std::string message = messageOf<io::IOException>([&] {
 			set.loadLocaleCodes();
@@ -241,7 +204,7 @@ TEST(TextGroupSetTest, everyTruncationFailsCleanlyAndKeepsTheLoadedGroup)
 	};
 	for (const std::vector<unsigned char>& whole : files)
 	{
-		const std::string path = writeFixture("cut.dat", whole);
+		const std::string path = fixture::writeResourceFile("cut.dat", whole);
 		TextGroupSet set(path.c_str());
 		set.loadLocaleCodes();
 		ASSERT_NE(nullptr, set.loadTextGroup("fi"));
