@@ -5,7 +5,7 @@
 // images a context creates (by path) and every quad an image draws, with its placement and
 // either its texture coordinates or its source rectangle.
 #include <gr/Context.h>
-#include <support/StubContext.h>
+#include "../../support/StubContext.h"
 #include <gr/Image.h>
 #include <gr/Texture.h>
 #include <io/IOException.h>
