@@ -233,6 +233,33 @@ public:
 	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
 	b2World* world() const { return m_world; }
 
+	// ---- Joints: a Box2D joint (none for timer links), a record and objects.joints[name] ----
+
+	/** The record of one joint; frequency and dampingRatio keep a distance spring's settings. */
+	struct jointData
+	{
+		lang::String name;
+		lang::String end1;
+		lang::String end2;
+		b2Joint* joint = nullptr;
+		int32_t coordType = 0;
+		float frequency = 0;
+		float dampingRatio = 0;
+	};
+
+	// Script functions of the joints; the raw ones read their table from the top of the stack.
+	int createJointLua(lua::LuaState* state);
+	int createJoints(lua::LuaState* state);
+	int setJointParameters(lua::LuaState* state);
+	void destroyJointLua(lang::String name);
+	void removeJointsFromObject(lang::String name);
+	/** Reverses the motor of a joint that has reached its limit (back-and-forth motion). */
+	void checkJointLimits(lang::String name);
+
+	/** Regular joints (Box2D joints) and timer links, in order of creation. */
+	const lang::Array<jointData>& joints() const { return m_joints; }
+	const lang::Array<jointData>& timerJoints() const { return m_timerJoints; }
+
 private:
 	// Update-notice state, written by the notice's thread.
 	bool m_versionReceived;
@@ -302,6 +329,17 @@ private:
 	void registerObjectFunctions();
 	/** Frees every record; the world's bodies go with the world. */
 	void destroyObjects();
+
+	// Joints (Box2D joints owned by m_world).
+	lang::Array<jointData> m_joints;
+	lang::Array<jointData> m_timerJoints;
+
+	void registerJointFunctions();
+	void createJoint(lua_State* lua, const lua::LuaTable& description);
+	/** Starts the countdown of the partner of every timer link of the object and drops the links. */
+	void startTimerCountdowns(const lang::String& objectName);
+	/** Forgets the regular joints of an object whose body (and so its joints) Box2D destroyed. */
+	void forgetJointsOfObject(const lang::String& objectName);
 
 	void buildKeys();
 	void registerScriptFunctions();

@@ -91,6 +91,7 @@ void GameLua::registerObjectFunctions()
 	registerMethod("getAngle", this, &GameLua::getAngle);
 	registerLuaMethod("getWorldPoint", this, &GameLua::getWorldPoint);
 	registerLuaMethod("getLocalPoint", this, &GameLua::getLocalPoint);
+	registerJointFunctions();
 }
 
 void GameLua::destroyObjects()
@@ -323,7 +324,10 @@ void GameLua::removeObject(lang::String name)
 {
 	RenderObjectData* record = m_objects.get(name);
 	if (record == nullptr)
+	{
+		forgetJointsOfObject(name);
 		return;
+	}
 	const int zOrder = int(record->zOrder);
 	// An object can be both a creature and a flyer: both registries forget it.
 	m_creatures.remove(name);
@@ -341,6 +345,8 @@ void GameLua::removeObject(lang::String name)
 			break;
 		}
 	}
+	startTimerCountdowns(name);
+	forgetJointsOfObject(name);
 }
 
 // ---- Lookups ----
