@@ -165,9 +165,10 @@ void MaskedImage::render()
 
 void MaskedImage::clear()
 {
-	m_positions.resize(0);
-	m_textureCoords.resize(0);
-	m_sheetCoords.resize(0);
+	const math::float4 none(0, 0, 0, 0);
+	m_positions.resize(0, none);
+	m_textureCoords.resize(0, none);
+	m_sheetCoords.resize(0, none);
 	m_textureImage = nullptr;
 	m_sheetImage = nullptr;
 }
