@@ -57,6 +57,11 @@ add_library(box2d STATIC ${_box2d_sources})
 target_include_directories(box2d SYSTEM PUBLIC ${_tp_build}/box2d/include)
 target_include_directories(box2d PRIVATE ${_tp_build}/box2d/src)
 target_compile_options(box2d PRIVATE -w)
+if(MOPT_SANITIZE OR MOPT_FUZZ)
+  # b2Joint::Destroy reads the joint's type after running its destructor; the library's own
+  # quirk, not ours, so its dynamic-type check is off for Box2D alone.
+  target_compile_options(box2d PRIVATE -fno-sanitize=vptr)
+endif()
 
 # --- The 7z C decoder from 7-Zip's C folder (extract only, with PPMd).
 file(GLOB _7zip_dirs ${MOPT_THIRD_PARTY_DIR}/7zip-*)

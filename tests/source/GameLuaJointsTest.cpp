@@ -38,15 +38,6 @@ protected:
 
 const float s_pi = 3.14159265358979323846f;
 
-// Box2D's b2Joint::Destroy reads the joint's type after running its destructor; the sanitizer
-// build's vptr check stops the program there. Tests that destroy joints wait for a Box2D built
-// without that check in the sanitizer build.
-#ifdef __SANITIZE_ADDRESS__
-#define SKIP_WHERE_JOINT_DESTRUCTION_IS_FLAGGED() GTEST_SKIP() << "Box2D joint destruction under the vptr check"
-#else
-#define SKIP_WHERE_JOINT_DESTRUCTION_IS_FLAGGED() (void)0
-#endif
-
 } // namespace
 
 TEST_F(GameJointsTest, ADistanceJointBetweenBodyCentresHasTheirDistanceAndAConvertedSpring)
@@ -211,7 +202,6 @@ TEST_F(GameJointsTest, FlyersKeepTheirMotionFlagsAndBadDescriptionsAreRefused)
 
 TEST_F(GameJointsTest, CreateJointsMakesEveryEntryAndDestroyJointPrefersRegularOnes)
 {
-	SKIP_WHERE_JOINT_DESTRUCTION_IS_FLAGGED();
 	run("createJoints({{type = 2, name = 'same', end1 = 'a', end2 = 'b'},\n"
 		"              {type = 5, name = 'same', end1 = 'a', end2 = 'b', destroyTimer = 2.5}})");
 	EXPECT_EQ(1, game->joints().size());
@@ -227,7 +217,6 @@ TEST_F(GameJointsTest, CreateJointsMakesEveryEntryAndDestroyJointPrefersRegularO
 
 TEST_F(GameJointsTest, RemovingAnObjectForgetsItsJointsAndStartsItsPartnersCountdown)
 {
-	SKIP_WHERE_JOINT_DESTRUCTION_IS_FLAGGED();
 	run("createBox('c', '', 6, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
 		"createJoint({type = 3, name = 'hinge', end1 = 'a', end2 = 'b'})\n"
 		"createJoint({type = 2, name = 'other', end1 = 'b', end2 = 'c'})\n"
