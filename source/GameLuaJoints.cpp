@@ -305,6 +305,45 @@ void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
 
 // ---- Settings ----
 
+/**
+ * The motor and limit settings that hinges and sliders share; setMax takes "maxTorque", which is a
+ * torque for a hinge and a force for a slider. Each given setting also goes into the joint's table.
+ */
+template <class Joint, class SetMax>
+static void applyMotorAndLimits(Joint* joint, const lua::LuaTable& t, lua::LuaTable& table, SetMax setMax)
+{
+	if (t.isBoolean("motor"))
+	{
+		joint->EnableMotor(t.getBoolean("motor"));
+		table.setBoolean("motor", t.getBoolean("motor"));
+	}
+	if (t.isNumber("motorSpeed"))
+	{
+		joint->SetMotorSpeed(t.getNumber("motorSpeed"));
+		table.setNumber("motorSpeed", t.getNumber("motorSpeed"));
+	}
+	if (t.isNumber("maxTorque"))
+	{
+		setMax(t.getNumber("maxTorque"));
+		table.setNumber("maxTorque", t.getNumber("maxTorque"));
+	}
+	if (t.isBoolean("limit"))
+	{
+		joint->EnableLimit(t.getBoolean("limit"));
+		table.setBoolean("limit", t.getBoolean("limit"));
+	}
+	if (t.isNumber("lowerLimit"))
+	{
+		joint->SetLimits(t.getNumber("lowerLimit"), joint->GetUpperLimit());
+		table.setNumber("lowerLimit", t.getNumber("lowerLimit"));
+	}
+	if (t.isNumber("upperLimit"))
+	{
+		joint->SetLimits(joint->GetLowerLimit(), t.getNumber("upperLimit"));
+		table.setNumber("upperLimit", t.getNumber("upperLimit"));
+	}
+}
+
 int GameLua::setJointParameters(lua::LuaState* state)
 {
 	const lua::LuaTable t = tableOnTop(state);
@@ -319,71 +358,13 @@ int GameLua::setJointParameters(lua::LuaState* state)
 	case e_revoluteJoint:
 	{
 		b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(record.joint);
-		if (t.isBoolean("motor"))
-		{
-			joint->EnableMotor(t.getBoolean("motor"));
-			table.setBoolean("motor", t.getBoolean("motor"));
-		}
-		if (t.isNumber("motorSpeed"))
-		{
-			joint->SetMotorSpeed(t.getNumber("motorSpeed"));
-			table.setNumber("motorSpeed", t.getNumber("motorSpeed"));
-		}
-		if (t.isNumber("maxTorque"))
-		{
-			joint->SetMaxMotorTorque(t.getNumber("maxTorque"));
-			table.setNumber("maxTorque", t.getNumber("maxTorque"));
-		}
-		if (t.isBoolean("limit"))
-		{
-			joint->EnableLimit(t.getBoolean("limit"));
-			table.setBoolean("limit", t.getBoolean("limit"));
-		}
-		if (t.isNumber("lowerLimit"))
-		{
-			joint->SetLimits(t.getNumber("lowerLimit"), joint->GetUpperLimit());
-			table.setNumber("lowerLimit", t.getNumber("lowerLimit"));
-		}
-		if (t.isNumber("upperLimit"))
-		{
-			joint->SetLimits(joint->GetLowerLimit(), t.getNumber("upperLimit"));
-			table.setNumber("upperLimit", t.getNumber("upperLimit"));
-		}
+		applyMotorAndLimits(joint, t, table, [joint](float v) { joint->SetMaxMotorTorque(v); });
 		break;
 	}
 	case e_prismaticJoint:
 	{
 		b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(record.joint);
-		if (t.isBoolean("motor"))
-		{
-			joint->EnableMotor(t.getBoolean("motor"));
-			table.setBoolean("motor", t.getBoolean("motor"));
-		}
-		if (t.isNumber("motorSpeed"))
-		{
-			joint->SetMotorSpeed(t.getNumber("motorSpeed"));
-			table.setNumber("motorSpeed", t.getNumber("motorSpeed"));
-		}
-		if (t.isNumber("maxTorque"))
-		{
-			joint->SetMaxMotorForce(t.getNumber("maxTorque"));
-			table.setNumber("maxTorque", t.getNumber("maxTorque"));
-		}
-		if (t.isBoolean("limit"))
-		{
-			joint->EnableLimit(t.getBoolean("limit"));
-			table.setBoolean("limit", t.getBoolean("limit"));
-		}
-		if (t.isNumber("lowerLimit"))
-		{
-			joint->SetLimits(t.getNumber("lowerLimit"), joint->GetUpperLimit());
-			table.setNumber("lowerLimit", t.getNumber("lowerLimit"));
-		}
-		if (t.isNumber("upperLimit"))
-		{
-			joint->SetLimits(joint->GetLowerLimit(), t.getNumber("upperLimit"));
-			table.setNumber("upperLimit", t.getNumber("upperLimit"));
-		}
+		applyMotorAndLimits(joint, t, table, [joint](float v) { joint->SetMaxMotorForce(v); });
 		break;
 	}
 	case e_distanceJoint:
