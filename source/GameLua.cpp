@@ -2,6 +2,7 @@
 #include "CipherKeys.h"
 #include "uniqueid.h"
 #include <framework/App.h>
+#include <game/Resources.h>
 #include <framework/OSInterface.h>
 #include <gr/Context.h>
 #include <pf/DeviceID.h>
@@ -141,6 +142,39 @@ void GameLua::createWorld()
 	m_world->SetAutoClearForces(false);
 	m_world->SetContactListener(this);
 	m_world->SetContactFilter(this);
+}
+
+void GameLua::draw()
+{
+	call("draw");
+}
+
+void GameLua::activate(bool active)
+{
+	// Before the game logic exists there is nobody to tell.
+	if (!m_gameLogicLoaded)
+		return;
+	call(active ? "gameResumed" : "gamePaused");
+}
+
+void GameLua::createAssets()
+{
+	call("createStartUpAssets");
+
+	// Clip-count limits of the sound groups: tracks 1 to 5 (0, 6 and 7 keep theirs). Scripts that
+	// create no audio output leave nothing to limit.
+	audio::AudioOutput* output = m_resources != nullptr ? m_resources->getAudioOutput() : nullptr;
+	if (output == nullptr)
+		return;
+	static const int s_limits[][2] = {{1, 4}, {2, 6}, {3, 3}, {4, 5}, {5, 5}};
+	for (const auto& limit : s_limits)
+		output->setClipCountLimit(limit[0], limit[1]);
+}
+
+void GameLua::requireUnlockedWorld(const char* function) const
+{
+	if (m_world != nullptr && m_world->IsLocked())
+		lang::throwError(lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
 }
 
 void GameLua::videoPlayEnded()

@@ -61,6 +61,26 @@ public:
 	/** Saves "settings.lua", then releases the physics world and everything else it owns. */
 	~GameLua() override;
 
+	// ---- Native operations for the application object ----
+
+	/**
+	 * One frame of the game world: physics steps, per-object rules, published state and the
+	 * script function "update" (dt: the frame's time step in seconds).
+	 */
+	void update(float dt);
+	/** Calls the script function "draw". */
+	void draw();
+	/** Calls "gameResumed" or "gamePaused" once the game logic is loaded; nothing before. */
+	void activate(bool active);
+	/** Calls "createStartUpAssets", then sets the clip-count limits of audio tracks 1 to 5. */
+	void createAssets();
+	/** The colour the frame clears to, 0x00RRGGBB ("setBGColor"; 0xFFFFFFFF until set). */
+	int getBGColor() const { return m_bgColor; }
+	/** Hands the game-service bridge to the game object (not owned). */
+	void prepareGameCenter(GameCenter* gameCenter) { m_gameCenter = gameCenter; }
+	/** Hands the ad-banner glue to the game object (not owned). */
+	void prepareiAd(iAdDelegate* iAd) { m_iAd = iAd; }
+
 	// Script, level and save files.
 
 	/**
@@ -232,6 +252,12 @@ public:
 	lua::LuaTable& blockTable() { return m_blockTable; }
 	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
 	b2World* world() const { return m_world; }
+
+	/**
+	 * Raises a script error naming the function when the physics world is locked (a script called
+	 * from a contact callback inside a step): Box2D must not be changed then.
+	 */
+	void requireUnlockedWorld(const char* function) const;
 
 	// ---- Joints: a Box2D joint (none for timer links), a record and objects.joints[name] ----
 

@@ -1,0 +1,8 @@
+#include "GameLua.h"
+
+// Provisional frame entry: hands the time step to the scripts. The physics stepping and the
+// per-object rules of the frame replace it.
+void GameLua::update(float dt)
+{
+	call("update", dt, dt);
+}
