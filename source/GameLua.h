@@ -286,6 +286,43 @@ public:
 	const lang::Array<jointData>& joints() const { return m_joints; }
 	const lang::Array<jointData>& timerJoints() const { return m_timerJoints; }
 
+	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
+
+	/** One theme sprite: a decoration on a layer, addressed by its (not unique) name. */
+	struct ThemeSpriteData
+	{
+		/** Position in physics units (drawn times the physics simulation scale). */
+		float x = 0, y = 0;
+		float scaleX = 1.f, scaleY = 1.f;
+		/** Rotation in radians, and radians per unit of "rotateThemeSprites"'s time step. */
+		float angle = 0;
+		float spin = 0;
+		/** Drawn mirrored left to right. */
+		bool mirror = false;
+		lang::String name;
+		lang::String spriteName;
+	};
+
+	/** One endlessly tiled layer of a theme; the tile sprite's measures are taken at "setTheme". */
+	struct ThemeLayerData
+	{
+		lang::String name;
+		lang::String spriteName;
+		int16_t height = 0;
+		int16_t width = 0;
+		int16_t pivotX = 0;
+		int16_t pivotY = 0;
+		float parallax = 1.f;
+		float speed = 0;
+		float scale = 1.f;
+		/** Current scroll offset, advanced by drawing. */
+		float scroll = 0;
+		lang::Array<ThemeSpriteData> sprites;
+	};
+
+	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
+	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
+
 private:
 	// Update-notice state, written by the notice's thread.
 	bool m_versionReceived;
@@ -308,6 +345,8 @@ private:
 	int m_snapshotIndex;
 	float m_skyColor[3];
 	float m_groundColor[3];
+	lang::Array<ThemeLayerData> m_backgroundLayers;
+	lang::Array<ThemeLayerData> m_foregroundLayers;
 	lang::Array<b2Vec2> m_vertices;
 	int m_rollingClips[3];
 	b2World* m_world;
@@ -366,6 +405,9 @@ private:
 	void startTimerCountdowns(const lang::String& objectName);
 	/** Forgets the regular joints of an object whose body (and so its joints) Box2D destroyed. */
 	void forgetJointsOfObject(const lang::String& objectName);
+
+	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
+	void deliverVersionNotice();
 
 	void buildKeys();
 	void registerScriptFunctions();
