@@ -5,4 +5,8 @@
 void GameLua::update(float dt)
 {
 	call("update", dt, dt);
+
+	// The frame's last step: the game's particles advance while the world runs.
+	if (m_physicsEnabled)
+		m_particleManager->update(dt, true, m_context);
 }
