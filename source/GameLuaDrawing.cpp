@@ -2,6 +2,7 @@
 // the particle controls. The work is done by ObjectDrawing, Trajectories and Particles.
 #include "GameLua.h"
 #include "DrawingNumbers.h"
+#include "ScriptArguments.h"
 #include "GameRenderState.h"
 #include "ObjectDrawing.h"
 #include <game/CompoSpriteSet.h>
@@ -23,7 +24,7 @@ namespace
 /** A colour channel shifted into place; values outside 0 to 255 spill into their neighbours. */
 unsigned channel(float value, int shift)
 {
-	return unsigned(DrawingNumbers::toInt(value)) << shift;
+	return unsigned(scriptInt(value)) << shift;
 }
 
 } // namespace
@@ -140,8 +141,8 @@ void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, 
 	// The sheet's image is fixed to the camera: it scrolls with the top-left point.
 	const math::float4 mapping(float(texture->width()), float(texture->height()),
 		m_topLeft[0] - float(sprite->getPositionInSheetX()), m_topLeft[1] - float(sprite->getPositionInSheetY()));
-	m_context->texturizeRect2D(image, mapping, DrawingNumbers::toInt(x1), DrawingNumbers::toInt(y1),
-		DrawingNumbers::toInt(x2 - x1), DrawingNumbers::toInt(y2 - y1));
+	m_context->texturizeRect2D(image, mapping, scriptInt(x1), scriptInt(y1),
+		scriptInt(x2 - x1), scriptInt(y2 - y1));
 }
 
 void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2,
@@ -151,16 +152,16 @@ void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, f
 		GameRenderState::reset(*m_context->getRenderState2D());
 	const unsigned colour = channel(a * 255.f, 24) | channel(r * 255.f, 16) | channel(g * 255.f, 8) |
 		channel(b * 255.f, 0);
-	m_context->fillRect2D(colour, DrawingNumbers::toInt(x1), DrawingNumbers::toInt(y1),
-		DrawingNumbers::toInt(x2 - x1), DrawingNumbers::toInt(y2 - y1));
+	m_context->fillRect2D(colour, scriptInt(x1), scriptInt(y1),
+		scriptInt(x2 - x1), scriptInt(y2 - y1));
 }
 
 void GameLua::drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g,
 	float b, float a)
 {
 	const unsigned colour = channel(a, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
-	m_context->drawLine2D(colour, DrawingNumbers::toInt(x0), DrawingNumbers::toInt(y0),
-		DrawingNumbers::toInt(x1), DrawingNumbers::toInt(y1), DrawingNumbers::toInt(width));
+	m_context->drawLine2D(colour, scriptInt(x0), scriptInt(y0),
+		scriptInt(x1), scriptInt(y1), scriptInt(width));
 }
 
 int GameLua::setRenderState(lua::LuaState* script)
@@ -236,7 +237,7 @@ void GameLua::drawMenuParticles()
 void GameLua::drawLevelParticles(float layer)
 {
 	if (m_inGameParticles)
-		m_particleManager->drawLevelParticles(m_context, true, DrawingNumbers::toInt(std::floor(layer)));
+		m_particleManager->drawLevelParticles(m_context, true, scriptInt(std::floor(layer)));
 }
 
 void GameLua::setParticleSystemLimits(float minX, float maxX)
@@ -247,7 +248,7 @@ void GameLua::setParticleSystemLimits(float minX, float maxX)
 void GameLua::setLevelLimits(float left, float top, float right, float)
 {
 	m_particleManager->setLevelLimits(left, right);
-	m_levelLimits[0] = DrawingNumbers::toInt(left);
-	m_levelLimits[1] = DrawingNumbers::toInt(right);
-	m_levelLimits[2] = DrawingNumbers::toInt(top);
+	m_levelLimits[0] = scriptInt(left);
+	m_levelLimits[1] = scriptInt(right);
+	m_levelLimits[2] = scriptInt(top);
 }

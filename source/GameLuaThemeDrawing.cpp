@@ -2,6 +2,7 @@
 // layers, and one layer on its own. The tiling and placement are ThemeDrawing's.
 #include "GameLua.h"
 #include "DrawingNumbers.h"
+#include "ScriptArguments.h"
 #include "GameRenderState.h"
 #include "ThemeDrawing.h"
 #include <gr/Context.h>
@@ -58,7 +59,7 @@ void GameLua::drawForegroundNative()
 		const ThemeLayerData& first = m_foregroundLayers[0];
 		groundTop = float(first.height - first.pivotY) * first.scale - m_topLeft[1];
 	}
-	const int y0 = DrawingNumbers::toInt(groundTop * m_worldScale);
+	const int y0 = scriptInt(groundTop * m_worldScale);
 	drawRect(m_groundColor[0] / 255.f, m_groundColor[1] / 255.f, m_groundColor[2] / 255.f, 1.f, 0.f,
 		float(y0), float(m_context->width()), float(m_context->height() + 1), false);
 
@@ -76,7 +77,7 @@ void GameLua::drawLayer(float index)
 {
 	// The index may run once past the last layer and wrap; anything else is the script's error.
 	const int layers = m_backgroundLayers.size() + m_foregroundLayers.size();
-	int i = DrawingNumbers::toInt(index);
+	int i = scriptInt(index);
 	if (!std::isfinite(index) || i < 0 || i >= 2 * layers)
 		lang::throwError(lang::Exception(lang::Format("drawLayer: layer index {0} is outside the theme's {1} layers", index, layers)));
 	if (i >= layers)

@@ -1,5 +1,6 @@
 #include "Trajectories.h"
 #include "DrawingNumbers.h"
+#include "ScriptArguments.h"
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <lang/Exception.h>
@@ -37,7 +38,7 @@ void Trajectories::startNew()
 
 int Trajectories::listOf(float which, const char* function) const
 {
-	const int n = DrawingNumbers::toInt(which);
+	const int n = scriptInt(which);
 	if (n < 1 || n > LISTS_PER_GROUP)
 		lang::throwError(lang::Exception(lang::Format("{0}: trajectory list {1} is not 1, 2 or 3", function, which)));
 	return m_trajectoryBase - 1 + n;
