@@ -330,12 +330,13 @@ TEST_F(DrawingTest, ParticlesAreDrawnByLayerAndLeaveTheDefaultState)
 	ASSERT_GT(near, 0);
 	ASSERT_LT(near, 12);
 
-	// The main list over the level: at (x - top-left) x world scale, twice the sprite's size.
+	// The main list over the level: at (x - top-left) x world scale, at its scale times the world's.
+	run("setTopLeft(10, -60) setWorldScale(0.5)");
 	rc.getRenderState2D()->clipRect = gr::Rect(1, 2, 3, 4);
 	game->drawGame();
 	ASSERT_EQ(1u, rc.quads.size());
-	expectPoint(pivotOnScreen(rc.quads[0]), 30, -40, "main");
-	EXPECT_FLOAT_EQ(2.f, rc.quads[0].state.scale[0]);
+	expectPoint(pivotOnScreen(rc.quads[0]), 10, 10, "main");
+	EXPECT_FLOAT_EQ(1.f, rc.quads[0].state.scale[0]);
 	EXPECT_EQ(gr::Rect(-32000, -32000, 32000, 32000), rc.getRenderState2D()->clipRect);
 	EXPECT_FLOAT_EQ(1.f, rc.getRenderState2D()->scale[0]);
 
@@ -345,8 +346,8 @@ TEST_F(DrawingTest, ParticlesAreDrawnByLayerAndLeaveTheDefaultState)
 		const char* script;
 		size_t quads;
 		float x, y, scale;
-	} const layers[] = {{"drawLevelParticlesNative(1.7)", size_t(12 - near), 50, -20, 2},
-		{"drawLevelParticlesNative(2)", size_t(near), 100, -40, 4}, {"drawLevelParticlesNative(3)", 0, 0, 0, 0}};
+	} const layers[] = {{"drawLevelParticlesNative(1.7)", size_t(12 - near), 20, 20, 1},
+		{"drawLevelParticlesNative(2)", size_t(near), 40, 40, 2}, {"drawLevelParticlesNative(3)", 0, 0, 0, 0}};
 	for (const Layer& l : layers)
 	{
 		rc.quads.clear();

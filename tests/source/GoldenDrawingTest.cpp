@@ -63,27 +63,31 @@ protected:
 		return *record;
 	}
 
-	/** The scene: objects on five z orders, a trail, particles and the texts' layout. */
+	/**
+	 * The scene: objects on five z orders, a trail and particles, in a world that lies above its
+	 * ground line (y < 0), seen from a top-left point 240 pixels up.
+	 */
 	void buildScene()
 	{
-		run("createBox('crate', 'box', 1, 1, 0.8, 0.8, 0, 0, 0, true, false, 0)"
-			"createBox('turned', 'box', 2.5, 1, 0.8, 0.8, 0, 0, 0, true, false, 0)"
-			"createBox('flipped', 'box', 4, 1, 0.8, 0.8, 0, 0, 0, true, false, 0)"
-			"createBox('upright', 'box', 5.5, 1, 0.8, 0.8, 0, 0, 0, true, false, 0)"
-			"createBox('big', 'box', 7, 1.2, 1.6, 1.6, 0, 0, 0, true, false, 0)"
+		run("setTopLeft(0, -240)");
+		run("createBox('crate', 'box', 1, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
+			"createBox('turned', 'box', 2.5, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
+			"createBox('flipped', 'box', 4, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
+			"createBox('upright', 'box', 5.5, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
+			"createBox('big', 'box', 7, -10.8, 1.6, 1.6, 0, 0, 0, true, false, 0)"
 			"setObjectParameter('flipped', 8, 1) setObjectParameter('upright', 8, 1) setObjectParameter('upright', 10, 1)"
 			"setObjectParameter('big', 5, 2)"
-			"createBox('pair', 'pair', 2, 3, 1, 1, 0, 0, 0, true, false, 1)"
-			"createBox('totem', 'totem', 5, 3, 1, 1, 0, 0, 0, true, false, 1)"
+			"createBox('pair', 'pair', 2, -9, 1, 1, 0, 0, 0, true, false, 1)"
+			"createBox('totem', 'totem', 5, -9, 1, 1, 0, 0, 0, true, false, 1)"
 			"setObjectParameter('totem', 8, 1)"
-			"createCircle('wobbly', 'ball', 1.5, 5, 0.4, 0, 0, 0, true, false, 2)"
+			"createCircle('wobbly', 'ball', 1.5, -7, 0.4, 0, 0, 0, true, false, 2)"
 			"clearVertices() addVertex(-0.4, -0.4) addVertex(0.4, -0.4) addVertex(0.4, 0.4)"
-			"createPolygon('wedge', 'wedge', 3.5, 5, 0.8, 0.8, 0, 0, 0, true, false, 2)"
-			"createCircle('hero', 'ball', 6.5, 4.6, 0.4, 1, 0, 0, true, true, 3)"
-			"createBox('masked1', 'box', 1.5, 7, 0.8, 0.8, 0, 0, 0, true, false, 4)"
-			"createBox('plain', 'ball', 2.2, 7.3, 0.8, 0.8, 0, 0, 0, true, false, 4)"
-			"createBox('masked2', 'wedge', 3, 7, 0.8, 0.8, 0, 0, 0, true, false, 4)"
-			"createBox('masked3', 'ball', 6, 7, 0.8, 0.8, 0, 0, 0, true, false, 5)"
+			"createPolygon('wedge', 'wedge', 3.5, -7, 0.8, 0.8, 0, 0, 0, true, false, 2)"
+			"createCircle('hero', 'ball', 6.5, -7.4, 0.4, 1, 0, 0, true, true, 3)"
+			"createBox('masked1', 'box', 1.5, -5, 0.8, 0.8, 0, 0, 0, true, false, 4)"
+			"createBox('plain', 'ball', 2.2, -4.7, 0.8, 0.8, 0, 0, 0, true, false, 4)"
+			"createBox('masked2', 'wedge', 3, -5, 0.8, 0.8, 0, 0, 0, true, false, 4)"
+			"createBox('masked3', 'ball', 6, -5, 0.8, 0.8, 0, 0, 0, true, false, 5)"
 			"setTexture('masked1', 'stripes') setTexture('masked2', 'stripes') setTexture('masked3', 'stripes')");
 		// Poses as the frame update leaves them.
 		object("turned").angle = 0.6f;
@@ -99,13 +103,13 @@ protected:
 		run("startNewTrajectory()");
 		for (int i = 0; i < 9; ++i)
 		{
-			const float x = 10 + 12.f * float(i), y = 112 - float(i * i) * 0.3f - float(i) * 1.5f;
+			const float x = 10 + 12.f * float(i), y = 112 - float(i * i) * 0.3f - float(i) * 1.5f - 240;
 			game->addToTrajectory(1, x, y);
 			if (i % 4 == 2)
 				game->addPuffToTrajectory(1, x, y - 6);
 		}
-		game->addToTrajectory(2, 40, 90);
-		game->addToTrajectory(2, 50, 86);
+		game->addToTrajectory(2, 40, 90 - 240);
+		game->addToTrajectory(2, 50, 86 - 240);
 
 		run("particleTable = { particles = {"
 			" sparks = { sprites = {'spark1', 'spark2', 'spark3'}, lifeTime = 2, minVel = 20, maxVel = 60,"
@@ -116,8 +120,8 @@ protected:
 			"} }"
 			"setParticleSystemLimits(0, 160)");
 		std::srand(12345);
-		game->particleManager()->addParticles("sparks", 12, 140, 60, 16, 4, 0, false, false);
-		game->particleManager()->addParticles("flakes", 8, 60, 60, 40, 10, 0.3f, true, false);
+		game->particleManager()->addParticles("sparks", 12, 140, 60 - 240, 16, 4, 0, false, false);
+		game->particleManager()->addParticles("flakes", 8, 60, 60 - 240, 40, 10, 0.3f, true, false);
 	}
 
 	/** One frame as the scripts' "draw" makes it, read back. */
@@ -163,19 +167,18 @@ TEST_F(GoldenDrawingTest, ASceneOfObjectsTrailsTextsAndParticlesAtTwoTimes)
 	// yellow quarter above and left of it, red below and right.
 	EXPECT_EQ(rgb({250, 220, 40, 255}), gl->pixel(14, 14));
 	EXPECT_EQ(rgb({220, 40, 40, 255}), gl->pixel(25, 25));
-	// The textured strip shows the sheet shifted by the sprite's place in it: screen (X, Y) takes
-	// sheet pixel (X - 16, Y) (the camera's top-left is 0), the sheet repeating every 128 x 64.
+	// The textured strip shows the sheet shifted by the camera and the sprite's place in it: screen
+	// (X, Y) takes sheet pixel (X + 0 - 16, Y - 240 - 0), the sheet repeating every 128 x 64.
 	for (int x : {20, 40, 148})
-		EXPECT_EQ(rgb(drawtest::sheetPixel((x - 16) % 128, 204 % 64)), gl->pixel(x, 204)) << x;
+		EXPECT_EQ(rgb(drawtest::sheetPixel((x - 16) % 128, (204 - 240 + 64) % 64)), gl->pixel(x, 204)) << x;
 	// A masked box shows the stripes image laid over the world (one image pixel per world pixel,
 	// 8-pixel diagonal stripes), cut to the box, and above the plain ball of its layer.
 	for (int x : {26, 33, 36})
-		EXPECT_EQ(((x + 146) / 8) % 2 == 0 ? 0xFF78E6DCu : 0xFF0A5A5Au, gl->pixel(x, 146)) << x;
+		EXPECT_EQ(((x + 146 - 240 + 640) / 8) % 2 == 0 ? 0xFF78E6DCu : 0xFF0A5A5Au, gl->pixel(x, 146)) << x;
 	EXPECT_EQ(0xFF203040u, gl->pixel(38, 140));
 
-	// Later: the particles have moved and aged (the level's world lies below y = 0 here, so they
-	// advance as in menus, where no ground removes them); the next flight's trail keeps this one.
-	run("updateMenuParticlesNative(0.4)");
-	run("startNewTrajectory() addToTrajectory(1, 100, 150) addToTrajectory(1, 110, 152)");
+	// Later: the particles have moved and aged; the next flight's trail keeps this one.
+	game->particleManager()->update(0.4f, true, egl);
+	run("startNewTrajectory() addToTrajectory(1, 100, -90) addToTrajectory(1, 110, -88)");
 	EXPECT_TRUE(golden::matches("scene-1", drawFrame()));
 }

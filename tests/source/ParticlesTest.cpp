@@ -234,3 +234,27 @@ TEST_F(ParticlesTest, TheGameTableControlsTheManager)
 	EXPECT_EQ(0, particles->particles().size());
 	EXPECT_EQ(0, particles->levelParticles().size());
 }
+
+TEST_F(ParticlesTest, TheFrameAdvancesParticlesOnlyWhileTheWorldRuns)
+{
+	run("function update() end function removeBlocks() end setLevelLimits(0, -1000, 1000, 0)");
+	add("falling", 1, 100, -100);
+	game->update(0.5f);
+	EXPECT_FLOAT_EQ(100.f, particles->particles()[0].x);
+	run("setPhysicsEnabled(true)");
+	game->update(0.5f);
+	EXPECT_FLOAT_EQ(105.f, particles->particles()[0].x);
+	EXPECT_FLOAT_EQ(0.5f, particles->particles()[0].age);
+}
+
+TEST_F(ParticlesTest, EditingReadsTheSystemsAgain)
+{
+	add("still", 0, 500, -10);
+	ASSERT_NE(nullptr, particles->cachedSystem("still"));
+	for (const char* on : {"true", "false"})
+	{
+		add("still", 0, 500, -10);
+		run(std::string("setEditing(") + on + ")");
+		EXPECT_EQ(nullptr, particles->cachedSystem("still")) << on;
+	}
+}
