@@ -88,6 +88,8 @@ std::unique_ptr<HeadlessGL> makeGL(Renderer renderer)
 		return nullptr;
 	}
 	setenv("LP_NUM_THREADS", "0", 1);
+	// A counting benchmark before this one left its GL in place.
+	gr::gGL = gr::platformGL();
 	return std::unique_ptr<HeadlessGL>(new HeadlessGL(WIDTH, HEIGHT));
 }
 
@@ -181,12 +183,16 @@ struct GameScene
 	}
 };
 
-/** The floor: the same turned quads written straight into one interleaved array, one draw. */
+/**
+ * The floor: the same turned quads, in the game's drawing order (z order 0, 1, 2, each in order of
+ * creation), written straight into one interleaved array and drawn with one call.
+ */
 struct HandScene
 {
 	std::unique_ptr<HeadlessGL> gl;
 	GLuint texture = 0;
 	std::vector<Pose> poses;
+	std::vector<int> indices;
 	std::vector<float> vertices;
 
 	HandScene(Renderer renderer, int n) : gl(makeGL(renderer)), vertices(size_t(n) * 6 * 5)
@@ -201,8 +207,9 @@ struct HandScene
 		gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 		gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 		gGL.glViewport(0, 0, WIDTH, HEIGHT);
-		for (int i = 0; i < n; ++i)
-			poses.push_back(poseOf(i));
+		for (int z = 0; z < 3; ++z)
+			for (int i = z; i < n; i += 3)
+				poses.push_back(poseOf(i)), indices.push_back(i);
 	}
 
 	~HandScene() { gr::gGL.glDeleteTextures(1, &texture); }
@@ -232,7 +239,7 @@ struct HandScene
 			}
 			if (maxX < -1 || minX >= 1 || maxY < -1 || minY >= 1)
 				continue;
-			const int k = int(i) % (PER_ROW * PER_ROW);
+			const int k = indices[i] % (PER_ROW * PER_ROW);
 			const float u0 = float((k % PER_ROW) * SPRITE) * inv, u1 = u0 + SPRITE * inv;
 			const float v0 = float((k / PER_ROW) * SPRITE) * inv, v1 = v0 + SPRITE * inv;
 			const float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
