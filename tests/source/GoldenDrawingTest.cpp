@@ -182,3 +182,21 @@ TEST_F(GoldenDrawingTest, ASceneOfObjectsTrailsTextsAndParticlesAtTwoTimes)
 	run("startNewTrajectory() addToTrajectory(1, 100, -90) addToTrajectory(1, 110, -88)");
 	EXPECT_TRUE(golden::matches("scene-1", drawFrame()));
 }
+
+TEST_F(GoldenDrawingTest, ResettingTheRenderStateLeavesAQueuedSpriteItsClip)
+{
+	// A sprite queued under a clip rectangle, then a reset of the render state (which writes the
+	// clip rectangle of the live state) before the next sprite: each keeps the clip it was drawn with.
+	egl->clear(0xFF000000u, true, true, false);
+	const game::Anchor topLeft(game::Anchor::TOP, game::Anchor::LEFT);
+	resources->setClipRect(gr::Rect(0, 0, 80, HEIGHT));
+	resources->drawSprite("box", 72, 20, topLeft);
+	run("drawTexturedRect('nothing', 0, 0, 1, 1, false)");  // resets the state, draws nothing
+	resources->drawSprite("box", 72, 60, topLeft);
+	egl->present();
+	const uint32_t red = rgb({220, 40, 40, 255}), yellow = rgb({250, 220, 40, 255});
+	EXPECT_EQ(yellow, gl->pixel(76, 24));
+	EXPECT_EQ(0xFF000000u, gl->pixel(84, 30));  // clipped
+	EXPECT_EQ(red, gl->pixel(84, 70));          // not clipped
+	EXPECT_EQ(yellow, gl->pixel(76, 64));
+}
