@@ -112,6 +112,7 @@ void GameLua::registerScriptFunctions()
 	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
+	registerOnlineFunctions();
 }
 
 void GameLua::publishTables()
