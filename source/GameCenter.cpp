@@ -157,22 +157,22 @@ void GameCenter::enableGameCenter()
 
 void GameCenter::showAchievement()
 {
-	showView("achievement", &GameCenterSessionDelegate::showAchievements);
+	showView("achievement", GameService::ACHIEVEMENT_VIEW);
 }
 
 void GameCenter::showLeaderboards()
 {
-	showView("leaderboard", &GameCenterSessionDelegate::showLeaderboard);
+	showView("leaderboard", GameService::LEADERBOARD_VIEW);
 }
 
-void GameCenter::showView(const char* which, void (GameCenterSessionDelegate::*show)())
+void GameCenter::showView(const char* which, GameService::View view)
 {
 	if (!signedIn())
 		return;
 	const lang::String name(which);
 	// The categories are asked for only to learn that the service answers.
 	m_service->loadCategories(m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
-		[this, name, show](const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error& error) {
+		[this, name, view](const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error& error) {
 			m_lua->stopMainMenuAnimation(name);
 			if (error.failed())
 			{
@@ -180,7 +180,10 @@ void GameCenter::showView(const char* which, void (GameCenterSessionDelegate::*s
 				return;
 			}
 			FramePause::stop(m_app);
-			(m_sessionDelegate->*show)();
+			if (view == GameService::LEADERBOARD_VIEW)
+				m_sessionDelegate->showLeaderboard();
+			else
+				m_sessionDelegate->showAchievements();
 		}));
 }
 

@@ -39,7 +39,7 @@ public:
 	 */
 	GameCenter(framework::App* app, GameLua* game, gr::Context* context);
 	/** Stops watching the service; a view still shown is taken away. */
-	~GameCenter();
+	virtual ~GameCenter();
 
 	/** Whether the service in use exists on this system. */
 	static bool isGameCenterAvailable();
@@ -92,7 +92,7 @@ private:
 
 	bool signedIn();
 	void authenticate(bool showAlert);
-	void showView(const char* which, void (GameCenterSessionDelegate::*show)());
+	void showView(const char* which, GameService::View view);
 
 	/** A view that was never closed must not keep the frames stopped after a return. */
 	void onBecomeActive() override;

@@ -24,23 +24,23 @@ void GameCenterSessionDelegate::setGameCenter(GameCenter* gameCenter, int orient
 
 void GameCenterSessionDelegate::showAchievements()
 {
-	present(GameService::ACHIEVEMENT_VIEW, m_showingAchievements,
-		&GameCenterSessionDelegate::achievementViewControllerDidFinish);
+	present(GameService::ACHIEVEMENT_VIEW, m_showingAchievements);
 }
 
 void GameCenterSessionDelegate::showLeaderboard()
 {
-	present(GameService::LEADERBOARD_VIEW, m_showingLeaderboard,
-		&GameCenterSessionDelegate::leaderboardViewControllerDidFinish);
+	present(GameService::LEADERBOARD_VIEW, m_showingLeaderboard);
 }
 
-void GameCenterSessionDelegate::present(GameService::View view, bool& showing,
-	void (GameCenterSessionDelegate::*finished)())
+void GameCenterSessionDelegate::present(GameService::View view, bool& showing)
 {
 	showing = true;
 	m_orientationChanged = false;
-	const bool shown = m_gc->m_service->presentView(view, m_gc->m_handOff.deliver<>([this, finished]() {
-		(this->*finished)();
+	const bool shown = m_gc->m_service->presentView(view, m_gc->m_handOff.deliver<>([this, view]() {
+		if (view == GameService::LEADERBOARD_VIEW)
+			leaderboardViewControllerDidFinish();
+		else
+			achievementViewControllerDidFinish();
 	}));
 	// The frames were stopped for the view: a view that cannot be shown must not keep them so.
 	if (!shown)

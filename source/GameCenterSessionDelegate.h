@@ -52,7 +52,7 @@ private:
 	bool m_showingAchievements;
 	bool m_orientationChanged;
 
-	void present(GameService::View view, bool& showing, void (GameCenterSessionDelegate::*finished)());
+	void present(GameService::View view, bool& showing);
 	void finish(bool& showing);
 
 	GameCenterSessionDelegate(const GameCenterSessionDelegate&) = delete;
