@@ -112,6 +112,8 @@ void GameLua::registerScriptFunctions()
 	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
 }
 
 void GameLua::publishTables()
