@@ -183,18 +183,21 @@ TEST_F(LevelTest, AShippedLevelFillsTheLevelTablesAndItsObjectsAndJointsCanBeMad
 	EXPECT_FLOAT_EQ(2.f, made.at("pin")[1]);
 }
 
-TEST_F(LevelTest, LoadingAgainEmptiesTheWorldAndGivesNewTablesOfTheSameContent)
+TEST_F(LevelTest, LoadingAgainEmptiesOrRenewsTheWorldAndGivesNewTablesOfTheSameContent)
 {
 	run("loadLevel('levels/one') buildLevel()\n"
 		"firstBlocks, firstLevel = blockTable.blocks, loadedObjects\n"
 		"firstText = describe(blockTable) .. describe(loadedObjects)");
+	// The world stays, emptied: a change made to it survives the load.
 	b2World* world = game->world();
+	world->SetGravity(b2Vec2(0, 5));
 	run("loadLevel('levels/one')");
 	EXPECT_EQ(0, game->objects().size());
 	EXPECT_EQ(0, game->joints().size());
 	EXPECT_EQ(0, world->GetBodyCount());
 	EXPECT_EQ(0, world->GetJointCount());
 	EXPECT_EQ(world, game->world());
+	EXPECT_EQ(5.f, game->world()->GetGravity().y);
 	EXPECT_EQ("false false true", value("_G.tostring(_G.rawequal(firstBlocks, blockTable.blocks)) .. ' ' .. "
 		"_G.tostring(_G.rawequal(firstLevel, loadedObjects)) .. ' ' .. "
 		"_G.tostring(firstText == describe(blockTable) .. describe(loadedObjects))"));
@@ -203,6 +206,16 @@ TEST_F(LevelTest, LoadingAgainEmptiesTheWorldAndGivesNewTablesOfTheSameContent)
 	ship("/scripts/blocks_decorations.lua", "ground = { { definition = 'Ground', type = 'box', material = 'rock' } }");
 	run("loadLevel('levels/one')");
 	EXPECT_EQ("rock ground", value("blockTable.blocks.Ground.material .. ' ' .. blockTable.blocks.Ground.group"));
+
+	// With deterministic physics each level runs in a new world made as at construction.
+	run("buildLevel() setGameParameters({deterministicPhysics = true}) loadLevel('levels/one')");
+	EXPECT_EQ(0, game->world()->GetBodyCount());
+	EXPECT_EQ(20.f, game->world()->GetGravity().y);
+	EXPECT_TRUE(game->world()->GetAllowSleeping());
+	EXPECT_FALSE(game->world()->GetAutoClearForces());
+	run("buildLevel()");
+	EXPECT_EQ(3, game->world()->GetBodyCount());
+	EXPECT_EQ(2, game->world()->GetJointCount());
 }
 
 TEST_F(LevelTest, ARefusedLevelKeepsThePreviousLevelTableAndAnEmptyWorkingWorld)
