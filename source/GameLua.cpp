@@ -116,6 +116,9 @@ void GameLua::registerScriptFunctions()
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
 	registerWorldFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
+	registerOnlineFunctions();
 	registerDrawingFunctions();
 }
 

@@ -543,3 +543,20 @@ TEST_F(DrawingTest, DrawLayerRefusesAnIndexOutsideTheTheme)
 			<< index;
 	EXPECT_TRUE(rc.quads.empty());
 }
+
+TEST_F(DrawingTest, LoadingALevelEmptiesTheParticlesAndTrailsOfThePreviousOne)
+{
+	run("particleTable = { particles = { p = { sprites = {'spark1'}, lifeTime = 5 } } }"
+		"setParticleSystemLimits(0, 1000) deadBlocks = {}"
+		"particles.addParticles('p', 3, 10, -10, 0, 0, 0, false, false)"
+		"particles.addParticles('p', 2, 10, -10, 0, 0, 0, true, false)"
+		"addToTrajectory(1, 1, 1) startNewTrajectory() addToTrajectory(2, 2, 2) addPuffToTrajectory(3, 3, 3)");
+	ASSERT_EQ(3, game->particleManager()->particles().size());
+	// The level file is missing: the level is refused, but nothing of the previous one stays.
+	run("loadLevel('absent')");
+	EXPECT_EQ(0, game->particleManager()->particles().size());
+	EXPECT_EQ(0, game->particleManager()->levelParticles().size());
+	for (int k = 0; k < Trajectories::LISTS; ++k)
+		EXPECT_EQ(0, game->trajectories().points(k).size() + game->trajectories().puffs(k).size()) << k;
+	EXPECT_EQ(3, game->trajectories().base());
+}
