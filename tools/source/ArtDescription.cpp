@@ -227,12 +227,10 @@ public:
 		return float(v);
 	}
 
+	/** A number rounded down to a whole one (counts and seeds are often expressions). */
 	int whole(const char* what, int min, int max)
 	{
-		const float v = number(what, min, max);
-		if (v != std::floor(v))
-			failArt(m_line, std::string(what) + " must be a whole number");
-		return int(v);
+		return int(std::floor(number(what, min, max)));
 	}
 
 	Colour colour(const char* what)
@@ -543,11 +541,22 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 
 bool evaluateExpression(const std::string& text, double& value)
 {
-	ExpressionParser parser(text);
+	// A template argument that is itself an expression arrives in braces: they group like
+	// parentheses.
+	std::string grouped = text;
+	for (char& c : grouped)
+	{
+		if (c == '{')
+			c = '(';
+		else if (c == '}')
+			c = ')';
+	}
+	ExpressionParser parser(grouped);
 	return parser.parse(value);
 }
 
-ArtDescription::ArtDescription(const std::vector<DescriptionLine>& lines)
+ArtDescription::ArtDescription(const std::vector<DescriptionLine>& lines, const std::string& file) :
+	m_file(file)
 {
 	std::vector<DescriptionLine> topLevel;
 	for (size_t i = 0; i < lines.size(); ++i)
@@ -638,7 +647,7 @@ void ArtDescription::expand(const DescriptionLine& line, const std::string& used
 
 ArtDescription ArtDescription::read(const std::string& path)
 {
-	return ArtDescription(readDescription(path));
+	return ArtDescription(readDescription(path), path);
 }
 
 std::vector<ArtSprite> ArtDescription::draw() const
@@ -691,6 +700,8 @@ std::vector<ArtSprite> ArtDescription::draw() const
 		canvas.reset(new Canvas(w, h));
 	}
 	finishSprite();
+	if (sprites.empty())
+		failAt(wholeFile(m_file), "the description draws no sprite");
 	return sprites;
 }
 

@@ -77,6 +77,17 @@ std::vector<std::string> tokensOf(const std::string& text, const std::string& fi
 			if (i < text.size() && !isBlank(text[i]))
 				failAtLine(file, number, "a quoted text must be followed by a blank");
 		}
+		else if (text[i] == '{')
+		{
+			// An expression in braces is one token, blanks and all.
+			const size_t close = text.find('}', i);
+			if (close == std::string::npos)
+				failAtLine(file, number, "the { has no closing }");
+			token = text.substr(i, close + 1 - i);
+			i = close + 1;
+			if (i < text.size() && !isBlank(text[i]))
+				failAtLine(file, number, "a } must be followed by a blank");
+		}
 		else
 		{
 			while (i < text.size() && !isBlank(text[i]))
@@ -147,6 +158,15 @@ std::string quoteToken(const std::string& text)
 			out += c;
 	}
 	return out + "\"";
+}
+
+DescriptionLine wholeFile(const std::string& file)
+{
+	DescriptionLine line;
+	line.file = file;
+	line.number = 1;
+	line.indent = 0;
+	return line;
 }
 
 void failAt(const DescriptionLine& line, const std::string& message)

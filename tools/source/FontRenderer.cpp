@@ -81,8 +81,9 @@ std::vector<float> grow(const std::vector<float>& coverage, int w, int h, int ra
 					const int nx = x + dx, ny = y + dy;
 					if (nx < 0 || ny < 0 || nx >= w || ny >= h)
 						continue;
-					// A disc with a soft rim, so that outlines stay round.
-					const float reach = float(radius) + 0.5f - std::sqrt(float(dx * dx + dy * dy));
+					// A disc with a soft rim, so that outlines stay round: full strength up to the
+					// radius, fading over the next pixel.
+					const float reach = float(radius) + 1.f - std::sqrt(float(dx * dx + dy * dy));
 					if (reach <= 0)
 						continue;
 					best = std::max(best, coverage[size_t(ny * w + nx)] * std::min(reach, 1.f));
@@ -94,7 +95,7 @@ std::vector<float> grow(const std::vector<float>& coverage, int w, int h, int ra
 
 } // namespace
 
-FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines)
+FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines, const std::string& file)
 {
 	FontDefinition d;
 	std::set<uint32_t> seen;
@@ -166,9 +167,7 @@ FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines)
 			failAt(line, "unknown keyword \"" + k + "\"");
 		}
 	}
-	DescriptionLine first = lines.empty() ? DescriptionLine() : lines[0];
-	if (lines.empty())
-		first.file = "font definition", first.number = 1;
+	const DescriptionLine first = wholeFile(file);
 	if (d.face.empty())
 		failAt(first, "the definition names no face");
 	if (d.size == 0)
@@ -180,7 +179,7 @@ FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines)
 
 FontDefinition FontDefinition::read(const std::string& path)
 {
-	return parse(readDescription(path));
+	return parse(readDescription(path), path);
 }
 
 std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition, const std::string& fontFile)

@@ -61,8 +61,8 @@ unsigned parseCode(const DescriptionLine& line, size_t index)
 
 } // namespace
 
-ResourceDescription::ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& folder) :
-	m_folder(folder)
+ResourceDescription::ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& file) :
+	m_file(file), m_folder(folderOf(file))
 {
 	enum Section { NONE, SHEET, FONT, COMPOSITES, TEXTS } section = NONE;
 	for (const DescriptionLine& line : lines)
@@ -145,12 +145,12 @@ ResourceDescription::ResourceDescription(const std::vector<DescriptionLine>& lin
 			failAt(line, "unknown keyword \"" + k + "\"");
 		}
 	}
-	finish(lines);
+	finish();
 }
 
 ResourceDescription ResourceDescription::read(const std::string& path)
 {
-	return ResourceDescription(readDescription(path), folderOf(path));
+	return ResourceDescription(readDescription(path), path);
 }
 
 void ResourceDescription::openSheet(const DescriptionLine& line)
@@ -341,15 +341,10 @@ void ResourceDescription::addText(const DescriptionLine& line)
 	}
 }
 
-void ResourceDescription::finish(const std::vector<DescriptionLine>& lines)
+void ResourceDescription::finish()
 {
 	if (!m_sheet && !m_font && !m_composites && !m_texts)
-	{
-		DescriptionLine whole;
-		whole.file = lines.empty() ? std::string("description") : lines[0].file;
-		whole.number = lines.empty() ? 1 : lines[0].number;
-		failAt(whole, "the description holds no sheet, font, composites or texts section");
-	}
+		failAt(wholeFile(m_file), "the description holds no sheet, font, composites or texts section");
 	if (m_sheet && m_sheet->items.empty())
 		failAt(m_sheet->line, "the sheet has no sprites");
 	if (m_font && m_font->items.empty())

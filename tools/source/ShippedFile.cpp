@@ -12,6 +12,7 @@
 #include <lang/throwError.h>
 #include <lua/LuaState.h>
 #include <lauxlib.h>
+#include <cstdio>
 #include <memory>
 
 namespace tools
@@ -61,9 +62,14 @@ void load(lua_State* lua, const std::string& text, const std::string& name)
 		fail(messageAt(lua, name));
 }
 
-void stopLongRun(lua_State* lua, lua_Debug*)
+void stopLongRun(lua_State* lua, lua_Debug* where)
 {
-	luaL_error(lua, "the level did not finish within %d steps", LEVEL_STEP_BUDGET);
+	lua_getinfo(lua, "l", where);
+	char message[128];
+	std::snprintf(message, sizeof(message), "%s:%d: the level did not finish within %d steps", CHUNK,
+		where->currentline, LEVEL_STEP_BUDGET);
+	lua_pushstring(lua, message);
+	lua_error(lua);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ struct ArtLine
 class ArtDescription
 {
 public:
-	explicit ArtDescription(const std::vector<DescriptionLine>& lines);
+	ArtDescription(const std::vector<DescriptionLine>& lines, const std::string& file);
 
 	static ArtDescription read(const std::string& path);
 
@@ -77,6 +77,7 @@ private:
 		std::vector<DescriptionLine> body;
 	};
 
+	std::string m_file;
 	std::vector<ArtLine> m_lines;
 	std::map<std::string, Template> m_templates;
 	std::map<std::string, Colour> m_colours;

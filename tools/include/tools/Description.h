@@ -21,8 +21,10 @@ struct DescriptionLine
 
 /**
  * The lines of a description that hold tokens. Tokens are separated by blanks. A "#" that
- * starts a line, or stands alone as a word, starts a comment (so "#ffcc00" is a token); a token
- * in double quotes may hold blanks, with the escapes \" \\ \n and \t. lang::Exception "<file>:<line>: ..." for an open quote or an unknown escape.
+ * starts a line, or stands alone as a word, starts a comment (so "#ffcc00" is a token). A token
+ * in double quotes may hold blanks, with the escapes \" \\ \n and \t, and so may a token in
+ * braces ("{$w - 4}", kept with its braces). lang::Exception "<file>:<line>: ..." for an open
+ * quote or brace, or an unknown escape.
  */
 std::vector<DescriptionLine> parseDescription(const std::string& text, const std::string& file);
 
@@ -31,6 +33,9 @@ std::vector<DescriptionLine> readDescription(const std::string& path);
 
 /** The text as one token of a description: in double quotes, with \" and \\ escaped. */
 std::string quoteToken(const std::string& text);
+
+/** A line that stands for a whole file, for mistakes that belong to no one line (line 1). */
+DescriptionLine wholeFile(const std::string& file);
 
 /** Throws lang::Exception "<file>:<line>: <message>". */
 [[noreturn]] void failAt(const DescriptionLine& line, const std::string& message);

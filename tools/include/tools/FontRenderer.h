@@ -44,7 +44,7 @@ struct FontDefinition
 	/** Code points in the order first named, without repeats; only the basic plane. */
 	std::vector<uint32_t> codePoints;
 
-	static FontDefinition parse(const std::vector<DescriptionLine>& lines);
+	static FontDefinition parse(const std::vector<DescriptionLine>& lines, const std::string& file);
 	static FontDefinition read(const std::string& path);
 };
 

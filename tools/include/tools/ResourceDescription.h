@@ -80,8 +80,8 @@ struct TextSection
 class ResourceDescription
 {
 public:
-	/** Parses the lines of a description file; file names are relative to its folder. */
-	ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& folder);
+	/** Parses the lines of the description file; the file names it holds are relative to its folder. */
+	ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& file);
 
 	const std::string& folder() const { return m_folder; }
 	const PictureSection* sheet() const { return m_sheet.get(); }
@@ -93,6 +93,7 @@ public:
 	static ResourceDescription read(const std::string& path);
 
 private:
+	std::string m_file;
 	std::string m_folder;
 	std::unique_ptr<PictureSection> m_sheet;
 	std::unique_ptr<PictureSection> m_font;
@@ -107,7 +108,7 @@ private:
 	void addGlyphRect(const DescriptionLine& line, PictureSection* font);
 	void openTexts(const DescriptionLine& line);
 	void addText(const DescriptionLine& line);
-	void finish(const std::vector<DescriptionLine>& lines);
+	void finish();
 };
 
 } // tools
