@@ -5,6 +5,11 @@
 -- it, the launcher with a marble, the title and a sound switch. Menus and levels come next;
 -- each screen is a table of update and draw functions in "screens", chosen by "screenName".
 
+-- The game table is these scripts' whole global environment; the standard library is reached
+-- through its field _G.
+local type, ipairs, pairs, tostring = _G.type, _G.ipairs, _G.pairs, _G.tostring
+local math, string, table = _G.math, _G.string, _G.table
+
 local TEXTS = "TEXTS_BASIC"
 
 -- Values that other scripts and the native side read; called once after this file has run.
