@@ -118,20 +118,17 @@ end
 local function drawMeadow()
 	local w, h = screenSize()
 	local groundY = h - 96
-	res.drawSprite("sky", 0, 0, "TOP", "LEFT", w, groundY)
+	res.drawSprite("sky", 0, 0, "TOP", "LEFT", w, h)
 	res.drawSprite("sun", w * 0.82, h * 0.18)
 	res.drawSprite("cloud_big", (clock * 14) % (w + 320) - 160, h * 0.2)
 	res.drawSprite("cloud_small", (clock * 22 + w * 0.6) % (w + 200) - 100, h * 0.33)
 	drawLayer("mountains", groundY - 40, clock * 4)
 	drawLayer("hills", groundY - 10, clock * 8)
 	drawLayer("trees", groundY + 4, clock * 16)
+	res.drawSprite("soil", 0, groundY + 60, "TOP", "LEFT", w, h - groundY - 60)
 	local x = 0
 	while x < w do
-		local y = groundY
-		while y < h do
-			res.drawSprite("ground", x, y, "TOP", "LEFT")
-			y = y + 64
-		end
+		res.drawSprite("ground", x, groundY - 4, "TOP", "LEFT")
 		x = x + 256
 	end
 	return groundY

@@ -54,6 +54,7 @@ TEST_F(ResourcePackerTest, EveryKindReadsBackThroughTheEngine)
 	tools::writePng(path("b.png"), marked(4, 4, BLUE));
 	tools::writePng(path("g65.png"), marked(8, 12, GREEN));
 	tools::writePng(path("g66.png"), marked(6, 12, GREEN));
+	tools::writePng(path("half.png"), marked(3, 3, 0x80FF4020u));
 	write("all.txt",
 		"# every kind in one file\n"
 		"sheet atlas.png\n"
@@ -61,6 +62,7 @@ TEST_F(ResourcePackerTest, EveryKindReadsBackThroughTheEngine)
 		"\tsprite b b.png pivot top-left\n"
 		"\tsprite c a.png\n"
 		"\tsprite d b.png pivot bottom\n"
+		"\tsprite e half.png\n"
 		"font glyphs.png leading 3 tracking 2\n"
 		"\tglyph 65 g65.png baseline 10\n"
 		"\tglyph U+0042 g66.png baseline 9\n"
@@ -86,7 +88,9 @@ TEST_F(ResourcePackerTest, EveryKindReadsBackThroughTheEngine)
 		int width, height, pivotX, pivotY;
 		uint32_t colour;
 	};
-	const Expected sprites[] = {{"a", 10, 6, 4, 5, RED}, {"b", 4, 4, 0, 0, BLUE}, {"c", 10, 6, 5, 3, RED}, {"d", 4, 4, 2, 4, BLUE}};
+	// Pictures are stored with premultiplied alpha: half-transparent 0xFF4020 becomes 0x80 0x80 0x20 0x10.
+	const Expected sprites[] = {{"a", 10, 6, 4, 5, RED}, {"b", 4, 4, 0, 0, BLUE}, {"c", 10, 6, 5, 3, RED},
+		{"d", 4, 4, 2, 4, BLUE}, {"e", 3, 3, 1, 1, 0x80802010u}};
 	for (const Expected& e : sprites)
 	{
 		SCOPED_TRACE(e.name);
@@ -139,12 +143,15 @@ TEST_F(ResourcePackerTest, TheSameInputGivesTheSameFiles)
 	EXPECT_EQ(picture, read("s.png"));
 }
 
-TEST_F(ResourcePackerTest, ASheetFromAReadyPictureKeepsItsRectanglesAndBytes)
+TEST_F(ResourcePackerTest, ASheetFromAReadyPictureKeepsItsRectangles)
 {
-	tools::writePng(path("src.png"), marked(32, 16, GREEN));
+	tools::writePng(path("src.png"), marked(32, 16, 0x40FFFFFFu));
 	write("r.txt", "sheet copy.png from src.png\n\trect left 0 0 16 16 8 8\n\trect right 16 0 16 16 0 0\n");
 	pack("r.txt", "r.sheet");
-	EXPECT_EQ(read("src.png"), read("copy.png"));
+	const tools::Bitmap copy = tools::readPng(path("copy.png"));
+	EXPECT_EQ(32, copy.width());
+	EXPECT_EQ(MARK, copy.argb(0, 0));
+	EXPECT_EQ(0x40404040u, copy.argb(31, 15));
 
 	HeadlessGL gl(16, 16);
 	lang::Ptr<gr::EGL_Context> context = gr::EGL_createContext(16, 16, gr::Context::ORIENTATION_0, &noPresent);

@@ -35,6 +35,16 @@ uint32_t Bitmap::argb(int x, int y) const
 	return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
 }
 
+void Bitmap::premultiply()
+{
+	for (size_t i = 0; i < m_rgba.size(); i += 4)
+	{
+		const unsigned a = m_rgba[i + 3];
+		for (size_t k = 0; k < 3; ++k)
+			m_rgba[i + k] = (unsigned char)((m_rgba[i + k] * a + 127) / 255);
+	}
+}
+
 void Bitmap::copyFrom(const Bitmap& src, int x, int y)
 {
 	for (int row = 0; row < src.height(); ++row)

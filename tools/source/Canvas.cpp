@@ -209,41 +209,6 @@ private:
 	Colour m_c1, m_c2;
 };
 
-/**
- * Gives fully transparent pixels next to covered ones the average colour of those neighbours
- * (still fully transparent), so that filtering at a sprite's edge blends towards its own colour
- * rather than towards black.
- */
-void bleedColours(Bitmap& bitmap)
-{
-	const int w = bitmap.width(), h = bitmap.height();
-	const Bitmap source = bitmap;
-	for (int y = 0; y < h; ++y)
-	{
-		for (int x = 0; x < w; ++x)
-		{
-			if (source.pixel(x, y)[3] != 0)
-				continue;
-			int sum[3] = {0, 0, 0}, count = 0;
-			for (int dy = -1; dy <= 1; ++dy)
-			{
-				for (int dx = -1; dx <= 1; ++dx)
-				{
-					const int nx = x + dx, ny = y + dy;
-					if (nx < 0 || ny < 0 || nx >= w || ny >= h || source.pixel(nx, ny)[3] == 0)
-						continue;
-					for (int k = 0; k < 3; ++k)
-						sum[k] += source.pixel(nx, ny)[k];
-					++count;
-				}
-			}
-			if (count > 0)
-				for (int k = 0; k < 3; ++k)
-					bitmap.pixel(x, y)[k] = (unsigned char)(sum[k] / count);
-		}
-	}
-}
-
 } // namespace
 
 std::unique_ptr<Shape> roundRect(float x, float y, float width, float height, float radius)
@@ -377,7 +342,6 @@ Bitmap Canvas::toBitmap() const
 				p[0] = p[1] = p[2] = 0;
 		}
 	}
-	bleedColours(bitmap);
 	return bitmap;
 }
 

@@ -51,15 +51,15 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 	{
 		const std::string from = joinPath(m_description.folder(), section.from);
 		m_inputs.push_back(from);
-		const std::string bytes = atLine(section.line, [&] { return readFile(from); });
-		const Bitmap picture = atLine(section.line, [&] { return decodePng(bytes, from); });
+		Bitmap picture = atLine(section.line, [&] { return readPng(from); });
 		for (const PictureItem& item : items)
 		{
 			if (item.x + item.width > picture.width() || item.y + item.height > picture.height())
 				failAt(item.line, "the rectangle reaches outside " + section.from + " (" + std::to_string(picture.width()) +
 					" by " + std::to_string(picture.height()) + " pixels)");
 		}
-		atLine(section.line, [&] { makeFolders(folderOf(imagePath)); writeFile(imagePath, bytes); });
+		picture.premultiply();
+		atLine(section.line, [&] { makeFolders(folderOf(imagePath)); writePng(imagePath, picture); });
 		return items;
 	}
 
@@ -78,7 +78,8 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 		order.push_back(&b);
 	std::vector<AtlasPlace> places;
 	AtlasPacker packer;
-	const Bitmap atlas = atLine(section.line, [&] { return packer.pack(order, places, section.image); });
+	Bitmap atlas = atLine(section.line, [&] { return packer.pack(order, places, section.image); });
+	atlas.premultiply();
 	for (size_t i = 0; i < items.size(); ++i)
 	{
 		items[i].x = places[i].x;

@@ -26,6 +26,12 @@ public:
 	/** The pixel packed as 0xAARRGGBB. */
 	uint32_t argb(int x, int y) const;
 
+	/**
+	 * Multiplies each pixel's colour by its alpha: the form in which the engine blends pictures
+	 * that have an alpha channel. Fully transparent pixels become 0.
+	 */
+	void premultiply();
+
 	/** Copies every pixel of src to (x, y), replacing what is there; src must fit. */
 	void copyFrom(const Bitmap& src, int x, int y);
 

@@ -13,7 +13,9 @@ namespace tools
  * "COMP" for the composites and "TEXT" for the texts, in this order (the text walk reads to the
  * end of the file, so "TEXT" comes last). Sheet and font pictures are written next to the
  * resource file under their image names: packed into an atlas from the pictures of their lines,
- * or copied from their "from" picture after every rectangle has been checked against it.
+ * or made from their "from" picture after every rectangle has been checked against it. The
+ * pictures are read as ordinary PNG files and written with premultiplied alpha, the form in
+ * which the engine blends pictures that have an alpha channel.
  */
 class ResourcePacker
 {
