@@ -1,7 +1,7 @@
 // The tool programs as the build runs them: a mistake ends with the program's name and the
 // message on standard error and status 1; arguments the program cannot use give its usage and 2.
 #include "ToolTestSupport.h"
-#include <tools/ShippedFile.h>
+#include <tools/ScriptPacker.h>
 #include <sys/wait.h>
 
 namespace

@@ -2,7 +2,7 @@
 // text as entry 0 of a 7z archive, enciphered with the data key. The text is compiled first; a
 // level is also run alone and must name its own file in "filename".
 #include <tools/Files.h>
-#include <tools/ShippedFile.h>
+#include <tools/ScriptPacker.h>
 #include <tools/ToolMain.h>
 
 namespace

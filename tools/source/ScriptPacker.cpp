@@ -1,4 +1,4 @@
-#include <tools/ShippedFile.h>
+#include <tools/ScriptPacker.h>
 #include <tools/SevenZipWriter.h>
 #include <CipherKeys.h>
 #include <encrypt.h>

@@ -1,5 +1,5 @@
-#ifndef TOOLS_SHIPPEDFILE_H
-#define TOOLS_SHIPPEDFILE_H
+#ifndef TOOLS_SCRIPTPACKER_H
+#define TOOLS_SCRIPTPACKER_H
 
 #include <string>
 #include <vector>

@@ -1,16 +1,16 @@
 // Shipped script and level files: packed as the game reads them (entry 0 of a 7z archive,
 // enciphered with the data key), checked before they are packed, and read back.
 #include "ToolTestSupport.h"
-#include <tools/ShippedFile.h>
+#include <tools/ScriptPacker.h>
 
 namespace
 {
 
 using tooltest::ToolTest;
 
-typedef ToolTest ShippedFileTest;
+typedef ToolTest ScriptPackerTest;
 
-TEST_F(ShippedFileTest, APackedFileReadsBackOnlyWithItsKey)
+TEST_F(ScriptPackerTest, APackedFileReadsBackOnlyWithItsKey)
 {
 	const std::string text = "level = 3\nname = \"Grüße\"\n";
 	const std::string shipped = tools::packShippedFile(text, "script.lua", tools::dataKey());
@@ -25,7 +25,7 @@ TEST_F(ShippedFileTest, APackedFileReadsBackOnlyWithItsKey)
 	EXPECT_NE("<no exception>", messageOf([&] { tools::unpackShippedFile(text, tools::dataKey(), "plain.lua"); }));
 }
 
-TEST_F(ShippedFileTest, KeysAreSixtyFourHexDigits)
+TEST_F(ScriptPackerTest, KeysAreSixtyFourHexDigits)
 {
 	tools::CipherKey key = {1, 2, 3};
 	EXPECT_FALSE(tools::keyFromHex("abc", key));
@@ -36,13 +36,13 @@ TEST_F(ShippedFileTest, KeysAreSixtyFourHexDigits)
 	EXPECT_EQ(0xFF, key[31]);
 }
 
-TEST_F(ShippedFileTest, ScriptsMustCompile)
+TEST_F(ScriptPackerTest, ScriptsMustCompile)
 {
 	EXPECT_EQ("<no exception>", messageOf([] { tools::checkScript("function f() return 1 end\n", "a.lua"); }));
 	EXPECT_EQ("demo/b.lua:2: '<eof>' expected near 'end'", messageOf([] { tools::checkScript("x = 1\nend\n", "demo/b.lua"); }));
 }
 
-TEST_F(ShippedFileTest, LevelsMustRunAloneAndNameTheirOwnFile)
+TEST_F(ScriptPackerTest, LevelsMustRunAloneAndNameTheirOwnFile)
 {
 	struct Case
 	{
