@@ -242,7 +242,7 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 		EXPECT_TRUE(res->getResources().getAudio("wood_rolling") != nullptr);
 		EXPECT_STREQ("Clatterbox", res->getResources().getString("TEXTS_BASIC", "TITLE").c_str());
 
-		game->call("update", 0.25f);
+		game->update(0.25f);
 		{
 			gr::Context::RenderScene scene(context);
 			context->clear(0xFF000000u, true, true, false);
