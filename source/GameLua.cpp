@@ -113,6 +113,8 @@ void GameLua::registerScriptFunctions()
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
 	registerWorldFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
 }
 
 void GameLua::publishTables()
