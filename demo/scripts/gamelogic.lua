@@ -26,6 +26,12 @@ function updateValues()
 	if type(highscores) ~= "table" then
 		highscores = {}
 	end
+	-- The tables that native code writes during play: destroyed blocks, the block score, and
+	-- the objects and joints of the level.
+	deadBlocks = {}
+	scoreTable = { blocks = { score = 0 } }
+	objects.world = objects.world or {}
+	objects.joints = objects.joints or {}
 	screenName = "title"
 	clock = 0
 	musicId = -1

@@ -201,23 +201,28 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 	EXPECT_FALSE(resourceFiles.empty());
 }
 
-TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
+/** The game object over the data folder, started as the application object starts it. */
+class StartedGame
 {
-	HeadlessGL gl(960, 640);
+public:
+	HeadlessGL gl{960, 640};
 	lang::Ptr<gr::EGL_Context> context = gr::EGL_createContext(960, 640, gr::Context::ORIENTATION_0, &noPresent);
 	gametest::RecordingAnalytics analytics;
-	GameFlurry::setClient(&analytics);
-	io::AppDataInputStream::setRootPath((scratch.path() + "/").c_str());
-	io::AppDataOutputStream::setRootPath((scratch.path() + "/").c_str());
 	gametest::QuietApp app;
-	app.setDataPath(data.c_str());
 	lua::LuaState lua;
-	{
-		lang::Ptr<game::LuaResources> res = new game::LuaResources(&lua, context);
-		res->getResources().setPath(app.path(""));
-		lang::Ptr<GameLua> game = new GameLua(&app, &res->getResources(), &lua, context);
+	lang::Ptr<game::LuaResources> res;
+	lang::Ptr<GameLua> game;
 
-		// The start-up order of the application object.
+	StartedGame(const std::string& data, const std::string& appData)
+	{
+		GameFlurry::setClient(&analytics);
+		io::AppDataInputStream::setRootPath(appData.c_str());
+		io::AppDataOutputStream::setRootPath(appData.c_str());
+		app.setDataPath(data.c_str());
+		res = new game::LuaResources(&lua, context);
+		res->getResources().setPath(app.path(""));
+		game = new GameLua(&app, &res->getResources(), &lua, context);
+
 		game->setTable("res", *res);
 		const char* paths[][2] = {{"imagePath", "images"}, {"fontPath", "fonts"}, {"audioPath", "audio"},
 			{"localizationPath", "localization"}, {"levelPath", "levels"}, {"scriptPath", "scripts"}};
@@ -228,45 +233,84 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 		game->loadLuaFile("scripts/gamecenter/iphonelite/achievements.lua", "", false, false);
 		game->loadLuaFile("scripts/loadlist.lua", "", false, false);
 		game->compile(app.path("scripts/gamelogic.lua"));
-		ASSERT_TRUE(analytics.events.empty()) << analytics.events.front();
+		if (!analytics.events.empty())
+			return;  // the game logic failed: the test reports it
 		game->createAssets();
 		res->getResources().loadLocale("TEXTS_BASIC", "en_EN");
 		res->getResources().useLocale("en_EN");
+	}
 
-		EXPECT_TRUE(analytics.events.empty()) << analytics.events.front();
-		EXPECT_TRUE(game->getTable("starTable").isTable("level1"));
-		EXPECT_TRUE(game->getTable("leaderboards").isString("total"));
-		EXPECT_TRUE(game->isTable("achievements"));
-		EXPECT_TRUE(game->isTable("loadList"));
-		EXPECT_TRUE(res->getResources().getAudioOutput() != nullptr);
-		EXPECT_TRUE(res->getResources().getAudio("wood_rolling") != nullptr);
-		EXPECT_STREQ("Clatterbox", res->getResources().getString("TEXTS_BASIC", "TITLE").c_str());
-
-		game->update(0.25f);
-		{
-			gr::Context::RenderScene scene(context);
-			context->clear(0xFF000000u, true, true, false);
-			game->draw();
-		}
-		context->present();
-		game->activate(false);
-		game->activate(true);
+	~StartedGame()
+	{
 		res->getResources().stopAudioOutput();
 		game = nullptr;
+		res = nullptr;
+		GameFlurry::setClient(nullptr);
+		io::AppDataInputStream::setRootPath("");
+		io::AppDataOutputStream::setRootPath("");
 	}
-	GameFlurry::setClient(nullptr);
-	io::AppDataInputStream::setRootPath("");
-	io::AppDataOutputStream::setRootPath("");
+};
+
+TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
+{
+	StartedGame started(data, scratch.path() + "/");
+	GameLua* game = started.game;
+	game::Resources& resources = started.res->getResources();
+	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	EXPECT_TRUE(game->getTable("starTable").isTable("level1"));
+	EXPECT_TRUE(game->getTable("leaderboards").isString("total"));
+	EXPECT_TRUE(game->isTable("achievements"));
+	EXPECT_TRUE(game->isTable("loadList"));
+	EXPECT_TRUE(resources.getAudioOutput() != nullptr);
+	EXPECT_TRUE(resources.getAudio("wood_rolling") != nullptr);
+	EXPECT_STREQ("Clatterbox", resources.getString("TEXTS_BASIC", "TITLE").c_str());
+
+	game->update(0.25f);
+	{
+		gr::Context::RenderScene scene(started.context);
+		started.context->clear(0xFF000000u, true, true, false);
+		game->draw();
+	}
+	started.context->present();
+	game->activate(false);
+	game->activate(true);
 
 	// The sky at the top left (its gradient starts at #5fa8e0), and a picture of many colours.
-	const uint32_t sky = gl.pixel(2, 2);
+	const uint32_t sky = started.gl.pixel(2, 2);
 	EXPECT_NEAR(0x5f, int((sky >> 16) & 0xff), 8);
 	EXPECT_NEAR(0xa8, int((sky >> 8) & 0xff), 8);
 	EXPECT_NEAR(0xe0, int(sky & 0xff), 8);
 	std::set<uint32_t> colours;
-	for (uint32_t p : gl.readPixels())
+	for (uint32_t p : started.gl.readPixels())
 		colours.insert(p);
 	EXPECT_GT(colours.size(), 200u);
+}
+
+TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
+{
+	StartedGame started(data, scratch.path() + "/");
+	GameLua* game = started.game;
+	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	game->loadLevel("levels/level1");
+
+	EXPECT_STREQ("level1.lua", game->getTable("loadedObjects").getString("filename").c_str());
+	EXPECT_TRUE(game->getTable("loadedObjects").getTable("world").isTable("grumbler_1"));
+	lua::LuaTable blockTable = game->getTable("blockTable");
+	for (const char* table : {"materials", "damageFactors", "themes", "groups"})
+		EXPECT_GT(blockTable.getTable(table).size(), 0) << table;
+	// A definition from every block file that has one, and the ground.
+	lua::LuaTable blocks = blockTable.getTable("blocks");
+	for (const char* definition : {"Ground", "grumbler_small", "bonus_star", "marble_red", "wood_square", "stone_beam",
+			 "glass_wedge", "ledge", "glass_ledge", "cloud_big"})
+		EXPECT_TRUE(blocks.isTable(definition)) << definition;
+	EXPECT_TRUE(game->getTable("particleTable").getTable("particles").isTable("splinters"));
+	EXPECT_STREQ("wood", blocks.getTable("wood_square").getString("material").c_str());
+
+	// Every block named by the level has a definition, and the level's theme sets up.
+	lua::LuaTable world = game->getTable("loadedObjects").getTable("world");
+	for (const char* name : {"floor_left", "post_left", "post_right", "roof", "pane", "grumbler_1", "grumbler_2"})
+		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
+	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndBundled, DemoDataTest, ::testing::Values(false, true),
