@@ -115,6 +115,7 @@ void GameLua::registerScriptFunctions()
 	registerWorldFunctions();
 	registerLevelFunctions();
 	registerThemeFunctions();
+	registerOnlineFunctions();
 }
 
 void GameLua::publishTables()
