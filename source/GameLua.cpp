@@ -115,6 +115,7 @@ void GameLua::registerScriptFunctions()
 	registerVersionFunctions();
 	registerNewsFunctions();
 	registerAnalyticsFunctions();
+	registerWorldFunctions();
 }
 
 void GameLua::publishTables()
@@ -145,6 +146,8 @@ void GameLua::createWorld()
 	m_world->SetAutoClearForces(false);
 	m_world->SetContactListener(this);
 	m_world->SetContactFilter(this);
+	// Told of the joints that Box2D destroys with their bodies, so that no record keeps one.
+	m_world->SetDestructionListener(this);
 }
 
 void GameLua::draw()

@@ -285,3 +285,31 @@ TEST_F(GameAppFrameTest, AudioStartsWithActivationUnlessTheSettingsSwitchItOff)
 		EXPECT_FALSE(audio::AudioSession::isActive()) << c.settings;
 	}
 }
+
+TEST_F(GameAppFrameTest, WhileAudioIsActiveEachFrameRestartsTheOutputUnlessTheSettingsSwitchItOff)
+{
+	const struct
+	{
+		const char* settings;
+		bool plays;
+	} cases[] = {{"settings = {}", true}, {"settings = { audioEnabled = false }", false}};
+	for (const auto& c : cases)
+	{
+		run(c.settings);
+		app->activateAudio(true);
+		app->scriptResources()->getResources().stopAudioOutput();
+		ASSERT_FALSE(audio::AudioSession::isActive());
+		frame();
+		EXPECT_EQ(c.plays, audio::AudioSession::isActive()) << c.settings;
+		app->activateAudio(false);
+	}
+}
+
+TEST_F(GameAppFrameTest, TheScreenIsClearedOpaqueInTheScriptsBackgroundColour)
+{
+	run("setBGColor(16, 32, 300)");
+	context->log.clear();
+	frame();
+	ASSERT_EQ(4u, context->log.size());
+	EXPECT_EQ("clear ff1020ff all", context->log[1]);
+}
