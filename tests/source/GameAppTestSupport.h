@@ -17,7 +17,7 @@ namespace gametest
 {
 
 /** The operating-system interface of the tests: answers the data root and records what the game asks. */
-class RecordingOS : public framework::OSInterface
+class DataRootOS : public framework::OSInterface
 {
 public:
 	lang::String root;
@@ -87,7 +87,7 @@ protected:
 	SessionRecordingAnalytics analytics;
 	GameAppiraterPrompt prompt{settingsForPrompt(), nullptr};
 	lang::Ptr<FrameContext> context = new FrameContext(640, 960);
-	RecordingOS os;
+	DataRootOS os;
 	framework::App::Configuration config;
 	std::unique_ptr<GameApp> app;
 
