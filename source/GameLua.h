@@ -425,6 +425,8 @@ public:
 	void latestVersionProc(lang::String url);
 	/** The body of the worker of "checkForUpdates": does nothing. */
 	void updateCheckProc();
+	/** Waits until the running update-notice worker has ended, without cancelling it. */
+	void waitForVersionRequest();
 
 	/** "createMektaNews": the news web view at (x, y) in points, unless one exists. */
 	void createMektaNews(float x, float y, float width, float height);

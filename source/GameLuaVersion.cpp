@@ -136,6 +136,11 @@ void GameLua::stopVersionRequest()
 	m_versionCancellation.reset();
 }
 
+void GameLua::waitForVersionRequest()
+{
+	m_versionThread = nullptr;
+}
+
 void GameLua::deliverVersionNotice()
 {
 	if (!m_versionReceived.load(std::memory_order_acquire))
