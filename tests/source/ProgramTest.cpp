@@ -40,6 +40,10 @@ TEST_F(ProgramTest, RunsTheGameHeadlessForItsFramesAndSavesTheSettings)
 	EXPECT_EQ(0, runProgram({"--headless", "--frames", "60", "--data", root, "--app-data", appData}));
 	EXPECT_EQ("", errors);
 	EXPECT_EQ("frames = 60\n", savedSettings());
+
+	// The engine's debug log goes to stderr when asked for.
+	EXPECT_EQ(0, runProgram({"--headless", "--frames", "1", "--debug-log", "--data", root, "--app-data", appData}));
+	EXPECT_NE(std::string::npos, errors.find("Can't find bundle, using files directly...\n")) << errors;
 }
 
 TEST_F(ProgramTest, FailuresAtStartUpOrInAFrameEndItWithAMessageAndAFailure)
