@@ -1,8 +1,10 @@
 #include "GameApp.h"
 #include "GameAppirater.h"
+#include "GameCenter.h"
 #include "GameFlurry.h"
 #include "GameFlurryKeys.h"
 #include "GameLua.h"
+#include "iAdDelegate.h"
 #include <framework/OSInterface.h>
 #include <game/LuaResources.h>
 #include <gr/Context.h>
@@ -108,6 +110,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 
 	clearKeys();
 	startAnalytics();
+	startGameCenter(context);
 
 	m_game->createAssets();
 	game::Resources& resources = m_resources->getResources();
@@ -120,11 +123,14 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	m_state.smoothZoomElapsed = -1.f;
 	m_state.smoothZoomDuration = -1.f;
 	m_state.smoothZoomEnabled = true;
+	startAds();
 }
 
 GameApp::~GameApp()
 {
 	GameFlurry::endSession();
+	m_gameCenter.reset();
+	m_iAd.reset();
 	s_datapath = "";
 	// Every script table goes before the script state; the game object saves its settings.
 	m_resources = nullptr;
@@ -213,6 +219,28 @@ void GameApp::clearKeys()
 void GameApp::startAnalytics()
 {
 	GameFlurry::startSession(GameFlurryKeys::current().forEdition(s_liteVersion).c_str());
+}
+
+void GameApp::startGameCenter(gr::Context* context)
+{
+	// The bridge reaches the game object as it is made, so the scripts may ask for a sign-in at once.
+	m_gameCenter.reset(new GameCenter(this, m_game, context));
+	const bool supported = GameCenter::isGameCenterAvailable();
+	m_game->setBoolean("gameCenterSupported", supported);
+	if (supported)
+		m_gameCenter->firstInit();
+	else
+		lang::Debug::printf("GameCenter support not available.\n");
+}
+
+void GameApp::startAds()
+{
+	m_iAd.reset(new iAdDelegate(this, m_game));
+	m_game->prepareiAd(m_iAd.get());
+	const bool supported = m_iAd->iAdsSupported();
+	m_game->setBoolean("iAdsSupported", supported);
+	if (!supported)
+		lang::Debug::printf("iAd support not available \n");
 }
 
 void GameApp::setStartVolume()

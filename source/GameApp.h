@@ -4,6 +4,7 @@
 #include "GameAppState.h"
 #include <framework/App.h>
 #include <lang/Ptr.h>
+#include <memory>
 
 namespace game
 {
@@ -26,13 +27,15 @@ namespace pf
 class Accelerometer;
 }
 
+class GameCenter;
 class GameLua;
+class iAdDelegate;
 
 /**
  * The game's application object. Its construction builds the whole game in a fixed order: the
  * script state, the accelerometer, the resource table "res", the file bundle, the game object,
- * the scripts' start-up values and scripts, the game logic, the analytics session, the start-up
- * assets, the locale and the volume. Each frame it advances the zoom, publishes the keys,
+ * the scripts' start-up values and scripts, the game logic, the analytics session, the
+ * leaderboard bridge, the start-up assets, the locale, the volume and the ad banner's switch. Each frame it advances the zoom, publishes the keys,
  * applies the volume keys, turns the screen with the device, switches the resolution on request
  * and runs the game object's update and drawing; it passes activation on to the game object, the
  * accelerometer, the rating prompt and the audio.
@@ -81,6 +84,8 @@ private:
 	InstalledBundle m_fileBundle;
 	lang::Ptr<lua::LuaState> m_lua;
 	lang::Ptr<GameLua> m_game;
+	std::unique_ptr<GameCenter> m_gameCenter;
+	std::unique_ptr<iAdDelegate> m_iAd;
 	lang::Ptr<pf::Accelerometer> m_accelerometer;
 	lang::Ptr<game::LuaResources> m_resources;
 	bool m_keyPressed[KEY_COUNT];
@@ -96,6 +101,8 @@ private:
 	void loadGameLogic();
 	void clearKeys();
 	void startAnalytics();
+	void startGameCenter(gr::Context* context);
+	void startAds();
 	void setStartVolume();
 
 	void advanceSmoothZoom(float dt);

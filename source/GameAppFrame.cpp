@@ -1,5 +1,7 @@
 #include "GameApp.h"
+#include "GameCenter.h"
 #include "GameLua.h"
+#include "iAdDelegate.h"
 #include <framework/OSInterface.h>
 #include <game/LuaResources.h>
 #include <gr/Context.h>
@@ -140,6 +142,10 @@ void GameApp::turnTo(int orientation)
 	const gr::Context::OrientationType o = gr::Context::OrientationType(orientation);
 	if (osInterface() != nullptr)
 		osInterface()->setOrientation(o);
+	if (m_gameCenter)
+		m_gameCenter->setOrientation(orientation);
+	if (m_iAd)
+		m_iAd->setOrientation();
 	gCurrentOrientation = orientation;
 	if (gOrientationObserver != nullptr)
 		gOrientationObserver->onOrientationChanged(o);

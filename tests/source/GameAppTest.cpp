@@ -1,4 +1,6 @@
 #include "GameAppTestSupport.h"
+#include <AdService.h>
+#include <GameService.h>
 #include <game/LuaResources.h>
 #include <io/FileBundle.h>
 #include <lua/LuaException.h>
@@ -181,4 +183,67 @@ TEST_F(GameAppTest, OtherStartUpScriptsMayFailButTheStartUpAssetsMayNot)
 	const std::string message = messageOf<lua::LuaException>([&] { start(); });
 	EXPECT_NE(std::string::npos, message.find("no assets")) << message;
 	EXPECT_FALSE(framework::App::initialized());
+}
+
+namespace
+{
+
+/** A game service that exists and counts the sign-ins asked of it; it answers nothing. */
+class AvailableService : public GameService
+{
+public:
+	int signIns = 0;
+
+	bool isAvailable() override { return true; }
+	bool isLocalPlayerAuthenticated() override { return false; }
+	lang::String localPlayerID() override { return ""; }
+	lang::String localPlayerAlias() override { return ""; }
+	void authenticateLocalPlayer(Completion) override { ++signIns; }
+	void setAuthenticationObserver(std::function<void()>) override {}
+	void loadCategories(CategoriesCompletion) override {}
+	void loadScores(const lang::String&, int, int, ScoresCompletion) override {}
+	void reportScore(const lang::String&, int64_t, Completion) override {}
+	void reportAchievement(const lang::String&, double, Completion) override {}
+	void loadAchievements(AchievementsCompletion) override {}
+	void loadAchievementDescriptions(DescriptionsCompletion) override {}
+	bool presentView(View, std::function<void()>) override { return false; }
+	void dismissView(View) override {}
+	void showAlert(const lang::String&, const lang::String&) override {}
+};
+
+/** An advertising service that exists but has no banners to give. */
+class SupportedAds : public AdService
+{
+public:
+	bool isSupported() override { return true; }
+	lang::String systemVersion() override { return "4.3"; }
+	AdBannerView* createBanner(BannerSize, const BannerEvents&) override { return nullptr; }
+};
+
+} // namespace
+
+TEST_F(GameAppTest, TheOnlineServicesJoinTheStartUpAndTheScriptsLearnWhetherTheyExist)
+{
+	shipGame();
+	AvailableService service;
+	SupportedAds ads;
+	const struct
+	{
+		GameService* gameService;
+		AdService* adService;
+		bool gameCenter, iAds;
+	} cases[] = {{nullptr, nullptr, false, false}, {&service, &ads, true, true}};
+	for (const auto& c : cases)
+	{
+		GameService::setCurrent(c.gameService);
+		AdService::setCurrent(c.adService);
+		start();
+		EXPECT_EQ(c.gameCenter, game().isBoolean("gameCenterSupported") && game().getBoolean("gameCenterSupported"));
+		EXPECT_EQ(c.iAds, game().isBoolean("iAdsSupported") && game().getBoolean("iAdsSupported"));
+		app.reset();
+	}
+	// The start-up's sign-in, without an alert on failure.
+	EXPECT_EQ(1, service.signIns);
+	GameService::setCurrent(nullptr);
+	AdService::setCurrent(nullptr);
 }
