@@ -116,6 +116,8 @@ void GameLua::registerScriptFunctions()
 	registerNewsFunctions();
 	registerAnalyticsFunctions();
 	registerWorldFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
 }
 
 void GameLua::publishTables()

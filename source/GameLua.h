@@ -446,6 +446,35 @@ public:
 	/** Why the game logic did not load ("" when it loaded or was not tried). */
 	const lang::String& gameLogicError() const { return m_gameLogicError; }
 
+	// ---- Levels and themes: loading, saving, the theme's layers and their theme sprites ----
+
+	/**
+	 * Script function "loadLevel": empties the world, reloads the script data files and reads
+	 * the shipped level file name + ".lua" into "loadedObjects". A level that cannot be read
+	 * leaves the previous "loadedObjects"; refused while the world is locked.
+	 */
+	void loadLevel(lang::String name);
+	/** Script function "saveLevel": writes the level set up in "objects" as Lua text. */
+	void saveLevel(lang::String name);
+	/** True only while a level loads: the contact model then ignores every contact. */
+	bool isLevelLoading() const { return m_levelLoading; }
+
+	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
+	void setTheme(lang::String name);
+	// Theme sprites on the layer of a combined index (background layers first); an index
+	// outside the layers raises a script error. A name that the layer lacks changes nothing.
+	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
+		float scaleX, float scaleY, float angle, float layer, float spin, bool mirror);
+	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
+		float angle, float layer);
+	void removeThemeSprite(lang::String name, float layer);
+	void setThemeSprite(lang::String name, lang::String spriteName, float layer);
+	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
+	void rotateThemeSprites(float dt);
+	/** The theme's colours, r, g and b from 0 to 255. */
+	const float* skyColor() const { return m_skyColor; }
+	const float* groundColor() const { return m_groundColor; }
+
 private:
 	// Update-notice state, written by the notice's thread: the texts before the flag (release),
 	// read by the frame after the flag (acquire).
@@ -531,7 +560,7 @@ private:
 	lang::Array<jointData> m_timerJoints;
 
 	void registerJointFunctions();
-	void createJoint(lua_State* lua, const lua::LuaTable& description);
+	void createJoint(const lua::LuaTable& description);
 	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
 	struct JointRemoval
 	{
@@ -641,6 +670,12 @@ private:
 	void SayGoodbye(b2Joint* joint) override;
 	/** Fixtures go with their bodies; the records are freed by removal. */
 	void SayGoodbye(b2Fixture*) override {}
+
+	// Levels and themes.
+	void registerLevelFunctions();
+	void registerThemeFunctions();
+	/** Destroys every physics object with its body and joints, and forgets every joint. */
+	void clearLevelObjects();
 
 	void buildKeys();
 	void registerScriptFunctions();
