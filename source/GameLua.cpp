@@ -118,6 +118,7 @@ void GameLua::registerScriptFunctions()
 	registerWorldFunctions();
 	registerLevelFunctions();
 	registerThemeFunctions();
+	registerOnlineFunctions();
 }
 
 void GameLua::publishTables()

@@ -475,6 +475,48 @@ public:
 	const float* skyColor() const { return m_skyColor; }
 	const float* groundColor() const { return m_groundColor; }
 
+	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
+
+	/** One leaderboard row as the game-service bridge hands it over. */
+	struct ScoreData
+	{
+		lang::String playerID;
+		lang::String alias;
+		int32_t rank = 0;
+		int32_t score = 0;
+		lang::String formattedValue;
+		lang::String category;
+	};
+
+	/** One achievement as the bridge hands it over: its description or the player's progress. */
+	struct AchievementData
+	{
+		lang::String identifier;
+		lang::String title;
+		lang::String achievedDescription;
+		bool completed = false;
+		bool hidden = false;
+		float percentComplete = 0;
+	};
+
+	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
+	void hideLoadingInitGameCenter();
+	/** The service is not supported: signed out and "gameCenterSupported" false. */
+	void removeSupport();
+	void removeGameCenter();
+	void getLeaderboardCategories();
+	void getAchievements();
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardScores(lang::Array<ScoreData> scores, lang::String category, int range, int localRank,
+		int localScore);
+	void highScoresPosted(lang::String category);
+	void setAchievementMetaData(lang::Array<AchievementData> achievements);
+	void setAchievements(lang::Array<AchievementData> achievements);
+	void showAchievementPopUp(lang::String id);
+	void stopMainMenuAnimation(lang::String which);
+
 private:
 	// Update-notice state, written by the notice's thread: the texts before the flag (release),
 	// read by the frame after the flag (acquire).
@@ -591,6 +633,20 @@ private:
 		bool withTimers, bool destroyJoints);
 	/** Checks a joint description's numbers before Box2D sees them. */
 	void checkJointNumbers(int type, const lua::LuaTable& description) const;
+
+	// Script functions of the game-service bridge and the ad banner.
+	void registerOnlineFunctions();
+	void initGameCenter();
+	void showLeaderboards();
+	void showAchievements();
+	void postHighscore(lang::String category, float score);
+	void unlockAchievement(lang::String id, lang::String text);
+	void getLeaderboardScoresForRange(lang::String category, float from, float count);
+	void getLeaderboardScoresForPlayers();
+	void enableiAds();
+	void disableiAds();
+	/** The ad requests of other editions: nothing to do in this one. */
+	void ignoreAdRequest();
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();

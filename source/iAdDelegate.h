@@ -22,7 +22,7 @@ class iAdDelegate : private framework::AppActivationListener
 {
 public:
 	iAdDelegate(framework::App* app, GameLua* game);
-	~iAdDelegate();
+	virtual ~iAdDelegate();
 
 	/** Whether the system offers the advertising service. */
 	bool iAdsSupported();

@@ -48,12 +48,18 @@ TEST_F(OnlineDefaultsTest, TheProgramHasNoAdsAndItsBannerSwitchDoesNothingVisibl
 	EXPECT_EQ(0, framework::MainQueue::runPending());
 }
 
-TEST_F(OnlineDefaultsTest, TheBridgeIsBuiltWithThePlatformsOwnService)
+TEST_F(OnlineDefaultsTest, TheBridgeSignsTheLocalPlayerInWithThePlatformsOwnService)
 {
+	run("calls = ''\n"
+		"function enableGameCenter() calls = calls .. 'enable;' end\n"
+		"function hideLoadingInitGameCenter() calls = calls .. 'hide;' end");
 	GameCenter bridge(app.get(), game.ptr(), &context);
 	EXPECT_EQ(&GameService::platformService(), &GameService::current());
+	EXPECT_TRUE(GameCenter::isGameCenterAvailable());
 	bridge.firstInit();
 	bridge.setOrientation(3);
+	EXPECT_FALSE(game->isBoolean("gameCenterEnabled")) << "answers wait for the main thread";
 	framework::MainQueue::runPending();
-	EXPECT_FALSE(game->isBoolean("gameCenterEnabled"));
+	EXPECT_TRUE(game->getBoolean("gameCenterEnabled"));
+	EXPECT_STREQ("enable;hide;", game->getString("calls").c_str());
 }
