@@ -211,11 +211,18 @@ public:
 	void showAlert(const lang::String&, const lang::String&) override {}
 };
 
-/** An advertising service that exists but has no banners to give. */
+class MissingService : public AvailableService
+{
+public:
+	bool isAvailable() override { return false; }
+};
+
+/** An advertising service that exists (or not) but has no banners to give. */
 class SupportedAds : public AdService
 {
 public:
-	bool isSupported() override { return true; }
+	bool supported = true;
+	bool isSupported() override { return supported; }
 	lang::String systemVersion() override { return "4.3"; }
 	AdBannerView* createBanner(BannerSize, const BannerEvents&) override { return nullptr; }
 };
@@ -226,13 +233,16 @@ TEST_F(GameAppTest, TheOnlineServicesJoinTheStartUpAndTheScriptsLearnWhetherThey
 {
 	shipGame();
 	AvailableService service;
+	MissingService missing;
 	SupportedAds ads;
+	SupportedAds noAds;
+	noAds.supported = false;
 	const struct
 	{
 		GameService* gameService;
 		AdService* adService;
 		bool gameCenter, iAds;
-	} cases[] = {{nullptr, nullptr, false, false}, {&service, &ads, true, true}};
+	} cases[] = {{&missing, &noAds, false, false}, {&service, &ads, true, true}};
 	for (const auto& c : cases)
 	{
 		GameService::setCurrent(c.gameService);
@@ -242,8 +252,9 @@ TEST_F(GameAppTest, TheOnlineServicesJoinTheStartUpAndTheScriptsLearnWhetherThey
 		EXPECT_EQ(c.iAds, game().isBoolean("iAdsSupported") && game().getBoolean("iAdsSupported"));
 		app.reset();
 	}
-	// The start-up's sign-in, without an alert on failure.
+	// The start-up's sign-in, only where the service exists.
 	EXPECT_EQ(1, service.signIns);
+	EXPECT_EQ(0, missing.signIns);
 	GameService::setCurrent(nullptr);
 	AdService::setCurrent(nullptr);
 }
