@@ -40,6 +40,8 @@ TEST_F(GameAppTest, StartUpRunsTheScriptsInOrderAndPublishesTheStartUpValues)
 	EXPECT_TRUE(game().isBoolean("isHDVersion"));
 	EXPECT_FALSE(game().getBoolean("isHDVersion"));
 	EXPECT_TRUE(game().isTable("res"));
+	// The scripts' particle table is theirs in the game table too, not only a global.
+	EXPECT_TRUE(game().isTable("particles"));
 	// Published, then cleared: a second start-up needs configure again.
 	EXPECT_TRUE(GameApp::startUpTextsCleared());
 
