@@ -21,8 +21,8 @@ themeSprites = {
 world = {
 	launcher = { name = "launcher", definition = "launcher", x = 8, y = 0, angle = 0 },
 	ramp = { name = "ramp", definition = "wood_wedge", x = 33, y = -1, angle = 0 },
-	base_left = { name = "base_left", definition = "stone_square", x = 37, y = -1, angle = 0 },
-	base_right = { name = "base_right", definition = "stone_square", x = 47, y = -1, angle = 0 },
+	base_left = { name = "base_left", definition = "stone_square", x = 39, y = -1, angle = 0 },
+	base_right = { name = "base_right", definition = "stone_square", x = 45, y = -1, angle = 0 },
 	floor = { name = "floor", definition = "stone_beam", x = 42, y = -2.5, angle = 0 },
 	wall_left = { name = "wall_left", definition = "wood_plank", x = 38.5, y = -5, angle = 1.5707964 },
 	wall_right = { name = "wall_right", definition = "wood_plank", x = 45.5, y = -5, angle = 1.5707964 },

@@ -46,24 +46,36 @@ function updateValues()
 	clock = 0
 end
 
--- Loads everything that loadlist.lua names, through the resource table "res". A file that is
--- missing or damaged stops the start with the loader's message, which names the file.
+-- Loads one file through a function of "res". A file that is missing or damaged stops the
+-- start with the loader's message, with the file's name in front where the message lacks it.
+local function loadFile(file, load, ...)
+	local ok, message = _G.pcall(load, file, ...)
+	if not ok then
+		message = _G.tostring(message)
+		if not _G.string.find(message, file, 1, true) then
+			message = file .. ": " .. message
+		end
+		error(message, 0)
+	end
+end
+
+-- Loads everything that loadlist.lua names, through the resource table "res".
 function createStartUpAssets()
 	res.createAudioOutput(2, 16, 44100)
 	for _, file in ipairs(loadList.sheets) do
-		res.createSpriteSheet(imagePath .. "/" .. file)
+		loadFile(imagePath .. "/" .. file, res.createSpriteSheet)
 	end
 	for _, file in ipairs(loadList.composites) do
-		res.createCompoSpriteSet(imagePath .. "/" .. file)
+		loadFile(imagePath .. "/" .. file, res.createCompoSpriteSet)
 	end
 	for _, file in ipairs(loadList.fonts) do
-		res.createBitmapFont(fontPath .. "/" .. file)
+		loadFile(fontPath .. "/" .. file, res.createBitmapFont)
 	end
 	for _, file in ipairs(loadList.texts) do
-		res.createTextGroupSet(localizationPath .. "/" .. file, false)
+		loadFile(localizationPath .. "/" .. file, res.createTextGroupSet, false)
 	end
 	for _, sound in ipairs(loadList.sounds) do
-		res.createAudio(audioPath .. "/" .. sound.file, sound.name, sound.stream == true)
+		loadFile(audioPath .. "/" .. sound.file, res.createAudio, sound.name, sound.stream == true)
 	end
 	ui.setUpAudio()
 	setBGColor(95, 168, 224)

@@ -16,9 +16,14 @@ local function loadBackdrop()
 	G.loadedObjects = nil
 	G.loadLevel(G.levelPath .. "/" .. BACKDROP)
 	local data = G.loadedObjects
-	hasBackdrop = type(data) == "table" and G.modules.world.check(data) == nil
+	local file = G.levelPath .. "/" .. BACKDROP .. ".lua"
+	local problem = "it is missing or damaged"
+	if type(data) == "table" then
+		problem = G.modules.world.check(data)
+	end
+	hasBackdrop = problem == nil
 	if not hasBackdrop then
-		util.report("the level file " .. G.levelPath .. "/" .. BACKDROP .. ".lua is missing or damaged; the menu goes on without its scene")
+		util.report("the menu goes on without its scene: the level file " .. file .. " cannot be shown: " .. problem)
 		return
 	end
 	G.modules.world.build(data)
@@ -40,6 +45,10 @@ function enter()
 		G.enableiAds()
 	end
 	progress.requestBoard()
+	for _, level in ipairs(G.levelList) do
+		local score, stars = progress.best(level.key)
+		util.event(_G.string.format("best of %s: %s points, %d stars", level.key, util.number(score), stars))
+	end
 end
 
 local function layout()

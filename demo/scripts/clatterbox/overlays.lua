@@ -5,7 +5,10 @@ local G = gamelua
 local math, ipairs = _G.math, _G.ipairs
 local util, ui, progress = G.modules.util, G.modules.ui, G.modules.progress
 
-local PANEL_W, PANEL_H = 320, 200        -- the panel sprite's size
+-- The panel picture stretched over a box of the design screen centred on (cx, cy).
+local function panel(cx, cy, w, h)
+	G.res.drawSprite("panel", cx - w / 2, cy - h / 2, "TOP", "LEFT", w, h)
+end
 
 -- The pause menu.
 local pauseButtons = nil
@@ -41,7 +44,7 @@ function drawPause()
 	ui.veil(0.45)
 	ui.designSpace()
 	local cx, cy = ui.width / 2, ui.height / 2
-	G.res.drawSprite("panel", cx, cy, "VCENTER", "HCENTER", PANEL_W * 1.7, PANEL_H)
+	panel(cx, cy, 560, 220)
 	ui.text("PAUSED", cx, cy - 50, "title")
 	for i = 1, 3 do
 		ui.drawButton(pauseButtons[i])
@@ -97,7 +100,7 @@ function drawResults()
 	ui.veil(0.45)
 	ui.designSpace()
 	local cx, cy = ui.width / 2, ui.height / 2
-	G.res.drawSprite("panel", cx, cy, "VCENTER", "HCENTER", PANEL_W * 1.7, PANEL_H * 2)
+	panel(cx, cy + 10, 560, 420)
 	ui.text(results.cleared and "LEVEL_CLEARED" or "LEVEL_FAILED", cx, cy - 150, "title")
 	for i = 1, 3 do
 		local x, y = starPoint(i)

@@ -82,6 +82,7 @@ function enter(i)
 	camera.apply()
 	pauseButton = ui.button("button_pause", ui.width - 50, 50)
 	G.logFlurryEventWithParam("Level started", "level", entry.key)
+	util.event("level " .. entry.key .. " started")
 	setState("intro")
 	return true
 end
@@ -121,6 +122,7 @@ local function launch(x, y, vx, vy)
 	G.addPuffToTrajectory(1, x * UNIT, y * UNIT)
 	flight = { name = name, flyer = flyer, time = 0, lastX = x, lastY = y, hit = false, trick = false, slow = 0 }
 	ui.sound("launch", 1, 1)
+	util.event(_G.string.format("marble %d (%s) launched at %.2f %.2f", shots, t.definition, vx, vy))
 	setState("flight")
 end
 
@@ -208,6 +210,9 @@ local function finish(cleared)
 	local score = totalScore()
 	local stars, newBest = progress.recordResult(entry, score, cleared, world.glassBroken)
 	local best = progress.best(entry.key)
+	util.event(_G.string.format("level %s %s with %s points and %d stars", entry.key, cleared and "cleared" or "failed",
+		util.number(score), stars))
+	util.event("poses: " .. world.poses())
 	G.setPhysicsEnabled(false)
 	G.setGameOn(false)
 	overlays.openResults(cleared, score, stars, newBest, best, G.levelList[index + 1] ~= nil)

@@ -180,12 +180,18 @@ function achievementShown(id)
 			icon = achievement.icon
 		end
 	end
+	-- Our own text for it, else the service's title, else a plain notice.
 	local title = "ACHIEVEMENT"
 	local gameCenter = G.gameCenter
 	if type(gameCenter) == "table" and type(gameCenter.achievements) == "table"
 		and type(gameCenter.achievements[id]) == "table" and type(gameCenter.achievements[id].title) == "string"
-		and gameCenter.achievements[id].title ~= "" then
+		and gameCenter.achievements[id].title ~= "" and gameCenter.achievements[id].title ~= id then
 		title = gameCenter.achievements[id].title
+	end
+	for _, achievement in pairs(G.achievements) do
+		if achievement.id == id and type(achievement.text) == "string" then
+			title = achievement.text
+		end
 	end
 	G.modules.ui.showToast(title, icon, 3)
 	G.modules.ui.sound("star")

@@ -40,6 +40,12 @@ function report(text)
 	gamelua.print("Clatterbox: " .. text .. "\n")
 end
 
+-- What happens in play, in the debug log (the program's --debug-log shows it): levels started
+-- and ended, marbles launched, what broke. Tests of the whole game read these lines.
+function event(text)
+	gamelua.print("Clatterbox: " .. text .. "\n")
+end
+
 -- Pseudo-random numbers of our own, the same in every run (the timing of blinks and the like).
 -- Script numbers are single floats, so the generator stays below 2^24 at every step.
 local seed = 4321

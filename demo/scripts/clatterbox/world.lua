@@ -32,8 +32,22 @@ end
 local NATIVE_MATERIALS = { wood = "wood", rock = "rock", light = "light", immovable = "immovable",
 	marble = "character" }
 
--- What is wrong with a level table, or nil when it can be built.
+-- The data files that every level load reads (into blockTable and particleTable) and that a
+-- level cannot do without. A damaged file leaves its table missing.
+local DATA_FILES = {
+	{ "materials", "materials.lua" }, { "damageFactors", "damagefactors.lua" }, { "themes", "themes.lua" },
+}
+
+-- What is wrong with a level table or the data it needs, or nil when it can be built.
 function check(data)
+	for _, entry in ipairs(DATA_FILES) do
+		if type(G.blockTable[entry[1]]) ~= "table" then
+			return "the data file " .. G.scriptPath .. "/" .. entry[2] .. " is missing or damaged"
+		end
+	end
+	if type(G.particleTable) ~= "table" or type(G.particleTable.particles) ~= "table" then
+		return "the data file " .. G.scriptPath .. "/particles.lua is missing or damaged"
+	end
 	if type(data.world) ~= "table" then
 		return "it has no table \"world\""
 	end
@@ -278,6 +292,11 @@ local function destroy(name, t, broken)
 		score = score + points
 		popup(x, y, points)
 	end
+	if t.creature then
+		util.event("grumbler " .. name .. " knocked out")
+	elseif broken then
+		util.event(name .. " broke")
+	end
 	G.removeJointsFromObject(name)
 	G.removeObject(name)
 	G.objects.world[name] = nil
@@ -398,6 +417,18 @@ function update(dt)
 			_G.table.remove(popups, i)
 		end
 	end
+end
+
+-- The poses of the objects still in the world, sorted by name: "name x y angle; ...".
+function poses()
+	local parts = {}
+	for _, name in ipairs(util.sortedKeys(G.objects.world)) do
+		local t = G.objects.world[name]
+		if type(t.mass) == "number" and t.mass > 0 then
+			parts[#parts + 1] = _G.string.format("%s %.4f %.4f %.4f", name, t.x, t.y, G.getAngle(name))
+		end
+	end
+	return _G.table.concat(parts, "; ")
 end
 
 -- Ropes (distance joints) behind the objects, in world pixels.
