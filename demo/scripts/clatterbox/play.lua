@@ -29,6 +29,9 @@ local function setState(name)
 	state = name
 	stateTime = 0
 	calmTime = 0
+	if name == "aim" then
+		util.event("marble " .. (shots + 1) .. " ready")
+	end
 end
 
 local function cameraData(key, default)
@@ -220,9 +223,10 @@ local function finish(cleared)
 end
 
 function pause()
-	if state ~= "results" and state ~= "none" then
+	if state ~= "results" and state ~= "none" and not paused then
 		paused = true
 		G.setPhysicsEnabled(false)
+		util.event("paused with " .. util.number(totalScore()) .. " points; poses: " .. world.poses())
 	end
 end
 
