@@ -115,7 +115,7 @@ end
 -- The application goes to the background: sound stops and a level in play pauses.
 function gamePaused()
 	ui.stopMusic()
-	if screen == "play" then
+	if screen == "play" and isPhysicsEnabled() then
 		modules.play.pause()
 	end
 end

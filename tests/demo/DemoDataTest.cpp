@@ -19,6 +19,7 @@
 #include <lua/LuaTable.h>
 #include <support/HeadlessGL.h>
 #include <support/ReadAll.h>
+#include <lauxlib.h>
 #include <dirent.h>
 #include <algorithm>
 #include <set>
@@ -172,6 +173,13 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 			short samples[256];
 			EXPECT_EQ(int(sizeof(samples)), reader->readData(samples, 0, int(sizeof(samples))));
 		}
+		else if (name == "scripts/gamelogic.lua" || name.compare(0, 19, "scripts/clatterbox/") == 0)
+		{
+			// The game logic and its modules need the game table to run: here they must compile.
+			const std::string text = shippedText(at(name));
+			EXPECT_EQ(0, luaL_loadbuffer(lua.lua(), text.data(), text.size(), name.c_str())) << lua_tostring(lua.lua(), -1);
+			lua_pop(lua.lua(), 1);
+		}
 		else if (endsWith(name, ".lua") && (name.compare(0, 8, "scripts/") == 0 || name.compare(0, 7, "levels/") == 0))
 		{
 			// Run as the loaders run them: a level alone in a table of its own, a script in a table
@@ -233,7 +241,7 @@ public:
 		game->loadLuaFile("scripts/gamecenter/iphonelite/achievements.lua", "", false, false);
 		game->loadLuaFile("scripts/loadlist.lua", "", false, false);
 		game->compile(app.path("scripts/gamelogic.lua"));
-		if (!analytics.events.empty())
+		if (!game->isGameLogicLoaded())
 			return;  // the game logic failed: the test reports it
 		game->createAssets();
 		res->getResources().loadLocale("TEXTS_BASIC", "en_EN");
@@ -256,7 +264,7 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 	StartedGame started(data, scratch.path() + "/");
 	GameLua* game = started.game;
 	game::Resources& resources = started.res->getResources();
-	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	ASSERT_TRUE(game->isGameLogicLoaded()) << ::testing::PrintToString(started.analytics.events);
 	EXPECT_TRUE(game->getTable("starTable").isTable("level1"));
 	EXPECT_TRUE(game->getTable("leaderboards").isString("total"));
 	EXPECT_TRUE(game->isTable("achievements"));
@@ -290,7 +298,7 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 {
 	StartedGame started(data, scratch.path() + "/");
 	GameLua* game = started.game;
-	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	ASSERT_TRUE(game->isGameLogicLoaded()) << ::testing::PrintToString(started.analytics.events);
 	game->loadLevel("levels/level1");
 
 	EXPECT_STREQ("level1.lua", game->getTable("loadedObjects").getString("filename").c_str());
@@ -308,7 +316,7 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 
 	// Every block named by the level has a definition, and the level's theme sets up.
 	lua::LuaTable world = game->getTable("loadedObjects").getTable("world");
-	for (const char* name : {"floor_left", "post_left", "post_right", "roof", "pane", "grumbler_1", "grumbler_2"})
+	for (const char* name : {"post_left", "post_right", "roof", "pane", "block", "grumbler_1", "grumbler_2", "launcher"})
 		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
 	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
 }

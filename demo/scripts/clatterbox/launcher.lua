@@ -1,6 +1,8 @@
 -- The launcher: the marble waits in its sling; the player drags it back and lets go. The pull
 -- (at most MAX_PULL units) sets the direction and the share of the marble's launch speed; while
 -- dragging, dots show the path the marble will take, up to where it would first hit something.
+-- The waiting marble is already a physics object: held still (static) and touching nothing
+-- until it is launched.
 local G = gamelua
 local math, ipairs, type = _G.math, _G.ipairs, _G.type
 local util, ui, camera, world = G.modules.util, G.modules.ui, G.modules.camera, G.modules.world
@@ -37,8 +39,28 @@ local function velocityFor(flyer)
 	return pullX / length * speed, pullY / length * speed
 end
 
--- Follows the pointer while aiming; answers the launch velocity when the marble is let go.
-function aimWith(flyer)
+-- Puts the next marble (named name, of the flyer definition) into the sling.
+function load(name, flyer)
+	local x, y = restPoint()
+	local material = G.blockTable.materials[flyer.material] or {}
+	G.createCircle(name, flyer.sprite, x, y, flyer.radius, material.density or 3, material.friction or 0.5,
+		material.restitution or 0.3, true, true, 5)
+	G.setObjectParameter(name, 2, 0)          -- static: it waits where the sling holds it
+	G.setCollisionEnabled(name, false)
+	reset()
+end
+
+-- Sets the waiting marble free with its launch velocity.
+function release(name, vx, vy)
+	G.setCollisionEnabled(name, true)
+	G.setObjectParameter(name, 2, 1)          -- dynamic
+	G.setVelocity(name, vx, vy)
+	G.setAngularVelocity(name, vx * 0.2)
+end
+
+-- Follows the pointer while aiming, moving the marble (named name) with it; answers the launch
+-- velocity when the marble is let go.
+function aimWith(flyer, name)
 	local pointer = ui.pointer
 	local rx, ry = restPoint()
 	if not dragging then
@@ -58,12 +80,14 @@ function aimWith(flyer)
 		length = MAX_PULL
 	end
 	pullX, pullY = dx, dy
+	G.setPosition(name, rx - dx, ry - dy)
 	if pointer.down and not pointer.released then
 		return nil
 	end
 	dragging = false
 	if length < MIN_PULL then
 		reset()
+		G.setPosition(name, rx, ry)
 		return nil
 	end
 	local vx, vy = velocityFor(flyer)
@@ -72,21 +96,27 @@ function aimWith(flyer)
 	return x, y, vx, vy
 end
 
--- The launcher's post behind the marble (drawn in world pixels).
-function drawBack()
-	G.drawCompoSprite("launcher", world.launcher.x * UNIT, world.launcher.y * UNIT)
+local function tips()
+	local rx, ry = restPoint()
+	return rx - 1.0, rx + 1.0, ry - 0.2
 end
 
--- The bands from the fork's tips to the waiting marble, the marble, and while dragging the
--- dots of its path.
-function drawFront(flyer)
-	local rx, ry = restPoint()
-	local mx, my = marblePoint()
-	local tipLeftX, tipRightX, tipY = rx - 1.0, rx + 1.0, ry - 0.2
+-- The launcher's post and the sling's back band and pad, behind the marble (world pixels).
+function drawBack(flyer)
+	G.drawCompoSprite("launcher", world.launcher.x * UNIT, world.launcher.y * UNIT)
 	if flyer then
+		local _, tipRightX, tipY = tips()
+		local mx, my = marblePoint()
 		G.drawLine2D(tipRightX * UNIT, tipY * UNIT, mx * UNIT, my * UNIT, 4, 74, 58, 94, 255)
 		G.res.drawSprite("launcher_pad", mx * UNIT, (my + flyer.radius * 0.5) * UNIT)
-		G.res.drawSprite(flyer.sprite, mx * UNIT, my * UNIT)
+	end
+end
+
+-- The front band over the waiting marble, and while dragging the dots of its path.
+function drawFront(flyer)
+	local tipLeftX, tipRightX, tipY = tips()
+	if flyer then
+		local mx, my = marblePoint()
 		G.drawLine2D(tipLeftX * UNIT, tipY * UNIT, mx * UNIT, my * UNIT, 4, 91, 74, 110, 255)
 	else
 		G.drawLine2D(tipLeftX * UNIT, tipY * UNIT, tipRightX * UNIT, tipY * UNIT, 4, 91, 74, 110, 255)

@@ -30,6 +30,8 @@ local function setState(name)
 	stateTime = 0
 	calmTime = 0
 	if name == "aim" then
+		-- The next marble goes into the sling.
+		launcher.load("marble_" .. (shots + 1), G.blockTable.blocks[shotsLeft[1]])
 		util.event("marble " .. (shots + 1) .. " ready")
 	end
 end
@@ -109,17 +111,13 @@ local function launch(x, y, vx, vy)
 	local flyer = currentFlyer()
 	shots = shots + 1
 	local name = "marble_" .. shots
-	local material = G.blockTable.materials[flyer.material] or {}
-	G.createCircle(name, flyer.sprite, x, y, flyer.radius, material.density or 3, material.friction or 0.5,
-		material.restitution or 0.3, true, true, 5)
 	local t = G.objects.world[name]
 	t.definition = shotsLeft[1]
 	t.material = flyer.material
 	t.damageFactors = flyer.damageFactors
 	G.setMaterial(name, "character")
 	G.setObjectParameter(name, 6, 1)            -- squashes when it hits
-	G.setVelocity(name, vx, vy)
-	G.setAngularVelocity(name, vx * 0.2)
+	launcher.release(name, vx, vy)
 	tremove(shotsLeft, 1)
 	G.startNewTrajectory()
 	G.addPuffToTrajectory(1, x * UNIT, y * UNIT)
@@ -144,10 +142,16 @@ local function trick()
 		for _, other in ipairs(near) do
 			local o = G.objects.world[other]
 			if other ~= name and other ~= "ground" and o and type(o.mass) == "number" and o.mass > 0 then
-				local dx, dy = o.x - t.x, o.y - t.y
+				-- Pushed at its point nearest the marble, so that it turns as well as flies.
+				local definition = G.blockTable.blocks[o.definition]
+				local halfW = (definition.width or definition.radius * 2) / 2
+				local halfH = (definition.height or definition.radius * 2) / 2
+				local lx, ly = G.getLocalPoint(other, t.x, t.y)
+				local px, py = G.getWorldPoint(other, util.clamp(lx, -halfW, halfW), util.clamp(ly, -halfH, halfH))
+				local dx, dy = px - t.x, py - t.y
 				local d = math.max(0.5, math.sqrt(dx * dx + dy * dy))
 				local push = 40 / d
-				G.applyImpulse(other, dx / d * push * o.mass, dy / d * push * o.mass, o.x, o.y)
+				G.applyImpulse(other, dx / d * push * o.mass, dy / d * push * o.mass, px, py)
 				if type(o.strength) == "number" then
 					o.strength = o.strength - 8 / d
 					if o.strength <= 0 then
@@ -216,6 +220,9 @@ local function finish(cleared)
 	util.event(_G.string.format("level %s %s with %s points and %d stars", entry.key, cleared and "cleared" or "failed",
 		util.number(score), stars))
 	util.event("poses: " .. world.poses())
+	if cleared then
+		world.celebrate(camera.toWorld(0, 0))
+	end
 	G.setPhysicsEnabled(false)
 	G.setGameOn(false)
 	overlays.openResults(cleared, score, stars, newBest, best, G.levelList[index + 1] ~= nil)
@@ -292,7 +299,7 @@ local function updatePlay(dt)
 		end
 	elseif state == "aim" then
 		aimCamera()
-		local x, y, vx, vy = launcher.aimWith(currentFlyer())
+		local x, y, vx, vy = launcher.aimWith(currentFlyer(), "marble_" .. (shots + 1))
 		if x then
 			launch(x, y, vx, vy)
 		end
@@ -334,6 +341,7 @@ end
 function update(dt)
 	pauseButton.x = ui.width - 50
 	if state == "results" then
+		world.updateCelebration(dt)
 		local choice = overlays.updateResults(dt)
 		if choice then
 			leave(choice)
@@ -394,7 +402,7 @@ function draw()
 	G.drawLevelParticlesNative(1)
 	camera.worldSpace()
 	world.drawRopes()
-	launcher.drawBack()
+	launcher.drawBack(state == "aim" and currentFlyer() or nil)
 	drawWaitingMarbles()
 	G.drawGameNative()
 	camera.worldSpace()

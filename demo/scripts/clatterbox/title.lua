@@ -71,7 +71,8 @@ end
 function drawMeadow(time)
 	local w, h = ui.width, ui.height
 	local groundY = h - 96
-	G.res.drawSprite("sky", 0, groundY, "BOTTOM", "LEFT", w, groundY)
+	-- Stretched from the top-left corner (anchors place a sprite by its own size).
+	G.res.drawSprite("sky", 0, 0, "TOP", "LEFT", w, groundY)
 	G.res.drawSprite("sun", w * 0.82, h * 0.18)
 	G.res.drawSprite("cloud_big", (time * 14) % (w + 320) - 160, h * 0.2)
 	G.res.drawSprite("cloud_small", (time * 22 + w * 0.6) % (w + 200) - 100, h * 0.33)

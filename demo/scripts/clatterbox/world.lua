@@ -23,6 +23,7 @@ local swingingJoints = {}        -- joints that turn back at their limits
 local snappingJoints = {}        -- joints that break when an end is weakened enough
 local ambient = {}               -- the level's background particles
 local popups = {}                -- points shown where something broke
+breeze = 0                       -- seconds of the breeze that sways hanging things
 
 local function blocks()
 	return G.blockTable.blocks
@@ -192,7 +193,7 @@ end
 function build(data)
 	level = data
 	creatures, swingingJoints, snappingJoints, ambient, popups = {}, {}, {}, {}, {}
-	creaturesLeft, glassBroken, score = 0, 0, 0
+	creaturesLeft, glassBroken, score, breeze = 0, 0, 0, 0
 	G.objects.world = {}
 	G.objects.joints = {}
 	-- Theme sprites are placed in physics units.
@@ -381,6 +382,14 @@ function update(dt)
 	for _, name in ipairs(swingingJoints) do
 		G.checkJointLimits(name)
 	end
+	-- A breeze sways what hangs on ropes.
+	breeze = breeze + dt
+	for _, joint in pairs(G.objects.joints) do
+		local hanging = type(joint) == "table" and joint.type == 1 and G.objects.world[joint.end2]
+		if hanging and type(hanging.mass) == "number" and hanging.mass > 0 then
+			G.applyForce(joint.end2, math.sin(breeze * 1.3) * hanging.mass * 1.5, 0, hanging.x, hanging.y)
+		end
+	end
 	local world = G.objects.world
 	for i = #snappingJoints, 1, -1 do
 		local snap = snappingJoints[i]
@@ -429,6 +438,37 @@ function poses()
 		end
 	end
 	return _G.table.concat(parts, "; ")
+end
+
+-- A comet across the sky when a level is cleared: a theme sprite on the sky layer, moved each
+-- frame, turned into a star half way, and gone at the far side. (fromX, fromY) is where the
+-- view's top-left corner is (units).
+local comet = nil
+
+function celebrate(fromX, fromY)
+	local layer = layerIndex("sky")
+	comet = { x = fromX * 0.02 + 1, y = -26, time = 0, layer = layer, star = false }
+	G.createThemeSprite("comet", "spark", comet.x, comet.y, 1.5, 1.5, 0, layer, 4, false)
+end
+
+function updateCelebration(dt)
+	if not comet then
+		return
+	end
+	comet.time = comet.time + dt
+	comet.x = comet.x + 16 * dt
+	comet.y = comet.y + 3 * dt
+	local grow = 1.5 + comet.time
+	G.rotateThemeSprites(dt)
+	G.modifyThemeSprite("comet", comet.x, comet.y, grow, grow, comet.time * 4, comet.layer)
+	if comet.time > 1 and not comet.star then
+		comet.star = true
+		G.setThemeSprite("comet", "star_pop", comet.layer)
+	end
+	if comet.time > 3.5 then
+		G.removeThemeSprite("comet", comet.layer)
+		comet = nil
+	end
 end
 
 -- Ropes (distance joints) behind the objects, in world pixels.
