@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "RollingSounds.h"
 #include "Wobble.h"
 #include <game/Resources.h>
 #include <lang/HashtableIterator.h>
@@ -24,8 +25,6 @@ const float s_getUpTime = 3.f;
 const float s_uprightBelow = 0.1f;
 const float s_uprightAbove = 6.183f;
 const float s_rightingSpeed = 2.f;
-/** The rolling volume per unit of radius times mass times angular speed. */
-const float s_rollingVolumePerUnit = 0.0025f;
 const float s_degreesPerRadian = 57.29578f;
 
 /** An angle reduced into [0, 2 pi). */
@@ -156,9 +155,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD
 				&& record.material <= MATERIAL_LIGHT)
 			{
-				float volume = record.radius * body->GetMass() * s_rollingVolumePerUnit * angularSpeed;
-				if (volume > 1.f)
-					volume = 1.f;
+				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
 				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];
 				if (volume > loudest)
 					loudest = volume;
