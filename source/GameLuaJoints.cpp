@@ -351,15 +351,17 @@ static void applyMotorAndLimits(Joint* joint, const lua::LuaTable& t, lua::LuaTa
 		joint->EnableLimit(t.getBoolean("limit"));
 		table.setBoolean("limit", t.getBoolean("limit"));
 	}
-	if (t.isNumber("lowerLimit"))
+	// Both limits at once: setting them one after the other could pass through a lower limit
+	// above the upper one, which Box2D refuses.
+	if (t.isNumber("lowerLimit") || t.isNumber("upperLimit"))
 	{
-		joint->SetLimits(t.getNumber("lowerLimit"), joint->GetUpperLimit());
-		table.setNumber("lowerLimit", t.getNumber("lowerLimit"));
-	}
-	if (t.isNumber("upperLimit"))
-	{
-		joint->SetLimits(joint->GetLowerLimit(), t.getNumber("upperLimit"));
-		table.setNumber("upperLimit", t.getNumber("upperLimit"));
+		const float lower = t.isNumber("lowerLimit") ? t.getNumber("lowerLimit") : joint->GetLowerLimit();
+		const float upper = t.isNumber("upperLimit") ? t.getNumber("upperLimit") : joint->GetUpperLimit();
+		joint->SetLimits(lower, upper);
+		if (t.isNumber("lowerLimit"))
+			table.setNumber("lowerLimit", lower);
+		if (t.isNumber("upperLimit"))
+			table.setNumber("upperLimit", upper);
 	}
 }
 
