@@ -2,6 +2,7 @@
 #include "RollingSounds.h"
 #include "Wobble.h"
 #include <game/Resources.h>
+#include <lua/LuaState.h>
 #include <lang/HashtableIterator.h>
 #include <cmath>
 
@@ -35,6 +36,67 @@ float reducedAngle(float angle)
 		a += s_twoPi;
 	return a;
 }
+
+/**
+ * Writes the object pass's fields into the object tables. The world table and the keys stay on
+ * the script stack for the whole pass, so a field costs one raw set (a frame writes several per
+ * awake object).
+ */
+class ObjectTableWriter
+{
+public:
+	enum Field { X, Y, FROZEN, X_VEL, Y_VEL, ANGLE, FIELD_COUNT };
+
+	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) :
+		m_lua(state->lua()),
+		m_restore(m_lua)
+	{
+		static const char* const s_keys[FIELD_COUNT] = { "x", "y", "frozen", "xVel", "yVel", "angle" };
+		lua::LuaState::pushTable(m_lua, &world);
+		m_world = lua_gettop(m_lua);
+		for (const char* key : s_keys)
+			lua_pushstring(m_lua, key);
+	}
+
+	/** Whether objects.world holds a table under the name. */
+	bool hasTable(const lang::String& name)
+	{
+		lua::LuaState::pushString(m_lua, name);
+		lua_rawget(m_lua, m_world);
+		const bool found = lua_type(m_lua, -1) == LUA_TTABLE;
+		lua_pop(m_lua, 1);
+		return found;
+	}
+
+	/** The table the next fields go to, until done(). */
+	void open(const lua::LuaTable& table)
+	{
+		lua::LuaState::pushTable(m_lua, &table);
+		m_table = lua_gettop(m_lua);
+	}
+
+	void set(Field field, float value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushnumber(m_lua, value);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void set(Field field, bool value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushboolean(m_lua, value ? 1 : 0);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void done() { lua_settop(m_lua, m_world + FIELD_COUNT); }
+
+private:
+	lua_State* m_lua;
+	lua::LuaStackRestore m_restore;
+	int m_world = 0;
+	int m_table = 0;
+};
 
 /** Ends the righting; a body still turning stops turning, without being woken. */
 void endRighting(GameLua::RenderObjectData& record)
@@ -96,31 +158,32 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 		m_passRecords.add(it.value());
 	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
 	int counter = 0;
+	ObjectTableWriter tables(state(), world);
 
 	for (int i = 0; i < m_passRecords.size(); ++i)
 	{
 		RenderObjectData& record = *m_passRecords[i];
 		if (record.removed)
 			continue;
-		float speedSquared = 0;
-		float direction = 0;
+		b2Vec2 velocity(0, 0);
+		bool handled = false;
 		if ((record.wasAwake || record.body->IsAwake()) && record.body->GetMass() > 0)
 		{
+			handled = true;
 			b2Body* body = record.body;
-			// Every object handled must still have its table in objects.world.
-			if (!world.isTable(record.name))
+			// Every object handled must still have its table in objects.world (the bridge's error).
+			if (!tables.hasTable(record.name))
 				world.getTable(record.name);
-			lua::LuaTable& table = record.table;
-			table.setNumber("x", record.x);
-			table.setNumber("y", record.y);
+			tables.open(record.table);
+			tables.set(ObjectTableWriter::X, record.x);
+			tables.set(ObjectTableWriter::Y, record.y);
 			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0])
 				|| record.x > float(m_levelLimits[1]) || record.y < float(m_levelLimits[2]))
-				table.setBoolean("frozen", true);
+				tables.set(ObjectTableWriter::FROZEN, true);
 
-			const b2Vec2 velocity = body->GetLinearVelocity();
+			velocity = body->GetLinearVelocity();
 			const float angularSpeed = std::fabs(body->GetAngularVelocity());
-			speedSquared = velocity.x * velocity.x + velocity.y * velocity.y;
-			direction = std::atan2(velocity.y, velocity.x);
+			const float speedSquared = velocity.x * velocity.x + velocity.y * velocity.y;
 			if (speedSquared > 0 && !record.isFlyer && !record.motionExempt)
 				result.movingAtAll = true;
 			if (speedSquared > s_movingSpeedSquared || angularSpeed > s_movingAngularSpeed)
@@ -130,6 +193,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				if (record.autoFlip && std::fabs(velocity.x) > s_flipSpeed)
 					record.flipped = !(velocity.x < 0);
 			}
+			tables.done();
 
 			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0
 				&& speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed
@@ -148,9 +212,11 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
 			{
-				table.setNumber("xVel", velocity.x);
-				table.setNumber("yVel", velocity.y);
-				table.setNumber("angle", record.angle);
+				tables.open(record.table);
+				tables.set(ObjectTableWriter::X_VEL, velocity.x);
+				tables.set(ObjectTableWriter::Y_VEL, velocity.y);
+				tables.set(ObjectTableWriter::ANGLE, record.angle);
+				tables.done();
 			}
 			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD
 				&& record.material <= MATERIAL_LIGHT)
@@ -161,14 +227,16 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 					loudest = volume;
 			}
 			result.awake = true;
-			direction *= s_degreesPerRadian;
 		}
 
 		if (record.gettingUp)
 			continueGettingUp(record, dt);
 		if (record.animated && !record.gettingUp)
 		{
-			call("selectObjectAnimation", record.name, std::sqrt(speedSquared), direction, dt);
+			// Objects not handled above pass speed 0 and direction 0.
+			const float speed = handled ? velocity.Length() : 0.f;
+			const float direction = handled ? std::atan2(velocity.y, velocity.x) * s_degreesPerRadian : 0.f;
+			call("selectObjectAnimation", record.name, speed, direction, dt);
 			if (record.removed)
 				continue;
 		}
