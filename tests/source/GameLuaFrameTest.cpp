@@ -252,6 +252,27 @@ TEST_F(GameFrameTest, APartnerOfARemovedObjectBreaksWhenItsCountdownEnds)
 	EXPECT_EQ(nullptr, record("b"));
 }
 
+TEST_F(GameFrameTest, JointAnchorsFollowTheBodiesUnlessTheyAreLocal)
+{
+	run("createBox('a', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+		"createBox('b', '', 3, 4, 1, 1, 1, 0, 0, true, false, 0)\n"
+		"createJoint({type = 1, name = 'centres', end1 = 'a', end2 = 'b'})\n"
+		"createJoint({type = 1, name = 'local', end1 = 'a', end2 = 'b', coordType = 2, x1 = 0.5, x2 = -0.5})");
+	frames(3);
+	lua::LuaTable joints = game->getTable("objects").getTable("joints");
+	const b2Vec2 a = record("a")->body->GetPosition(), b = record("b")->body->GetPosition();
+	EXPECT_GT(a.y, 0.f);
+	lua::LuaTable centres = joints.getTable("centres");
+	EXPECT_FLOAT_EQ(a.x, centres.getNumber("x1"));
+	EXPECT_FLOAT_EQ(a.y, centres.getNumber("y1"));
+	EXPECT_FLOAT_EQ(b.x, centres.getNumber("x2"));
+	EXPECT_FLOAT_EQ(b.y, centres.getNumber("y2"));
+	lua::LuaTable local = joints.getTable("local");
+	EXPECT_EQ(0.5f, local.getNumber("x1"));
+	EXPECT_EQ(0.f, local.getNumber("y1"));
+	EXPECT_EQ(-0.5f, local.getNumber("x2"));
+}
+
 TEST_F(GameFrameTest, AutoFlipFollowsHorizontalMotion)
 {
 	run("createBox('box', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
