@@ -271,6 +271,16 @@ TEST_F(GameContactsTest, TheFilterKeepsApartWhatMustNotTouch)
 	EXPECT_GT(record("hitter")->body->GetPosition().x, 2.f);
 }
 
+TEST_F(GameContactsTest, BeforeALevelTheGameTablesDeadBlocksTakeTheBrokenObjects)
+{
+	run(sideBySide(50, "objects.world.target.strength = 3 deadBlocks = nil"));
+	EXPECT_EQ("Tried to get value deadBlocks from table, but type was NIL instead of TABLE", frameError());
+	start();
+	run(sideBySide(50, "objects.world.target.strength = 3 function removeBlocks() end"));
+	EXPECT_EQ("", frameError());
+	EXPECT_TRUE(game->getTable("deadBlocks").isTable("target"));
+}
+
 TEST_F(GameContactsTest, WhileEditingContactsChangeNothing)
 {
 	run(sideBySide(50, "objects.world.target.strength = 3 setEditing(true)"));

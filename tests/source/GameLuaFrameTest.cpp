@@ -482,3 +482,19 @@ TEST_F(GameFrameSoundTest, AudioStartsWhenTheApplicationAndTheSettingsAllowIt)
 	frames(1);
 	EXPECT_NE(-1.f, resources.getAudioOutput()->getMasterVolume());
 }
+
+TEST_F(GameFrameSoundTest, WithoutAnAudioOutputThereIsNothingToStop)
+{
+	// A registry that never had an output: stopping its clips would be an error every frame.
+	game::Resources silent(&graphics);
+	game = new GameLua(app.get(), &silent, &lua, &context);
+	run("objects.world = {} deadBlocks = {} function update() end function removeBlocks() end\n"
+		"createCircle('log', '', 0, 0, 1, 1, 0, 0, true, false, 0) setMaterial('log', 'wood')\n"
+		"setPhysicsEnabled(true)");
+	// A still log (volume 0) and physics switched off both stop the rolling sounds: no error.
+	frames(2);
+	EXPECT_EQ(0.f, game->getObject("log")->body->GetAngularVelocity());
+	run("setPhysicsEnabled(false)");
+	frames(1);
+}
+
