@@ -113,6 +113,9 @@ void GameLua::registerScriptFunctions()
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
 	registerWorldFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
+	registerOnlineFunctions();
 }
 
 void GameLua::publishTables()

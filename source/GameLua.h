@@ -407,6 +407,77 @@ public:
 	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
 	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
 
+	// ---- Levels and themes: loading, saving, the theme's layers and their theme sprites ----
+
+	/**
+	 * Script function "loadLevel": empties the world, reloads the script data files and reads
+	 * the shipped level file name + ".lua" into "loadedObjects". A level that cannot be read
+	 * leaves the previous "loadedObjects"; refused while the world is locked.
+	 */
+	void loadLevel(lang::String name);
+	/** Script function "saveLevel": writes the level set up in "objects" as Lua text. */
+	void saveLevel(lang::String name);
+	/** True only while a level loads: the contact model then ignores every contact. */
+	bool isLevelLoading() const { return m_levelLoading; }
+
+	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
+	void setTheme(lang::String name);
+	// Theme sprites on the layer of a combined index (background layers first); an index
+	// outside the layers raises a script error. A name that the layer lacks changes nothing.
+	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
+		float scaleX, float scaleY, float angle, float layer, float spin, bool mirror);
+	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
+		float angle, float layer);
+	void removeThemeSprite(lang::String name, float layer);
+	void setThemeSprite(lang::String name, lang::String spriteName, float layer);
+	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
+	void rotateThemeSprites(float dt);
+	/** The theme's colours, r, g and b from 0 to 255. */
+	const float* skyColor() const { return m_skyColor; }
+	const float* groundColor() const { return m_groundColor; }
+
+	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
+
+	/** One leaderboard row as the game-service bridge hands it over. */
+	struct ScoreData
+	{
+		lang::String playerID;
+		lang::String alias;
+		int32_t rank = 0;
+		int32_t score = 0;
+		lang::String formattedValue;
+		lang::String category;
+	};
+
+	/** One achievement as the bridge hands it over: its description or the player's progress. */
+	struct AchievementData
+	{
+		lang::String identifier;
+		lang::String title;
+		lang::String achievedDescription;
+		bool completed = false;
+		bool hidden = false;
+		float percentComplete = 0;
+	};
+
+	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
+	void hideLoadingInitGameCenter();
+	/** The service is not supported: signed out and "gameCenterSupported" false. */
+	void removeSupport();
+	void removeGameCenter();
+	void getLeaderboardCategories();
+	void getAchievements();
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardScores(lang::Array<ScoreData> scores, lang::String category, int range, int localRank,
+		int localScore);
+	void highScoresPosted(lang::String category);
+	void setAchievementMetaData(lang::Array<AchievementData> achievements);
+	void setAchievements(lang::Array<AchievementData> achievements);
+	void showAchievementPopUp(lang::String id);
+	void stopMainMenuAnimation(lang::String which);
+
 private:
 	// Update-notice state, written by the notice's thread.
 	bool m_versionReceived;
@@ -488,7 +559,7 @@ private:
 	lang::Array<jointData> m_timerJoints;
 
 	void registerJointFunctions();
-	void createJoint(lua_State* lua, const lua::LuaTable& description);
+	void createJoint(const lua::LuaTable& description);
 	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
 	struct JointRemoval
 	{
@@ -519,6 +590,20 @@ private:
 		bool withTimers, bool destroyJoints);
 	/** Checks a joint description's numbers before Box2D sees them. */
 	void checkJointNumbers(int type, const lua::LuaTable& description) const;
+
+	// Script functions of the game-service bridge and the ad banner.
+	void registerOnlineFunctions();
+	void initGameCenter();
+	void showLeaderboards();
+	void showAchievements();
+	void postHighscore(lang::String category, float score);
+	void unlockAchievement(lang::String id, lang::String text);
+	void getLeaderboardScoresForRange(lang::String category, float from, float count);
+	void getLeaderboardScoresForPlayers();
+	void enableiAds();
+	void disableiAds();
+	/** The ad requests of other editions: nothing to do in this one. */
+	void ignoreAdRequest();
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
@@ -593,6 +678,12 @@ private:
 	void SayGoodbye(b2Joint* joint) override;
 	/** Fixtures go with their bodies; the records are freed by removal. */
 	void SayGoodbye(b2Fixture*) override {}
+
+	// Levels and themes.
+	void registerLevelFunctions();
+	void registerThemeFunctions();
+	/** Destroys every physics object with its body and joints, and forgets every joint. */
+	void clearLevelObjects();
 
 	void buildKeys();
 	void registerScriptFunctions();

@@ -1,6 +1,5 @@
 #include "GameLua.h"
 #include "ScriptArguments.h"
-#include <lua/LuaMethodDispatcher.h>
 #include <lua/LuaState.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -94,7 +93,7 @@ void GameLua::registerJointFunctions()
 int GameLua::createJointLua(lua::LuaState* state)
 {
 	requireUnlockedWorld("createJoint");
-	createJoint(state->lua(), tableOnTop(state));
+	createJoint(tableOnTop(state));
 	return 0;
 }
 
@@ -111,14 +110,14 @@ int GameLua::createJoints(lua::LuaState* state)
 		// The entry's value is on top of the stack while it is created.
 		if (lua_type(lua, -1) != LUA_TTABLE)
 			lua::LuaState::checkType(lua, lua_gettop(lua), lua::LuaState::TABLE);
-		createJoint(lua, state->toTable(lua_gettop(lua)));
+		createJoint(state->toTable(lua_gettop(lua)));
 		lua_pop(lua, 1);
 	}
 	lua_pop(lua, 1);
 	return 0;
 }
 
-void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
+void GameLua::createJoint(const lua::LuaTable& t)
 {
 	const float typeNumber = numberOr(t, "type", 0);
 	const lang::String name = stringOf(t, "name");
@@ -182,11 +181,8 @@ void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
 		}
 		else if (coordType == 1)
 		{
-			p1.Set(lua::LuaArgument<float>::read(lua, 6), lua::LuaArgument<float>::read(lua, 7));
-			p2.Set(lua::LuaArgument<float>::read(lua, 8), lua::LuaArgument<float>::read(lua, 9));
-			const float points[] = { p1.x, p1.y, p2.x, p2.y };
-			for (float v : points)
-				requireWithin("createJoint", "anchor", v, MAX_SCRIPT_LENGTH);
+			// World anchor points, given like every other anchor by the description itself (and
+			// checked with them), so that "createJoints" and a level's joint list can make them too.
 			def.localAnchorA = p1 - bodyA->GetPosition();
 			def.localAnchorB = p2 - bodyB->GetPosition();
 			def.length = (p2 - p1).Length();

@@ -150,7 +150,7 @@ TEST_F(GameHostileScriptsTest, NumbersBox2DCannotTakeAreRefusedBeforeAnythingCha
 		"createJoint({type = 4, name = 'j', end1 = 'a', end2 = 'c', upperLimit = 0/0})",
 		"createJoint({type = 2, name = 'j', end1 = 'a', end2 = 'c', x1 = 1/0})",
 		"createJoint({type = 1, name = 'j', end1 = 'a', end2 = 'c', frequency = 0/0})",
-		"createJoint(1, 2, 3, 4, 5, 1/0, 0, 1, 1, {type = 1, name = 'j', end1 = 'a', end2 = 'c', coordType = 1})",
+		"createJoint({type = 1, name = 'j', end1 = 'a', end2 = 'c', coordType = 1, x1 = 1/0})",
 		"setJointParameters({name = 'hinge', limit = true, lowerLimit = 4})",
 		"setJointParameters({name = 'hinge', upperLimit = -1})",
 		"setJointParameters({name = 'hinge', motorSpeed = 0/0})",

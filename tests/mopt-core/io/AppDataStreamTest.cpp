@@ -84,11 +84,15 @@ TEST_F(AppDataStreamTest, ReadsAvailableAndSeeks)
 
 TEST_F(AppDataStreamTest, MissingFileNamesThePath)
 {
-	const std::string short128 = std::string(128 - dir.size() - 1, 's');
-	const std::string long129 = std::string(129 - dir.size() - 1, 'l');
+	// A short root that does not exist, so that the names' lengths do not depend on where the
+	// scratch folder lives.
+	const std::string root = "/absent-folder";
+	AppDataInputStream::setRootPath(root.c_str());
+	const std::string short128 = std::string(128 - root.size() - 1, 's');
+	const std::string long129 = std::string(129 - root.size() - 1, 'l');
 	const struct { std::string name; std::string shown; } cases[] = {
-		{short128, dir + "/" + short128},
-		{long129, "... " + (dir + "/" + long129).substr(5)},
+		{short128, root + "/" + short128},
+		{long129, "... " + (root + "/" + long129).substr(5)},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataInputStream in(c.name.c_str()); }), "Failed to open " + c.shown);

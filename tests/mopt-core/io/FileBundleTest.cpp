@@ -4,6 +4,7 @@
 #include <io/FileInputStream.h>
 #include <lang/Exception.h>
 #include <lang/Ptr.h>
+#include <support/ShownFileName.h>
 
 using io::FileBundle;
 using iotest::str;
@@ -96,7 +97,7 @@ TEST_F(FileBundleTest, MissingIndexAndUnlistedNames)
 {
 	FileBundle bundle;
 	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { bundle.parseIndex((dir + "/none.idx").c_str(), ""); }),
-		"Failed to open " + dir + "/none.idx");
+		"Failed to open " + shownFileName(dir + "/none.idx"));
 	EXPECT_FALSE(bundle.containsFile("x"));
 	EXPECT_EQ(iotest::messageOf<lang::Exception>([&] { bundle.getBundle("x"); }), "File not found in bundle");
 	EXPECT_EQ(iotest::messageOf<lang::Exception>([&] { bundle.getOffset("x"); }), "File not found in bundle");

@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include <support/ShownFileName.h>
 #include <io/FileBundle.h>
 #include <io/FileInputStream.h>
 #include <io/FileNotFoundException.h>
@@ -159,11 +160,14 @@ TEST_F(FileStreamTest, FilterAnswersForTheFile)
 
 TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 {
-	const std::string missing128 = dir + "/" + std::string(127 - dir.size(), 'm');
+	// Names of exact lengths lie in a short folder that does not exist, so that they do not depend
+	// on where the scratch folder lives.
+	const std::string absent = "/absent-folder";
+	const std::string missing128 = absent + "/" + std::string(127 - absent.size(), 'm');
 	ASSERT_EQ(missing128.size(), 128u);
-	const std::string missing200 = dir + "/" + std::string(199 - dir.size(), 'm');
+	const std::string missing200 = absent + "/" + std::string(199 - absent.size(), 'm');
 	const struct { std::string name; std::string shown; } cases[] = {
-		{dir + "/nothing", dir + "/nothing"},
+		{dir + "/nothing", shownFileName(dir + "/nothing")},
 		{missing128, missing128},
 		{missing200, "... " + missing200.substr(200 - 124)},
 		{"data/lost.txt", "data/lost.txt"},

@@ -5,6 +5,7 @@
 #include <audio/AudioClipInstance.h>
 #include <io/IOException.h>
 #include <lang/Ptr.h>
+#include <support/ShownFileName.h>
 
 #include <vector>
 
@@ -121,7 +122,7 @@ TEST(AudioClip, StreamedClipsReadTheirFileByItsKind)
 	const std::string raw = scratch.write("ramp.pcm", pcm);
 	EXPECT_EQ(lang::Ptr<audio::AudioClip>(new audio::AudioClip(nullptr, raw.c_str()))->dataSize(), 64);
 	EXPECT_THROW_MESSAGE(audio::AudioClip(nullptr, scratch.path("none.wav").c_str()), io::IOException,
-		"Failed to open " + scratch.path("none.wav"));
+		"Failed to open " + shownFileName(scratch.path("none.wav")));
 	const std::string bmp = scratch.write("picture.bmp", "BM");
 	EXPECT_THROW_MESSAGE(audio::AudioClip(nullptr, bmp.c_str()), io::IOException,
 		"Unsupported audio file format while reading " + bmp);

@@ -2,6 +2,7 @@
 #include <game/ResourceChunkReader.h>
 #include <io/IOException.h>
 #include <gtest/gtest.h>
+#include <support/ShownFileName.h>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ TEST(ResourceChunkReaderTest, MissingFileFailsToOpen)
 	}
 	catch (const io::IOException& e)
 	{
-		EXPECT_EQ("Failed to open " + path, e.getMessage().format().c_str());
+		EXPECT_EQ("Failed to open " + shownFileName(path), e.getMessage().format().c_str());
 	}
 }
 
