@@ -295,6 +295,17 @@ public:
 		float dampingRatio = 0;
 	};
 
+	/** How a joint description's anchor numbers are meant ("coordType"). */
+	enum CoordType
+	{
+		/** Anchors at the bodies' centres. */
+		COORDS_CENTRES = 0,
+		/** Anchors given as world points. */
+		COORDS_WORLD = 1,
+		/** Anchors given in the bodies' own frames; the frame does not rewrite them. */
+		COORDS_LOCAL = 2,
+	};
+
 	/** The joint kinds of a joint description's "type". */
 	enum JointType
 	{

@@ -279,8 +279,8 @@ void GameLua::publishJointAnchors()
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
 		const jointData& joint = m_joints[i];
-		// Local anchors (coordType 2) stay as the scripts gave them.
-		if (joint.coordType == 2)
+		// Local anchors stay as the scripts gave them.
+		if (joint.coordType == COORDS_LOCAL)
 			continue;
 		lua::LuaTable table = joints.getTable(joint.name);
 		const b2Vec2 a = joint.joint->GetAnchorA();
