@@ -153,9 +153,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	// Scripts called from here may remove and create objects: the pass walks the records as they
 	// were when it began and skips the ones removed meanwhile, which stay allocated until it ends.
 	RegistryPass pass(*this);
-	m_passRecords.resize(0);
-	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
-		m_passRecords.add(it.value());
+	m_passRecords = recordsInOrder();
 	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
 	int counter = 0;
 	ObjectTableWriter tables(state(), world);

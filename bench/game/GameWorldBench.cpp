@@ -10,9 +10,13 @@
 #include <lua/LuaState.h>
 #include <support/StubContext.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -56,6 +60,14 @@ private:
 	std::string m_path;
 };
 
+/** A float as script text that reads back as the same float. */
+std::string exact(float value)
+{
+	char text[32];
+	std::snprintf(text, sizeof(text), "%.9g", double(value));
+	return text;
+}
+
 /** Where box i of row r (0 at the bottom) stands. */
 b2Vec2 boxPosition(int row, int i)
 {
@@ -77,7 +89,7 @@ public:
 			"function blockCollision(a, b, impact, hit) hits = hits + 1 end\n"
 			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end end\n"
 			"function update() end\n"
-			"createBox('ground', '', 0, " + std::to_string(s_groundY) + ", 100, 1, 0, 0.6, 0, true, false, 0)\n"
+			"createBox('ground', '', 0, " + exact(s_groundY) + ", 100, 1, 0, 0.6, 0, true, false, 0)\n"
 			"setPhysicsEnabled(true)");
 		std::string script;
 		for (int row = 0; row < s_rows; ++row)
@@ -86,7 +98,7 @@ public:
 			{
 				const b2Vec2 p = boxPosition(row, i);
 				const std::string name = "box" + std::to_string(row) + "_" + std::to_string(i);
-				script += "createBox('" + name + "', '', " + std::to_string(p.x) + ", " + std::to_string(p.y) +
+				script += "createBox('" + name + "', '', " + exact(p.x) + ", " + exact(p.y) +
 					", 1, 1, 1, 0.6, 0, true, false, 1) setMaterial('" + name + "', 'wood')\n"
 					"objects.world." + name + ".material = 'wood' objects.world." + name + ".strength = 1000\n";
 			}
@@ -191,6 +203,76 @@ void BM_RawPyramidFirst100Steps(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_RawPyramidFirst100Steps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/** Whether the two worlds' bodies, in creation order, stand at the same poses bit for bit. */
+bool samePoses(b2World& a, b2World& b)
+{
+	if (a.GetBodyCount() != b.GetBodyCount())
+		return false;
+	for (b2Body *x = a.GetBodyList(), *y = b.GetBodyList(); x && y; x = x->GetNext(), y = y->GetNext())
+	{
+		if (!(x->GetPosition() == y->GetPosition()) || x->GetAngle() != y->GetAngle())
+			return false;
+	}
+	return true;
+}
+
+/** Processor time of the calling thread (s): what other processes take does not count. */
+double threadSeconds()
+{
+	timespec t;
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+/**
+ * The first 100 steps of the game and of raw Box2D in turns (the order alternating), each timed
+ * by the thread's processor time, so that a shared machine's load falls on both alike; both
+ * sides must end with the same poses. The iteration time is the game's; "ratio" is the median of
+ * the turns' game time over raw Box2D's.
+ */
+void BM_PyramidFirst100StepsInTurns(benchmark::State& state)
+{
+	std::vector<double> ratios;
+	double game = 0, raw = 0;
+	int turn = 0;
+	for (auto _ : state)
+	{
+		std::unique_ptr<GamePyramid> gamePyramid(new GamePyramid);
+		std::unique_ptr<RawPyramid> rawPyramid(new RawPyramid);
+		double gameTime = 0, rawTime = 0;
+		for (int side = 0; side < 2; ++side)
+		{
+			const double start = threadSeconds();
+			if ((side + turn) % 2 == 0)
+			{
+				for (int i = 0; i < 100; ++i)
+					gamePyramid->frame(s_step);
+				gameTime = threadSeconds() - start;
+			}
+			else
+			{
+				for (int i = 0; i < 100; ++i)
+					rawPyramid->step();
+				rawTime = threadSeconds() - start;
+			}
+		}
+		++turn;
+		game += gameTime;
+		raw += rawTime;
+		ratios.push_back(gameTime / rawTime);
+		state.SetIterationTime(gameTime);
+		// Both sides must have simulated the very same thing.
+		if (!samePoses(*gamePyramid->game().world(), rawPyramid->world()))
+			state.SkipWithError("the game's pyramid and raw Box2D's went different ways");
+	}
+	// The median of the turns' ratios: a burst of load on the machine moves it least.
+	std::sort(ratios.begin(), ratios.end());
+	state.counters["raw_ms"] = 1e3 * raw / state.iterations();
+	state.counters["ratio"] = ratios[ratios.size() / 2];
+	state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_PyramidFirst100StepsInTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
 /** Steps after the first 300: the pyramid has settled (and may sleep). */
 void BM_GamePyramidSettled(benchmark::State& state)
