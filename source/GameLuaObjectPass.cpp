@@ -3,7 +3,6 @@
 #include "Wobble.h"
 #include <game/Resources.h>
 #include <lua/LuaState.h>
-#include <lang/HashtableIterator.h>
 #include <cmath>
 
 namespace
