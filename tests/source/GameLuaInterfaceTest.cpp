@@ -141,3 +141,26 @@ TEST_F(GameInterfaceTest, DiagnosticsAndThrownExceptions)
 	EXPECT_THROW(run("print(5)"), lua::LuaException);
 	EXPECT_NO_THROW(run("setTopLeft(1, 2, 'extra')"));
 }
+
+TEST_F(GameInterfaceTest, DrawingActivationAndStartUpAssetsCallTheirScripts)
+{
+	run("log = ''\n"
+		"function draw() log = log .. 'draw ' end\n"
+		"function gamePaused() log = log .. 'paused ' end\n"
+		"function gameResumed() log = log .. 'resumed ' end\n"
+		"function createStartUpAssets() log = log .. 'assets ' end");
+	game->draw();
+	// Before the game logic is loaded nobody hears of activations.
+	game->activate(false);
+	game->activate(true);
+	game->createAssets();
+	EXPECT_STREQ("draw assets ", game->getString("log").c_str());
+
+	ship("/gamelogic.lua", "function updateValues() end");
+	game->compile(app->path("/gamelogic.lua"));
+	ASSERT_TRUE(game->isGameLogicLoaded());
+	game->activate(false);
+	game->activate(true);
+	EXPECT_STREQ("draw assets paused resumed ", game->getString("log").c_str());
+}
+
