@@ -16,6 +16,7 @@
 #include <lang/HashtableIterator.h>
 #include <mopt-core/io/ArchiveFixtures.h>
 #include <support/StubContext.h>
+#include <tools/SevenZipWriter.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -187,12 +188,10 @@ protected:
 		writeFile(dataDir + name, enciphered(CipherKeys::current().dataKey, archiveOf(text)));
 	}
 
+	/** The text as entry 0 of a 7z archive, written by the script packer's own archive writer. */
 	std::string archiveOf(const std::string& text)
 	{
-		maker.file("script.lua", text);
-		const std::string archive = maker.make7z("", "script.lua");
-		EXPECT_FALSE(archive.empty());
-		return archive;
+		return tools::sevenZipArchive({tools::ArchiveEntry{"script.lua", text}});
 	}
 
 	/** Runs script text in the game table. */
