@@ -112,6 +112,10 @@ void GameLua::registerScriptFunctions()
 	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
+	registerWorldFunctions();
+	registerLevelFunctions();
+	registerThemeFunctions();
+	registerOnlineFunctions();
 }
 
 void GameLua::publishTables()
@@ -142,6 +146,8 @@ void GameLua::createWorld()
 	m_world->SetAutoClearForces(false);
 	m_world->SetContactListener(this);
 	m_world->SetContactFilter(this);
+	// Told of the joints that Box2D destroys with their bodies, so that no record keeps one.
+	m_world->SetDestructionListener(this);
 }
 
 void GameLua::draw()

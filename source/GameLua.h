@@ -14,6 +14,7 @@
 #include <lang/String.h>
 #include <lang/Thread.h>
 #include <box2d/box2d.h>
+#include "CallbackErrors.h"
 #include <cstdint>
 
 namespace framework
@@ -48,6 +49,7 @@ class iAdDelegate;
 class GameLua : public lua::LuaObject,
 	b2ContactListener,
 	b2ContactFilter,
+	b2DestructionListener,
 	pf::VideoPlayerObserver,
 	pf::WebViewObserver
 {
@@ -176,6 +178,26 @@ public:
 		float wobbleStart = 0;
 		float wobbleRate = 0;
 		float wobbleFactor = 0;
+		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
+		bool removed = false;
+	};
+
+	/** The parameters of "setObjectParameter"; the others change nothing. */
+	enum ObjectParameter
+	{
+		PARAMETER_CREATURE = 1,
+		PARAMETER_BODY_TYPE = 2,
+		PARAMETER_SCALE = 5,
+		PARAMETER_WOBBLE_FACTOR = 6,
+		PARAMETER_WOBBLE_RATE = 7,
+		PARAMETER_FLIPPED = 8,
+		PARAMETER_AUTO_FLIP = 9,
+		PARAMETER_UPRIGHT = 10,
+		PARAMETER_NO_FLYER_WOBBLE = 11,
+		PARAMETER_MOTION_EXEMPT = 12,
+		PARAMETER_ANIMATED = 13,
+		PARAMETER_CAN_GET_UP = 14,
+		PARAMETER_IGNORES_FLYER_CONTACTS = 15,
 	};
 
 	/** Material codes of "setMaterial"; 0 is no material. */
@@ -273,6 +295,16 @@ public:
 		float dampingRatio = 0;
 	};
 
+	/** The joint kinds of a joint description's "type". */
+	enum JointType
+	{
+		JOINT_DISTANCE = 1,
+		JOINT_WELD = 2,
+		JOINT_REVOLUTE = 3,
+		JOINT_PRISMATIC = 4,
+		JOINT_TIMER = 5,
+	};
+
 	// Script functions of the joints; the raw ones read their table from the top of the stack.
 	int createJointLua(lua::LuaState* state);
 	int createJoints(lua::LuaState* state);
@@ -285,6 +317,58 @@ public:
 	/** Regular joints (Box2D joints) and timer links, in order of creation. */
 	const lang::Array<jointData>& joints() const { return m_joints; }
 	const lang::Array<jointData>& timerJoints() const { return m_timerJoints; }
+
+	// ---- The world in motion: contacts, queries and the frame's published state ----
+
+	/** The dead-block table of the contacts and countdowns (bound to the game table's "deadBlocks"). */
+	lua::LuaTable& deadBlocks();
+	/** The script table "objects". */
+	lua::LuaTable& objectsTable() { return m_objectsTable; }
+	/** The impact divisor of the contact damage model. */
+	float impactScale() const { return m_impactScale; }
+	float stepAccumulator() const { return m_stepAccumulator; }
+
+	/** "getIntersectingObjects"({x, y, left, right, down, up}) -> names of the bodies in the box. */
+	int getIntersectingObjects(lua::LuaState* state);
+	/** "getRayCastedObjects"({x1, y1, x2, y2}) -> names of the moving bodies the ray crosses. */
+	int getRayCastedObjects(lua::LuaState* state);
+
+	// ---- The small script functions: window, mouse, camera, physics switches, diagnostics ----
+
+	void requestExit();
+	void print(lang::String text);
+	/** Components 0..255, packed as 0x00RRGGBB. */
+	void setBGColor(float r, float g, float b);
+	void captureMouse(bool capture);
+	bool isMouseCaptured();
+	void setFullScreenMode(bool on);
+	void setResolution(float width, float height);
+	bool isInFullScreenMode();
+	void setIsMultitouchMouseWheelSimulationEnabled(bool on);
+	bool doesMouseClickSetsTouchCount();
+	void enableSmoothZooming(bool on);
+	void setPhysicsSimulationScale(float scale);
+	void setPhysicsEnabled(bool on);
+	bool isPhysicsEnabled() const;
+	void setTopLeft(float x, float y);
+	void setMaxWorldScale(float scale);
+	void setEditing(bool on);
+	void setWorldScale(float scale);
+	/** Raises an exception without a message; the text is not used. */
+	void throwException(lang::String text);
+	void goToTaskSwitcherLua();
+	/** While the game is on the device may not sleep. */
+	void setGameOn(bool on);
+	void printGlobals();
+	/** Takes "deterministicPhysics" from a table on top of the stack. */
+	int setGameParameters(lua::LuaState* state);
+
+	float physicsSimulationScale() const { return m_physicsSimulationScale; }
+	bool isEditing() const { return m_editing; }
+	float worldScale() const { return m_worldScale; }
+	float topLeftX() const { return m_topLeft[0]; }
+	float topLeftY() const { return m_topLeft[1]; }
+	bool isDeterministicPhysics() const { return m_deterministicPhysics; }
 
 	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
 
@@ -322,6 +406,77 @@ public:
 
 	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
 	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
+
+	// ---- Levels and themes: loading, saving, the theme's layers and their theme sprites ----
+
+	/**
+	 * Script function "loadLevel": empties the world, reloads the script data files and reads
+	 * the shipped level file name + ".lua" into "loadedObjects". A level that cannot be read
+	 * leaves the previous "loadedObjects"; refused while the world is locked.
+	 */
+	void loadLevel(lang::String name);
+	/** Script function "saveLevel": writes the level set up in "objects" as Lua text. */
+	void saveLevel(lang::String name);
+	/** True only while a level loads: the contact model then ignores every contact. */
+	bool isLevelLoading() const { return m_levelLoading; }
+
+	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
+	void setTheme(lang::String name);
+	// Theme sprites on the layer of a combined index (background layers first); an index
+	// outside the layers raises a script error. A name that the layer lacks changes nothing.
+	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
+		float scaleX, float scaleY, float angle, float layer, float spin, bool mirror);
+	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
+		float angle, float layer);
+	void removeThemeSprite(lang::String name, float layer);
+	void setThemeSprite(lang::String name, lang::String spriteName, float layer);
+	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
+	void rotateThemeSprites(float dt);
+	/** The theme's colours, r, g and b from 0 to 255. */
+	const float* skyColor() const { return m_skyColor; }
+	const float* groundColor() const { return m_groundColor; }
+
+	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
+
+	/** One leaderboard row as the game-service bridge hands it over. */
+	struct ScoreData
+	{
+		lang::String playerID;
+		lang::String alias;
+		int32_t rank = 0;
+		int32_t score = 0;
+		lang::String formattedValue;
+		lang::String category;
+	};
+
+	/** One achievement as the bridge hands it over: its description or the player's progress. */
+	struct AchievementData
+	{
+		lang::String identifier;
+		lang::String title;
+		lang::String achievedDescription;
+		bool completed = false;
+		bool hidden = false;
+		float percentComplete = 0;
+	};
+
+	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
+	void hideLoadingInitGameCenter();
+	/** The service is not supported: signed out and "gameCenterSupported" false. */
+	void removeSupport();
+	void removeGameCenter();
+	void getLeaderboardCategories();
+	void getAchievements();
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardScores(lang::Array<ScoreData> scores, lang::String category, int range, int localRank,
+		int localScore);
+	void highScoresPosted(lang::String category);
+	void setAchievementMetaData(lang::Array<AchievementData> achievements);
+	void setAchievements(lang::Array<AchievementData> achievements);
+	void showAchievementPopUp(lang::String id);
+	void stopMainMenuAnimation(lang::String which);
 
 private:
 	// Update-notice state, written by the notice's thread.
@@ -388,6 +543,10 @@ private:
 	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x,
 		float y, float width, float height, float density, float friction, float restitution,
 		bool collisionEnabled, bool flyer, float zOrder);
+	static b2PolygonShape boxShape(float width, float height);
+	static b2CircleShape circleShape(float radius);
+	/** The polygon of the vertex list, which must be shapeable. */
+	b2PolygonShape polygonShape() const;
 	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
 		bool isStatic, float density, float friction, float restitution);
 	void chooseSprite(RenderObjectData* record, Shape shape);
@@ -400,14 +559,131 @@ private:
 	lang::Array<jointData> m_timerJoints;
 
 	void registerJointFunctions();
-	void createJoint(lua_State* lua, const lua::LuaTable& description);
-	/** Starts the countdown of the partner of every timer link of the object and drops the links. */
-	void startTimerCountdowns(const lang::String& objectName);
-	/** Forgets the regular joints of an object whose body (and so its joints) Box2D destroyed. */
-	void forgetJointsOfObject(const lang::String& objectName);
+	void createJoint(const lua::LuaTable& description);
+	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
+	struct JointRemoval
+	{
+		/** A timer link's partner and the seconds of its countdown. */
+		struct Countdown
+		{
+			lang::String partner;
+			float seconds = 0;
+		};
+
+		/** objects.joints; read only when the object has joints. */
+		lua::LuaTable joints;
+		/** The names of the object's joints (timer links and regular joints). */
+		lang::Array<lang::String> names;
+		lang::Array<Countdown> countdowns;
+	};
+
+	/**
+	 * Reads what removing the object's joints (with its timer links when withTimers) needs; the
+	 * scripts' tables raise their errors here, before anything is destroyed.
+	 */
+	JointRemoval prepareJointRemoval(const lang::String& objectName, bool withTimers);
+	/**
+	 * Starts the partners' countdowns, drops the object's joints and their tables, and destroys the
+	 * regular joints that Box2D still holds when destroyJoints is set. Raises nothing.
+	 */
+	void completeJointRemoval(const lang::String& objectName, const JointRemoval& removal,
+		bool withTimers, bool destroyJoints);
+	/** Checks a joint description's numbers before Box2D sees them. */
+	void checkJointNumbers(int type, const lua::LuaTable& description) const;
+
+	// Script functions of the game-service bridge and the ad banner.
+	void registerOnlineFunctions();
+	void initGameCenter();
+	void showLeaderboards();
+	void showAchievements();
+	void postHighscore(lang::String category, float score);
+	void unlockAchievement(lang::String id, lang::String text);
+	void getLeaderboardScoresForRange(lang::String category, float from, float count);
+	void getLeaderboardScoresForPlayers();
+	void enableiAds();
+	void disableiAds();
+	/** The ad requests of other editions: nothing to do in this one. */
+	void ignoreAdRequest();
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
+
+	// The world in motion (the frame, the fixed steps, the object pass, contacts).
+
+	/** The first error of a physics callback, rethrown once the step is over. */
+	CallbackErrors m_callbackErrors;
+	/** Passes over the registry now running; records removed meanwhile wait in m_retiredRecords. */
+	int m_registryPasses = 0;
+	lang::Array<RenderObjectData*> m_retiredRecords;
+	/** The records the object pass visits, in registry order. */
+	lang::Array<RenderObjectData*> m_passRecords;
+
+	/** Counts a pass over the registry that calls scripts; the last one to end frees the removed records. */
+	class RegistryPass
+	{
+	public:
+		explicit RegistryPass(GameLua& game);
+		~RegistryPass();
+
+	private:
+		GameLua& m_game;
+	};
+
+	/** Frees a removed record now, or when the running registry passes end. */
+	void retireRecord(RenderObjectData* record);
+
+	void registerWorldFunctions();
+	void registerQueryFunctions();
+	/** Pushes a new table {[1] = name, ...} of the bodies' object names ("" for none). */
+	void pushBodyNames(lua::LuaState* state, const lang::Array<b2Body*>& bodies) const;
+
+	void startAudioIfAllowed();
+	void publishScreenZoomAndTouches();
+	/** The fixed steps that the accumulated time allows, with "removeBlocks" after each. */
+	void runFixedSteps(float dt);
+	void applyPendingVelocities();
+	void saveSnapshots();
+	/** Drawn poses between the last two snapshots; destruction countdowns. */
+	void interpolatePoses(float dt);
+	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */
+	struct ObjectPassResult
+	{
+		/** Something moves noticeably (not counting objects held by joints). */
+		bool moving = false;
+		/** Something is awake. */
+		bool awake = false;
+		/** Some block (not a flyer, not held by joints) moves at all. */
+		bool movingAtAll = false;
+		/** Wood, rock and light, 0 to 1. */
+		float rollingVolumes[3] = {0, 0, 0};
+	};
+
+	/** The per-object rules: publishing, freezing, flipping, getting up, animation, wobble. */
+	ObjectPassResult runObjectPass(float dt);
+	/** Turns a creature that is getting up toward upright, and ends its righting. */
+	void continueGettingUp(RenderObjectData& record, float dt);
+	/** Whether a regular joint holds the object. */
+	bool isJoined(const lang::String& name) const;
+	void publishJointAnchors();
+	void stopRollingSounds();
+	void playRollingSounds(const float volumes[3]);
+
+	/** Refuses to make a body move when Box2D could not give it a valid mass. */
+	void requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const;
+
+	// Contacts and the filter run inside b2World::Step.
+	void BeginContact(b2Contact* contact) override;
+	bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+	/** Box2D destroyed a joint with its body: no record may keep it. */
+	void SayGoodbye(b2Joint* joint) override;
+	/** Fixtures go with their bodies; the records are freed by removal. */
+	void SayGoodbye(b2Fixture*) override {}
+
+	// Levels and themes.
+	void registerLevelFunctions();
+	void registerThemeFunctions();
+	/** Destroys every physics object with its body and joints, and forgets every joint. */
+	void clearLevelObjects();
 
 	void buildKeys();
 	void registerScriptFunctions();

@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameFlurry.h"
+#include "ShippedFile.h"
 #include "encrypt.h"
 #include <framework/App.h>
 #include <io/AppDataInputStream.h>
@@ -8,35 +9,14 @@
 #include <io/ByteArrayOutputStream.h>
 #include <io/FileInputStream.h>
 #include <io/FileOutputStream.h>
-#include <io/IOException.h>
-#include <io/ZipEntryInputStream.h>
-#include <io/ZipFileInputStream.h>
 #include <lua/LuaException.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
-#include <memory>
 
 namespace
 {
-
-/** All bytes from in's position to its end; io::IOException when fewer arrive. */
-lang::Array<unsigned char> readWhole(io::InputStream& in)
-{
-	lang::Array<unsigned char> bytes;
-	const int size = in.available();
-	bytes.resize(size > 0 ? size : 0);
-	int done = 0;
-	while (done < bytes.size())
-	{
-		const int n = in.read(bytes.begin() + done, bytes.size() - done);
-		if (n <= 0)
-			lang::throwError(io::IOException(lang::Format("Failed to read {0}", in.toString())));
-		done += n;
-	}
-	return bytes;
-}
 
 /** Runs the text in bytes with table as its environment. */
 void readInto(lua::LuaTable& table, const lang::Array<unsigned char>& bytes)
@@ -58,15 +38,8 @@ void logLoadFailed(const lang::String& name, const lua::LuaException& error)
 template <class Run>
 void GameLua::runShippedFile(const lang::String& path, Run run)
 {
-	io::FileInputStream file(path);
-	const lang::Array<unsigned char> raw = readWhole(file);
-	lang::Array<unsigned char> plain;
-	if (!decrypt(m_dataKey, raw, plain))
-		lang::throwError(lang::Exception(lang::Format("")));
-	io::ByteArrayInputStream bytes(plain.begin(), plain.size());
-	io::ZipFileInputStream archive(bytes, io::ZipFileInputStream::FILEFORMAT_7ZIP);
-	std::unique_ptr<io::ZipEntryInputStream> entry(archive.getEntryStream(0));
-	run(entry.get(), file.toString());
+	ShippedText text = openShippedText(path, m_dataKey);
+	run(text.entry.get(), text.fileName);
 }
 
 void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable,
@@ -150,7 +123,7 @@ lua::LuaTable GameLua::loadPersistentFile(const lang::String& name)
 		lang::Array<unsigned char> raw;
 		{
 			io::AppDataInputStream in(name);
-			raw = readWhole(in);
+			raw = readWholeStream(in);
 		}
 		lang::Array<unsigned char> plain;
 		if (decrypt(m_persistentKey, raw, plain))

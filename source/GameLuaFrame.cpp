@@ -1,8 +1,86 @@
 #include "GameLua.h"
+#include "GameAppState.h"
+#include <framework/App.h>
+#include <game/Resources.h>
+#include <gr/Context.h>
+#include <cstdio>
 
-// Provisional frame entry: hands the time step to the scripts. The physics stepping and the
-// per-object rules of the frame replace it.
 void GameLua::update(float dt)
 {
+	startAudioIfAllowed();
+	publishScreenZoomAndTouches();
+
+	if (m_physicsEnabled)
+	{
+		runFixedSteps(dt);
+		// The world keeps forces across the steps of a frame; they end with the frame.
+		m_world->ClearForces();
+		interpolatePoses(dt);
+	}
+	// A script may have switched physics off during the steps.
+	if (!m_physicsEnabled)
+	{
+		stopRollingSounds();
+	}
+	else
+	{
+		const ObjectPassResult pass = runObjectPass(dt);
+		setBoolean("hasMovingObjects", pass.moving);
+		setBoolean("hasAwakeObjects", pass.awake);
+		setBoolean("hasMovingObjectsZeroTolerance", pass.movingAtAll);
+		publishJointAnchors();
+		playRollingSounds(pass.rollingVolumes);
+	}
+
+	deliverVersionNotice();
 	call("update", dt, dt);
+}
+
+void GameLua::startAudioIfAllowed()
+{
+	GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app);
+	if (owner == nullptr || !owner->gameAppState().audioActive)
+		return;
+	if (!isTable("settings"))
+		return;
+	const lua::LuaTable settings = getTable("settings");
+	if (!settings.isBoolean("audioEnabled") || !settings.getBoolean("audioEnabled"))
+		return;
+	if (m_resources != nullptr && m_resources->getAudioOutput() != nullptr)
+		m_resources->startAudioOutput();
+}
+
+void GameLua::publishScreenZoomAndTouches()
+{
+	setNumber("screenWidth", float(m_context->width()));
+	setNumber("screenHeight", float(m_context->height()));
+
+	// Half of the zoom step the application made goes to "zoomLevel" every frame until the
+	// application takes its reference scale along.
+	if (GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app))
+	{
+		const GameAppState& zoom = owner->gameAppState();
+		if (zoom.scale != zoom.previousScale)
+			setNumber("zoomLevel", getNumber("zoomLevel") + (zoom.scale - zoom.previousScale) * 0.5f);
+	}
+
+	// {["<id>"] = {x, y}, ...}: made anew every frame.
+	lua::LuaTable touches(state());
+	int count = 0;
+	if (m_app != nullptr)
+	{
+		const lang::Array<framework::TouchEvent>& active = m_app->touches();
+		count = active.size();
+		for (int i = 0; i < count; ++i)
+		{
+			char key[16];
+			std::snprintf(key, sizeof(key), "%d", int(active[i].id));
+			lua::LuaTable position(state());
+			position.setNumber(1, float(active[i].x));
+			position.setNumber(2, float(active[i].y));
+			touches.setTable(key, position);
+		}
+	}
+	setTable("touches", touches);
+	setNumber("touchcount", float(count));
 }

@@ -1,5 +1,5 @@
 #include "GameLua.h"
-#include <lua/LuaMethodDispatcher.h>
+#include "ScriptArguments.h"
 #include <lua/LuaState.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -9,15 +9,6 @@
 
 namespace
 {
-
-enum JointType
-{
-	JOINT_DISTANCE = 1,
-	JOINT_WELD = 2,
-	JOINT_REVOLUTE = 3,
-	JOINT_PRISMATIC = 4,
-	JOINT_TIMER = 5,
-};
 
 float numberOr(const lua::LuaTable& t, const char* key, float fallback)
 {
@@ -34,14 +25,19 @@ lang::String stringOf(const lua::LuaTable& t, const char* key)
 	return t.isString(key) ? t.getString(key) : lang::String("");
 }
 
-/** The table on top of the stack, with the bridge's type error when something else is there. */
-lua::LuaTable tableOnTop(lua::LuaState* state)
+/** A joint's limits: Box2D takes only a lower limit that is not above the upper one. */
+void requireOrderedLimits(const char* function, const lang::String& name, float lower, float upper)
 {
-	lua_State* lua = state->lua();
-	const int top = lua_gettop(lua) > 0 ? lua_gettop(lua) : 1;
-	if (lua_type(lua, top) != LUA_TTABLE)
-		lua::LuaState::checkType(lua, top, lua::LuaState::TABLE);
-	return state->toTable(top);
+	if (!(lower <= upper))
+		lang::throwError(lang::Exception(lang::Format(
+			"{0}: joint {1} has its lower limit {2} above its upper limit {3}", function, name, lower, upper)));
+}
+
+/** A number that the description may hold, checked when it is there. */
+void checkOptional(const char* function, const lua::LuaTable& t, const char* key, float limit)
+{
+	if (t.isNumber(key))
+		requireWithin(function, key, t.getNumber(key), limit);
 }
 
 /**
@@ -96,12 +92,14 @@ void GameLua::registerJointFunctions()
 
 int GameLua::createJointLua(lua::LuaState* state)
 {
-	createJoint(state->lua(), tableOnTop(state));
+	requireUnlockedWorld("createJoint");
+	createJoint(tableOnTop(state));
 	return 0;
 }
 
 int GameLua::createJoints(lua::LuaState* state)
 {
+	requireUnlockedWorld("createJoints");
 	lua_State* lua = state->lua();
 	const lua::LuaTable list = tableOnTop(state);
 	lua::LuaState::pushTable(lua, &list);
@@ -112,25 +110,25 @@ int GameLua::createJoints(lua::LuaState* state)
 		// The entry's value is on top of the stack while it is created.
 		if (lua_type(lua, -1) != LUA_TTABLE)
 			lua::LuaState::checkType(lua, lua_gettop(lua), lua::LuaState::TABLE);
-		createJoint(lua, state->toTable(lua_gettop(lua)));
+		createJoint(state->toTable(lua_gettop(lua)));
 		lua_pop(lua, 1);
 	}
 	lua_pop(lua, 1);
 	return 0;
 }
 
-void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
+void GameLua::createJoint(const lua::LuaTable& t)
 {
 	const float typeNumber = numberOr(t, "type", 0);
 	const lang::String name = stringOf(t, "name");
 	const lang::String end1 = stringOf(t, "end1");
 	const lang::String end2 = stringOf(t, "end2");
-	const int32_t coordType = t.isNumber("coordType") ? int32_t(std::floor(t.getNumber("coordType") + 0.5f)) : 0;
+	const int32_t coordType = t.isNumber("coordType") ? scriptInt(std::floor(t.getNumber("coordType") + 0.5f)) : 0;
 	const float x1 = numberOr(t, "x1", 0), y1 = numberOr(t, "y1", 0);
 	const float x2 = numberOr(t, "x2", 0), y2 = numberOr(t, "y2", 0);
 
-	// Refused before anything changes: an unknown type, missing ends, one body at both ends,
-	// or a world in the middle of a step (Box2D would make no joint or assert).
+	// Refused before anything changes: an unknown type, missing ends, one body at both ends, or
+	// numbers Box2D cannot take (it would make no joint, assert, or fill the world with NaN).
 	if (typeNumber != 1 && typeNumber != 2 && typeNumber != 3 && typeNumber != 4 && typeNumber != 5)
 		lang::throwError(lang::Exception(lang::Format("Joint {0} has unknown type {1}", name, typeNumber)));
 	const int type = int(typeNumber);
@@ -144,8 +142,7 @@ void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
 			lang::throwError(lang::Exception(lang::Format("Joint {0} connects unknown objects {1} and {2}", name, end1, end2)));
 		if (a == b)
 			lang::throwError(lang::Exception(lang::Format("Joint {0} connects {1} to itself", name, end1)));
-		if (m_world->IsLocked())
-			lang::throwError(lang::Exception(lang::Format("Joint {0} cannot be created during a physics step", name)));
+		checkJointNumbers(type, t);
 		bodyA = a->body;
 		bodyB = b->body;
 	}
@@ -184,8 +181,8 @@ void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
 		}
 		else if (coordType == 1)
 		{
-			p1.Set(lua::LuaArgument<float>::read(lua, 6), lua::LuaArgument<float>::read(lua, 7));
-			p2.Set(lua::LuaArgument<float>::read(lua, 8), lua::LuaArgument<float>::read(lua, 9));
+			// World anchor points, given like every other anchor by the description itself (and
+			// checked with them), so that "createJoints" and a level's joint list can make them too.
 			def.localAnchorA = p1 - bodyA->GetPosition();
 			def.localAnchorB = p2 - bodyB->GetPosition();
 			def.length = (p2 - p1).Length();
@@ -303,6 +300,24 @@ void GameLua::createJoint(lua_State* lua, const lua::LuaTable& t)
 	joints.setTable(name, table);
 }
 
+void GameLua::checkJointNumbers(int type, const lua::LuaTable& t) const
+{
+	const char* function = "createJoint";
+	const char* const anchors[] = { "x1", "y1", "x2", "y2", "worldAxisX", "worldAxisY" };
+	for (const char* key : anchors)
+		checkOptional(function, t, key, MAX_SCRIPT_LENGTH);
+	const char* const amounts[] = { "frequency", "dampingRatio", "motorSpeed", "maxTorque",
+		"lowerLimit", "upperLimit" };
+	for (const char* key : amounts)
+		checkOptional(function, t, key, MAX_SCRIPT_AMOUNT);
+	if (type == JOINT_REVOLUTE || type == JOINT_PRISMATIC)
+	{
+		const float upperDefault = type == JOINT_REVOLUTE ? b2_pi : 5.0f;
+		requireOrderedLimits(function, stringOf(t, "name"), numberOr(t, "lowerLimit", 0),
+			numberOr(t, "upperLimit", upperDefault));
+	}
+}
+
 // ---- Settings ----
 
 /**
@@ -346,6 +361,7 @@ static void applyMotorAndLimits(Joint* joint, const lua::LuaTable& t, lua::LuaTa
 
 int GameLua::setJointParameters(lua::LuaState* state)
 {
+	requireUnlockedWorld("setJointParameters");
 	const lua::LuaTable t = tableOnTop(state);
 	const lang::String name = stringOf(t, "name");
 	const int index = findJoint(m_joints, name);
@@ -353,17 +369,27 @@ int GameLua::setJointParameters(lua::LuaState* state)
 		return 0;
 	jointData& record = m_joints[index];
 	lua::LuaTable table = m_objectsTable.getTable("joints").getTable(name);
+
+	// Every number is checked before the first one changes the joint.
+	const char* const amounts[] = { "motorSpeed", "maxTorque", "lowerLimit", "upperLimit",
+		"frequency", "dampingRatio" };
+	for (const char* key : amounts)
+		checkOptional("setJointParameters", t, key, MAX_SCRIPT_AMOUNT);
 	switch (record.joint->GetType())
 	{
 	case e_revoluteJoint:
 	{
 		b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(record.joint);
+		requireOrderedLimits("setJointParameters", name, numberOr(t, "lowerLimit", joint->GetLowerLimit()),
+			numberOr(t, "upperLimit", joint->GetUpperLimit()));
 		applyMotorAndLimits(joint, t, table, [joint](float v) { joint->SetMaxMotorTorque(v); });
 		break;
 	}
 	case e_prismaticJoint:
 	{
 		b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(record.joint);
+		requireOrderedLimits("setJointParameters", name, numberOr(t, "lowerLimit", joint->GetLowerLimit()),
+			numberOr(t, "upperLimit", joint->GetUpperLimit()));
 		applyMotorAndLimits(joint, t, table, [joint](float v) { joint->SetMaxMotorForce(v); });
 		break;
 	}
@@ -425,6 +451,7 @@ void GameLua::checkJointLimits(lang::String name)
 
 void GameLua::destroyJointLua(lang::String name)
 {
+	requireUnlockedWorld("destroyJoint");
 	const int index = findJoint(m_joints, name);
 	if (index >= 0)
 	{
@@ -443,43 +470,79 @@ void GameLua::destroyJointLua(lang::String name)
 
 void GameLua::removeJointsFromObject(lang::String name)
 {
-	startTimerCountdowns(name);
+	requireUnlockedWorld("removeJointsFromObject");
+	const JointRemoval removal = prepareJointRemoval(name, true);
+	completeJointRemoval(name, removal, true, true);
+}
+
+GameLua::JointRemoval GameLua::prepareJointRemoval(const lang::String& objectName, bool withTimers)
+{
+	JointRemoval removal;
+	auto involves = [&objectName](const jointData& joint) {
+		return joint.end1 == objectName || joint.end2 == objectName;
+	};
+	if (withTimers)
+	{
+		for (int i = 0; i < m_timerJoints.size(); ++i)
+		{
+			if (involves(m_timerJoints[i]))
+				removal.names.add(m_timerJoints[i].name);
+		}
+	}
+	const int timerLinks = removal.names.size();
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
-		if (m_joints[i].end1 != name && m_joints[i].end2 != name)
-			continue;
-		m_world->DestroyJoint(m_joints[i].joint);
-		m_objectsTable.getTable("joints").remove(m_joints[i].name);
-		m_joints.remove(i--);
+		if (involves(m_joints[i]))
+			removal.names.add(m_joints[i].name);
 	}
+	if (removal.names.size() == 0)
+		return removal;
+
+	removal.joints = m_objectsTable.getTable("joints");
+	int link = 0;
+	for (int i = 0; i < m_timerJoints.size() && link < timerLinks; ++i)
+	{
+		const jointData& timer = m_timerJoints[i];
+		if (!involves(timer))
+			continue;
+		++link;
+		JointRemoval::Countdown countdown;
+		countdown.partner = timer.end1 == objectName ? timer.end2 : timer.end1;
+		// Two links of one name share their table: both read it here, before either drops it.
+		countdown.seconds = removal.joints.getTable(timer.name).getNumber("destroyTimer");
+		removal.countdowns.add(countdown);
+	}
+	return removal;
 }
 
-void GameLua::startTimerCountdowns(const lang::String& objectName)
+void GameLua::completeJointRemoval(const lang::String& objectName, const JointRemoval& removal,
+	bool withTimers, bool destroyJoints)
 {
-	for (int i = 0; i < m_timerJoints.size(); ++i)
+	if (removal.names.size() == 0)
+		return;
+	for (int i = 0; i < removal.countdowns.size(); ++i)
 	{
-		const jointData& link = m_timerJoints[i];
-		if (link.end1 != objectName && link.end2 != objectName)
-			continue;
-		lua::LuaTable joints = m_objectsTable.getTable("joints");
 		// A partner that is not registered has nothing to break.
-		if (RenderObjectData* partner = getObject(link.end1 == objectName ? link.end2 : link.end1))
+		if (RenderObjectData* partner = getObject(removal.countdowns[i].partner))
 		{
 			partner->destroyTimerOn = true;
-			partner->destroyTimer = joints.getTable(link.name).getNumber("destroyTimer");
+			partner->destroyTimer = removal.countdowns[i].seconds;
 		}
-		joints.remove(link.name);
-		m_timerJoints.remove(i--);
 	}
-}
-
-void GameLua::forgetJointsOfObject(const lang::String& objectName)
-{
+	for (int i = 0; withTimers && i < m_timerJoints.size(); ++i)
+	{
+		if (m_timerJoints[i].end1 == objectName || m_timerJoints[i].end2 == objectName)
+			m_timerJoints.remove(i--);
+	}
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
 		if (m_joints[i].end1 != objectName && m_joints[i].end2 != objectName)
 			continue;
-		m_objectsTable.getTable("joints").remove(m_joints[i].name);
+		if (destroyJoints)
+			m_world->DestroyJoint(m_joints[i].joint);
 		m_joints.remove(i--);
 	}
+	lua::LuaTable joints = removal.joints;
+	for (int i = 0; i < removal.names.size(); ++i)
+		joints.remove(removal.names[i]);
 }

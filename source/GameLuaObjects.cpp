@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "ScriptArguments.h"
 #include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>
@@ -9,6 +10,7 @@
 #include <lang/Format.h>
 #include <lang/HashtableIterator.h>
 #include <lang/throwError.h>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -23,7 +25,32 @@ const char* const s_materialNames[] = { nullptr, "wood", "rock", "light", "prope
 /** A flag parameter is set exactly when its value truncates to 1. */
 bool flagOf(float value)
 {
-	return int(value) == 1;
+	return scriptInt(value) == 1;
+}
+
+/** A box with density 0, or exactly 100, is unmovable; circles and polygons only with 0. */
+bool isStaticDensity(bool box, float density)
+{
+	return density == 0.f || (box && density == 100.f);
+}
+
+/** The script function that creates the shape, for messages. */
+const char* creatorOf(int shape)
+{
+	return shape == 0 ? "createBox" : shape == 1 ? "createCircle" : "createPolygon";
+}
+
+/** The area of a polygon shape's outline. */
+float areaOf(const b2PolygonShape& polygon)
+{
+	double twiceArea = 0;
+	for (int i = 0; i < polygon.m_count; ++i)
+	{
+		const b2Vec2& a = polygon.m_vertices[i];
+		const b2Vec2& b = polygon.m_vertices[(i + 1) % polygon.m_count];
+		twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+	}
+	return float(0.5 * twiceArea);
 }
 
 /**
@@ -53,6 +80,15 @@ bool isPolygonShapeable(const lang::Array<b2Vec2>& vertices)
 				largestArea = b2Max(largestArea,
 					0.5f * b2Abs(b2Cross(welded[j] - welded[i], welded[k] - welded[i])));
 	return largestArea > 16.f * b2_epsilon;
+}
+
+/** A force or impulse and the point it acts on: amounts and coordinates Box2D can take. */
+void requirePush(const char* function, float x, float y, float px, float py)
+{
+	requireWithin(function, "x", x, MAX_SCRIPT_AMOUNT);
+	requireWithin(function, "y", y, MAX_SCRIPT_AMOUNT);
+	requireWithin(function, "point x", px, MAX_SCRIPT_LENGTH);
+	requireWithin(function, "point y", py, MAX_SCRIPT_LENGTH);
 }
 
 /** Reads a name and a point (arguments 1 to 3) with the typed readers' exact checks. */
@@ -97,7 +133,7 @@ void GameLua::registerObjectFunctions()
 void GameLua::destroyObjects()
 {
 	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
-		delete it.value();
+		retireRecord(it.value());
 	m_objects.clear();
 	m_zOrderLists.clear();
 	m_flyerCircles.clear();
@@ -135,10 +171,41 @@ void GameLua::createObject(Shape shape, const lang::String& name, const lang::St
 	bool collisionEnabled, bool flyer, float zOrder)
 {
 	// Everything that can refuse the request is checked before anything is made, so a failed
-	// creation leaves no body without a record or record without a table.
+	// creation leaves no body without a record or record without a table, and Box2D sees only
+	// numbers it can take.
+	const char* function = creatorOf(shape);
+	requireUnlockedWorld(function);
+	requireWithin(function, "x", x, MAX_SCRIPT_LENGTH);
+	requireWithin(function, "y", y, MAX_SCRIPT_LENGTH);
+	if (shape == SHAPE_CIRCLE)
+	{
+		requireAmount(function, "radius", width, MAX_SCRIPT_LENGTH);
+	}
+	else if (shape == SHAPE_BOX)
+	{
+		requireAmount(function, "width", width, MAX_SCRIPT_LENGTH);
+		requireAmount(function, "height", height, MAX_SCRIPT_LENGTH);
+	}
+	else
+	{
+		requireWithin(function, "width", width, MAX_SCRIPT_LENGTH);
+		requireWithin(function, "height", height, MAX_SCRIPT_LENGTH);
+	}
+	requireAmount(function, "density", density, MAX_SCRIPT_AMOUNT);
+	requireAmount(function, "friction", friction, MAX_SCRIPT_AMOUNT);
+	requireWithin(function, "restitution", restitution, MAX_SCRIPT_AMOUNT);
 	if (shape == SHAPE_POLYGON && !isPolygonShapeable(m_vertices))
 		lang::throwError(lang::Exception(lang::Format(
 			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
+	if (!isStaticDensity(shape == SHAPE_BOX, density))
+	{
+		if (shape == SHAPE_CIRCLE)
+			requireMovableShape(name, circleShape(width), density);
+		else if (shape == SHAPE_BOX)
+			requireMovableShape(name, boxShape(width, height), density);
+		else
+			requireMovableShape(name, polygonShape(), density);
+	}
 	lua::LuaTable world = m_objectsTable.getTable("world");
 
 	// A name in use: the earlier object goes first, so no body keeps a freed record.
@@ -220,7 +287,34 @@ void GameLua::createObject(Shape shape, const lang::String& name, const lang::St
 
 	// The ground is drawn by the level, not by the object pass.
 	if (!(shape == SHAPE_BOX && name == lang::String("ground")))
-		m_zOrderLists[int(zOrder)].add(name);
+		m_zOrderLists[scriptInt(zOrder)].add(name);
+}
+
+void GameLua::requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const
+{
+	// The mass and inertia Box2D computes when the body moves (for its one fixture), tested before
+	// Box2D asserts on them: a shape without area, or one whose inertia does not stay positive.
+	if (density == 0)
+		return;
+	bool movable = true;
+	if (shape.GetType() == b2Shape::e_polygon)
+		movable = areaOf(static_cast<const b2PolygonShape&>(shape)) > 16.f * b2_epsilon;
+	if (movable)
+	{
+		b2MassData mass;
+		shape.ComputeMass(&mass, density);
+		movable = isWithin(mass.mass, FLT_MAX) && isWithin(mass.I, FLT_MAX);
+		if (movable && mass.mass > 0)
+		{
+			b2Vec2 centre = mass.mass * mass.center;
+			centre *= 1.f / mass.mass;
+			if (mass.I > 0)
+				movable = mass.I - mass.mass * b2Dot(centre, centre) > 0;
+		}
+	}
+	if (!movable)
+		lang::throwError(lang::Exception(lang::Format(
+			"Object {0} cannot move: its shape has no area or no usable mass", name)));
 }
 
 void GameLua::chooseSprite(RenderObjectData* record, Shape shape)
@@ -276,22 +370,42 @@ b2Body* GameLua::createBody(RenderObjectData* record, float x, float y, const b2
 	return body;
 }
 
-b2Body* GameLua::createBox(RenderObjectData* record, const lang::String&, float x, float y,
-	float width, float height, float density, float friction, float restitution, bool)
+b2PolygonShape GameLua::boxShape(float width, float height)
 {
 	b2PolygonShape shape;
 	shape.SetAsBox(width * 0.5f, height * 0.5f);
-	// A density of exactly 100 marks an unmovable box.
-	const bool isStatic = density == 0.f || density == 100.f;
-	return createBody(record, x, y, shape, isStatic, density, friction, restitution);
+	return shape;
+}
+
+b2CircleShape GameLua::circleShape(float radius)
+{
+	b2CircleShape shape;
+	shape.m_radius = radius;
+	return shape;
+}
+
+b2PolygonShape GameLua::polygonShape() const
+{
+	b2Vec2 vertices[b2_maxPolygonVertices];
+	for (int i = 0; i < m_vertices.size(); ++i)
+		vertices[i] = m_vertices[i];
+	b2PolygonShape shape;
+	shape.Set(vertices, m_vertices.size());
+	return shape;
+}
+
+b2Body* GameLua::createBox(RenderObjectData* record, const lang::String&, float x, float y,
+	float width, float height, float density, float friction, float restitution, bool)
+{
+	return createBody(record, x, y, boxShape(width, height), isStaticDensity(true, density),
+		density, friction, restitution);
 }
 
 b2Body* GameLua::createCircle(RenderObjectData* record, const lang::String&, float x, float y,
 	float radius, float density, float friction, float restitution, bool, bool)
 {
-	b2CircleShape shape;
-	shape.m_radius = radius;
-	return createBody(record, x, y, shape, density == 0.f, density, friction, restitution);
+	return createBody(record, x, y, circleShape(radius), isStaticDensity(false, density), density,
+		friction, restitution);
 }
 
 b2Body* GameLua::createPolygon(RenderObjectData* record, const lang::String& name, float x,
@@ -300,12 +414,8 @@ b2Body* GameLua::createPolygon(RenderObjectData* record, const lang::String& nam
 	if (!isPolygonShapeable(m_vertices))
 		lang::throwError(lang::Exception(lang::Format(
 			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
-	b2Vec2 vertices[b2_maxPolygonVertices];
-	for (int i = 0; i < m_vertices.size(); ++i)
-		vertices[i] = m_vertices[i];
-	b2PolygonShape shape;
-	shape.Set(vertices, m_vertices.size());
-	return createBody(record, x, y, shape, density == 0.f, density, friction, restitution);
+	return createBody(record, x, y, polygonShape(), isStaticDensity(false, density), density,
+		friction, restitution);
 }
 
 void GameLua::clearVertices()
@@ -315,6 +425,9 @@ void GameLua::clearVertices()
 
 void GameLua::addVertex(float x, float y)
 {
+	// Far-off or undefined vertices would overflow Box2D's outline arithmetic.
+	requireWithin("addVertex", "x", x, MAX_SCRIPT_LENGTH);
+	requireWithin("addVertex", "y", y, MAX_SCRIPT_LENGTH);
 	m_vertices.add(b2Vec2(x, y));
 }
 
@@ -322,31 +435,33 @@ void GameLua::addVertex(float x, float y)
 
 void GameLua::removeObject(lang::String name)
 {
+	requireUnlockedWorld("removeObject");
 	RenderObjectData* record = m_objects.get(name);
-	if (record == nullptr)
+	// What can fail (the scripts' joint tables) is read before anything is destroyed, so a failed
+	// removal leaves the object, its joints and their records as they were.
+	const JointRemoval removal = prepareJointRemoval(name, record != nullptr);
+	if (record != nullptr)
 	{
-		forgetJointsOfObject(name);
-		return;
-	}
-	const int zOrder = int(record->zOrder);
-	// An object can be both a creature and a flyer: both registries forget it.
-	m_creatures.remove(name);
-	m_flyerCircles.remove(name);
-	m_world->DestroyBody(record->body);
-	m_objects.remove(name);
-	delete record;
+		const int zOrder = scriptInt(record->zOrder);
+		// An object can be both a creature and a flyer: both registries forget it.
+		m_creatures.remove(name);
+		m_flyerCircles.remove(name);
+		// Box2D destroys the body's joints with it and tells SayGoodbye, which drops their records.
+		m_world->DestroyBody(record->body);
+		m_objects.remove(name);
+		retireRecord(record);
 
-	lang::Array<lang::String>& list = m_zOrderLists[zOrder];
-	for (int i = 0; i < list.size(); ++i)
-	{
-		if (list[i] == name)
+		lang::Array<lang::String>& list = m_zOrderLists[zOrder];
+		for (int i = 0; i < list.size(); ++i)
 		{
-			list.remove(i);
-			break;
+			if (list[i] == name)
+			{
+				list.remove(i);
+				break;
+			}
 		}
 	}
-	startTimerCountdowns(name);
-	forgetJointsOfObject(name);
+	completeJointRemoval(name, removal, record != nullptr, false);
 }
 
 // ---- Lookups ----
@@ -426,9 +541,9 @@ void GameLua::setObjectParameter(lang::String name, float parameter, float value
 	if (record == nullptr)
 		return;
 	const bool flag = flagOf(value);
-	switch (int(parameter))
+	switch (scriptInt(parameter))
 	{
-	case 1:
+	case PARAMETER_CREATURE:
 		record->isCreature = flag;
 		if (flag)
 		{
@@ -443,28 +558,38 @@ void GameLua::setObjectParameter(lang::String name, float parameter, float value
 			m_creatures.remove(name);
 		}
 		break;
-	case 2:
-		record->body->SetType(value == 0.f ? b2_staticBody : b2_dynamicBody);
+	case PARAMETER_BODY_TYPE:
+	{
+		requireUnlockedWorld("setObjectParameter");
+		b2Body* body = record->body;
+		if (value != 0.f && body->GetType() != b2_dynamicBody)
+		{
+			const b2Fixture* fixture = body->GetFixtureList();
+			requireMovableShape(name, *fixture->GetShape(), fixture->GetDensity());
+		}
+		body->SetType(value == 0.f ? b2_staticBody : b2_dynamicBody);
 		break;
-	case 5:
+	}
+	case PARAMETER_SCALE:
 		record->scaleX = record->scaleY = record->baseScaleX = record->baseScaleY = value;
 		break;
-	case 6: record->wobbleFactor = value; break;
-	case 7: record->wobbleRate = value; break;
-	case 8: record->flipped = flag; break;
-	case 9: record->autoFlip = flag; break;
-	case 10: record->upright = flag; break;
-	case 11: record->noFlyerWobble = flag; break;
-	case 12: record->motionExempt = flag; break;
-	case 13: record->animated = flag; break;
-	case 14: record->canGetUp = flag; break;
-	case 15: record->ignoresFlyerContacts = flag; break;
+	case PARAMETER_WOBBLE_FACTOR: record->wobbleFactor = value; break;
+	case PARAMETER_WOBBLE_RATE: record->wobbleRate = value; break;
+	case PARAMETER_FLIPPED: record->flipped = flag; break;
+	case PARAMETER_AUTO_FLIP: record->autoFlip = flag; break;
+	case PARAMETER_UPRIGHT: record->upright = flag; break;
+	case PARAMETER_NO_FLYER_WOBBLE: record->noFlyerWobble = flag; break;
+	case PARAMETER_MOTION_EXEMPT: record->motionExempt = flag; break;
+	case PARAMETER_ANIMATED: record->animated = flag; break;
+	case PARAMETER_CAN_GET_UP: record->canGetUp = flag; break;
+	case PARAMETER_IGNORES_FLYER_CONTACTS: record->ignoresFlyerContacts = flag; break;
 	default: break;
 	}
 }
 
 void GameLua::setCollisionEnabled(lang::String name, bool enabled)
 {
+	requireUnlockedWorld("setCollisionEnabled");
 	RenderObjectData* record = m_objects.get(name);
 	if (record == nullptr)
 		return;
@@ -490,6 +615,9 @@ float GameLua::getAngularVelocity(lang::String name)
 
 void GameLua::setVelocity(lang::String name, float vx, float vy)
 {
+	requireUnlockedWorld("setVelocity");
+	requireWithin("setVelocity", "vx", vx, MAX_SCRIPT_AMOUNT);
+	requireWithin("setVelocity", "vy", vy, MAX_SCRIPT_AMOUNT);
 	// Box2D ignores static bodies and wakes the body for a non-zero velocity.
 	if (b2Body* body = getBody(name))
 		body->SetLinearVelocity(b2Vec2(vx, vy));
@@ -497,6 +625,8 @@ void GameLua::setVelocity(lang::String name, float vx, float vy)
 
 void GameLua::setAngularVelocity(lang::String name, float w)
 {
+	requireUnlockedWorld("setAngularVelocity");
+	requireWithin("setAngularVelocity", "w", w, MAX_SCRIPT_AMOUNT);
 	if (b2Body* body = getBody(name))
 		body->SetAngularVelocity(w);
 }
@@ -509,6 +639,8 @@ void GameLua::setSleeping(lang::String name, bool sleeping)
 
 void GameLua::setRotation(lang::String name, float angle)
 {
+	requireUnlockedWorld("setRotation");
+	requireWithin("setRotation", "angle", angle, FLT_MAX);
 	RenderObjectData* record = m_objects.get(name);
 	if (record == nullptr)
 		return;
@@ -524,6 +656,9 @@ void GameLua::setRotation(lang::String name, float angle)
 
 void GameLua::setPosition(lang::String name, float x, float y)
 {
+	requireUnlockedWorld("setPosition");
+	requireWithin("setPosition", "x", x, MAX_SCRIPT_LENGTH);
+	requireWithin("setPosition", "y", y, MAX_SCRIPT_LENGTH);
 	RenderObjectData* record = m_objects.get(name);
 	if (record == nullptr)
 		return;
@@ -541,6 +676,7 @@ void GameLua::setPosition(lang::String name, float x, float y)
 
 void GameLua::applyForce(lang::String name, float fx, float fy, float px, float py)
 {
+	requirePush("applyForce", fx, fy, px, py);
 	// Box2D acts on dynamic bodies only.
 	if (b2Body* body = getBody(name))
 		body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
@@ -548,6 +684,7 @@ void GameLua::applyForce(lang::String name, float fx, float fy, float px, float 
 
 void GameLua::applyImpulse(lang::String name, float ix, float iy, float px, float py)
 {
+	requirePush("applyImpulse", ix, iy, px, py);
 	if (b2Body* body = getBody(name))
 		body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
 }

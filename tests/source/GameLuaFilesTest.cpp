@@ -135,7 +135,7 @@ TEST_F(SaveFileTest, ScriptsSaveThroughTheGameTable)
 	EXPECT_FLOAT_EQ(4.f, game->loadPersistentFile("s.lua").getNumber("level"));
 }
 
-class ShippedFileTest : public GameTest
+class ScriptPackerTest : public GameTest
 {
 protected:
 	void SetUp() override
@@ -155,7 +155,7 @@ protected:
 	}
 };
 
-TEST_F(ShippedFileTest, FilesRunInTheGameTableOrAreStoredAsTables)
+TEST_F(ScriptPackerTest, FilesRunInTheGameTableOrAreStoredAsTables)
 {
 	ship("/starLimits.lua", "limit = 3\n");
 	game->loadLuaFile("/starLimits.lua", "starTable", false, false);
@@ -170,7 +170,7 @@ TEST_F(ShippedFileTest, FilesRunInTheGameTableOrAreStoredAsTables)
 	EXPECT_FALSE(game->isTable("materials"));
 }
 
-TEST_F(ShippedFileTest, BlockFilesMergeIntoTheBlockDefinitions)
+TEST_F(ScriptPackerTest, BlockFilesMergeIntoTheBlockDefinitions)
 {
 	lua::LuaTable blocks(&lua);
 	game->blockTable().setTable("blocks", blocks);
@@ -189,7 +189,7 @@ TEST_F(ShippedFileTest, BlockFilesMergeIntoTheBlockDefinitions)
 	EXPECT_FALSE(game->blockTable().isTable("ignored"));
 }
 
-TEST_F(ShippedFileTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
+TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 {
 	gametest::writeFile(dataDir + "/plain.lua", "limit = 1\n");
 	gametest::writeFile(dataDir + "/notArchive.lua",
@@ -210,7 +210,7 @@ TEST_F(ShippedFileTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 	EXPECT_FLOAT_EQ(1.f, game->getNumber("partial"));
 }
 
-TEST_F(ShippedFileTest, GameLogicRunsThenUpdateValues)
+TEST_F(ScriptPackerTest, GameLogicRunsThenUpdateValues)
 {
 	ship("/gamelogic.lua", "function updateValues() updated = level end\nlevel = 2\n");
 	game->compile(app->path("/gamelogic.lua"));
@@ -219,7 +219,7 @@ TEST_F(ShippedFileTest, GameLogicRunsThenUpdateValues)
 	EXPECT_TRUE(analytics.events.empty());
 }
 
-TEST_F(ShippedFileTest, FailedGameLogicIsReportedAndLeavesTheGameWithoutIt)
+TEST_F(ScriptPackerTest, FailedGameLogicIsReportedAndLeavesTheGameWithoutIt)
 {
 	ship("/syntax.lua", "function updateValues( end\n");
 	ship("/noUpdate.lua", "level = 2\n");
@@ -236,7 +236,7 @@ TEST_F(ShippedFileTest, FailedGameLogicIsReportedAndLeavesTheGameWithoutIt)
 	}
 }
 
-TEST_F(ShippedFileTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
+TEST_F(ScriptPackerTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
 {
 	ship("/object.lua", "value = 5\nfound = gamelua.checkDirectory ~= nil\n");
 	run("holder = {}\nloadLuaFileToObject('/object.lua', holder, 'thing')\n"
@@ -252,7 +252,7 @@ TEST_F(ShippedFileTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
 	EXPECT_THROW(run("loadLuaFileToObject('/object.lua', nil, 'thing')"), lua::LuaException);
 }
 
-TEST_F(ShippedFileTest, FileAndFolderQueries)
+TEST_F(ScriptPackerTest, FileAndFolderQueries)
 {
 	ship("/there.lua", "x = 1\n");
 	run("a = checkForLuaFile('/there.lua')\nb = checkForLuaFile('/none.lua')\n"

@@ -81,15 +81,19 @@ TEST_F(GameJointsTest, DistanceAnchorsFollowTheCoordType)
 	EXPECT_EQ(2.f, joints().getTable("local").getNumber("coordType"));
 	EXPECT_EQ(-0.5f, joints().getTable("local").getNumber("x2"));
 
-	// coordType 1: world points from stack positions 6 to 9 of the call.
-	run("createJoint(1, 2, 3, 4, 5, 1, 0, 3, 5, {type = 1, name = 'world', end1 = 'a', end2 = 'b', coordType = 1})");
-	j = static_cast<b2DistanceJoint*>(joint(1));
-	EXPECT_FLOAT_EQ(1.f, j->GetLocalAnchorA().x);
-	EXPECT_FLOAT_EQ(1.f, j->GetLocalAnchorB().y);
-	EXPECT_FLOAT_EQ(std::sqrt(4.f + 25.f), j->GetLength());
+	// coordType 1: world points from the description, whether it comes alone or in a list.
+	run("createJoint({type = 1, name = 'world', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = 5})\n"
+		"createJoints({{type = 1, name = 'listed', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = 5}})");
+	ASSERT_EQ(3, game->joints().size());
+	for (int i : {1, 2})
+	{
+		j = static_cast<b2DistanceJoint*>(joint(i));
+		EXPECT_FLOAT_EQ(1.f, j->GetLocalAnchorA().x);
+		EXPECT_FLOAT_EQ(1.f, j->GetLocalAnchorB().y);
+		EXPECT_FLOAT_EQ(std::sqrt(4.f + 25.f), j->GetLength());
+	}
 	EXPECT_EQ(5.f, joints().getTable("world").getNumber("y2"));
-	EXPECT_NE("", errorOf("createJoint({type = 1, name = 'bad', end1 = 'a', end2 = 'b', coordType = 1})"));
-	EXPECT_EQ(2, game->joints().size());
+	EXPECT_EQ(5.f, joints().getTable("listed").getNumber("y2"));
 }
 
 TEST_F(GameJointsTest, HingesAndSlidersTakeTheirDefaults)

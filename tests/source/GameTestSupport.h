@@ -4,16 +4,19 @@
 #include "ByteArrays.h"
 #include <AnalyticsClient.h>
 #include <CipherKeys.h>
+#include <GameAppState.h>
 #include <GameFlurry.h>
 #include <GameLua.h>
 #include <encrypt.h>
 #include <framework/App.h>
+#include <framework/OSInterface.h>
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
 #include <lua/LuaState.h>
 #include <lang/HashtableIterator.h>
 #include <mopt-core/io/ArchiveFixtures.h>
 #include <support/StubContext.h>
+#include <tools/SevenZipWriter.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +29,49 @@
 namespace gametest
 {
 
-/** An application object that runs no frames; its data folder is the test's own. */
-class QuietApp : public framework::App
+/** A shell that keeps what the game asks of it: lines "sleep allowed 1", "resolution 480x320", ... */
+class RecordingOS : public framework::OSInterface
 {
 public:
-	QuietApp() : framework::App(nullptr) {}
+	std::vector<std::string> log;
+	bool fullscreen = true;
+	bool mouseCaptured = false;
+
+	void loadShaders(const lang::String&, bool) override {}
+	lang::String getDefaultDataPath() override { return ""; }
+	void setResolution(int width, int height) override
+	{
+		log.push_back("resolution " + std::to_string(width) + "x" + std::to_string(height));
+	}
+	void setOrientation(gr::Context::OrientationType) override {}
+	void allowSleep(bool allow) override { log.push_back("sleep allowed " + std::to_string(allow)); }
+	bool isSilentProfile() override { return false; }
+	void startUpdate() override {}
+	void stopUpdate() override {}
+	void setFullscreen(bool on) override { log.push_back("fullscreen " + std::to_string(on)); }
+	bool isFullscreen() const override { return fullscreen; }
+	bool captureMouse(bool capture) override
+	{
+		log.push_back("capture mouse " + std::to_string(capture));
+		return true;
+	}
+	bool isMouseCaptured() const override { return mouseCaptured; }
+	void setCursor(const lang::String&) override {}
+};
+
+/**
+ * An application object that runs no frames; its data folder is the test's own. It keeps the
+ * zoom and audio state that the game object reads and sets, and its touches are the test's.
+ */
+class QuietApp : public framework::App, public GameAppStateOwner
+{
+public:
+	GameAppState state;
+
+	explicit QuietApp(framework::OSInterface* os = nullptr) : framework::App(os) {}
 	void update(float, gr::Context*, int) override {}
+	GameAppState& gameAppState() override { return state; }
+	void touch(int id, int x, int y) { touchBegan(framework::TouchEvent(uint32_t(id), x, y)); }
 };
 
 /** Keeps every event as "name{key=value,...}" (parameters in table order). */
@@ -148,12 +188,10 @@ protected:
 		writeFile(dataDir + name, enciphered(CipherKeys::current().dataKey, archiveOf(text)));
 	}
 
+	/** The text as entry 0 of a 7z archive, written by the script packer's own archive writer. */
 	std::string archiveOf(const std::string& text)
 	{
-		maker.file("script.lua", text);
-		const std::string archive = maker.make7z("", "script.lua");
-		EXPECT_FALSE(archive.empty());
-		return archive;
+		return tools::sevenZipArchive({tools::ArchiveEntry{"script.lua", text}});
 	}
 
 	/** Runs script text in the game table. */

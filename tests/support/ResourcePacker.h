@@ -3,8 +3,12 @@
 
 // Writes resource files for the tests: the big-endian chunked container ("MOPT", a length,
 // then tag / size / body chunks) and the bodies of sprite sheets and bitmap fonts, in the
-// container or in the older body-only form. Other kinds build their bodies with
-// ResourceBytes and add them with ResourcePacker::chunk.
+// container or in the older body-only form. The encodings are the resource packer's own
+// (tools/ResourceFormat.h); what this adds is the malformed forms the readers must refuse:
+// other versions, sizes and lengths that do not match the data. Other kinds build their
+// bodies with ResourceBytes and add them with ResourcePacker::chunk.
+#include <tools/ByteWriter.h>
+#include <tools/ResourceFormat.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,69 +19,13 @@ namespace fixture
 {
 
 /** A growing block of big-endian values. */
-class ResourceBytes
-{
-public:
-	std::vector<unsigned char> bytes;
-
-	ResourceBytes& int8(int v)
-	{
-		bytes.push_back(static_cast<unsigned char>(v));
-		return *this;
-	}
-	ResourceBytes& int16(int v)
-	{
-		const uint16_t u = static_cast<uint16_t>(v);
-		bytes.push_back(static_cast<unsigned char>(u >> 8));
-		bytes.push_back(static_cast<unsigned char>(u));
-		return *this;
-	}
-	ResourceBytes& uint16(unsigned v) { return int16(static_cast<int>(v & 0xffffu)); }
-	ResourceBytes& int32(int64_t v)
-	{
-		const uint32_t u = static_cast<uint32_t>(v);
-		for (int shift = 24; shift >= 0; shift -= 8)
-			bytes.push_back(static_cast<unsigned char>(u >> shift));
-		return *this;
-	}
-	/** Four characters in file order. */
-	ResourceBytes& tag(const char* fourChars)
-	{
-		for (int i = 0; i < 4; ++i)
-			bytes.push_back(static_cast<unsigned char>(fourChars[i]));
-		return *this;
-	}
-	/** An int16 byte count, then the UTF-8 bytes without terminator. */
-	ResourceBytes& utf(const std::string& text)
-	{
-		int16(static_cast<int>(text.size()));
-		return raw(text);
-	}
-	ResourceBytes& raw(const std::string& text)
-	{
-		bytes.insert(bytes.end(), text.begin(), text.end());
-		return *this;
-	}
-	ResourceBytes& raw(const std::vector<unsigned char>& more)
-	{
-		bytes.insert(bytes.end(), more.begin(), more.end());
-		return *this;
-	}
-};
+typedef tools::ByteWriter ResourceBytes;
 
 /** One named rectangle of a sprite sheet. */
-struct SpriteRecord
-{
-	std::string name;
-	int x, y, width, height, pivotX, pivotY;
-};
+typedef tools::SpriteRecord SpriteRecord;
 
 /** One glyph of a bitmap font. */
-struct GlyphRecord
-{
-	unsigned code;
-	int x, y, width, height, baseline;
-};
+typedef tools::GlyphRecord GlyphRecord;
 
 /**
  * A container built chunk by chunk. container() gives the file's bytes: "MOPT", the length of
@@ -120,26 +68,14 @@ public:
 	static std::vector<unsigned char> spriteSheetBody(const std::string& image, const std::vector<SpriteRecord>& sprites,
 		bool withVersion = true, int version = 1)
 	{
-		ResourceBytes b;
-		if (withVersion)
-			b.int16(version);
-		b.utf(image).int16(static_cast<int>(sprites.size()));
-		for (const SpriteRecord& s : sprites)
-			b.utf(s.name).int16(s.x).int16(s.y).int16(s.width).int16(s.height).int16(s.pivotX).int16(s.pivotY);
-		return b.bytes;
+		return versioned(tools::body::spriteSheet(image, sprites), withVersion, version);
 	}
 
 	/** A bitmap font body; with a version it is a chunk body, without one the older file form. */
 	static std::vector<unsigned char> fontBody(const std::string& image, int leading, int tracking,
 		const std::vector<GlyphRecord>& glyphs, bool withVersion = true, int version = 1)
 	{
-		ResourceBytes b;
-		if (withVersion)
-			b.int16(version);
-		b.utf(image).int16(leading).int16(tracking).int16(static_cast<int>(glyphs.size()));
-		for (const GlyphRecord& g : glyphs)
-			b.uint16(g.code).int16(g.x).int16(g.y).int16(g.width).int16(g.height).int16(g.baseline);
-		return b.bytes;
+		return versioned(tools::body::font(image, leading, tracking, glyphs), withVersion, version);
 	}
 
 	/** Writes bytes to a file; aborts the test program when the file cannot be written. */
@@ -155,6 +91,14 @@ public:
 
 private:
 	ResourceBytes m_chunks;
+
+	static std::vector<unsigned char> versioned(const std::vector<unsigned char>& body, bool withVersion, int version)
+	{
+		ResourceBytes b;
+		if (withVersion)
+			b.int16(version);
+		return b.raw(body).bytes;
+	}
 };
 
 } // namespace fixture

@@ -2,8 +2,10 @@
 #define TESTS_SUPPORT_TEXTGROUPSETPACKER_H
 
 // Writes the bodies of text group set files for the tests: the "TEXT" chunk body with its
-// sub-chunks ("LDAT" locale codes, "LIDS" text ids, "TXGP" the texts of one locale), and the
-// older file form without the container. Containers come from ResourcePacker.
+// sub-chunks ("LDAT" locale codes, "LIDS" text ids, "TXGP" the texts of one locale), encoded by
+// the resource packer's own code (tools/ResourceFormat.h), in any order and version; and the
+// older file form without the container, which only the tests write. Containers come from
+// ResourcePacker.
 #include <support/ResourcePacker.h>
 
 #include <string>
@@ -12,7 +14,7 @@
 namespace fixture
 {
 
-typedef std::vector<std::string> Strings;
+typedef tools::Strings Strings;
 
 class TextGroupSetPacker
 {
@@ -20,31 +22,17 @@ public:
 	/** A sub-chunk: tag, the body's size, the body. */
 	static std::vector<unsigned char> subChunk(const char* tag, const ResourceBytes& body)
 	{
-		ResourceBytes b;
-		b.tag(tag).int32(static_cast<int64_t>(body.bytes.size())).raw(body.bytes);
-		return b.bytes;
+		return tools::body::subChunk(tag, body.bytes);
 	}
 
 	/** "LDAT": an int16 count and the locale codes. */
-	static std::vector<unsigned char> localeCodes(const Strings& codes)
-	{
-		return subChunk("LDAT", counted(codes));
-	}
+	static std::vector<unsigned char> localeCodes(const Strings& codes) { return tools::body::localeCodes(codes); }
 
 	/** "LIDS": an int16 count and the text ids. */
-	static std::vector<unsigned char> textIds(const Strings& ids)
-	{
-		return subChunk("LIDS", counted(ids));
-	}
+	static std::vector<unsigned char> textIds(const Strings& ids) { return tools::body::textIds(ids); }
 
 	/** "TXGP": the texts of one locale in the order of the ids, without a count. */
-	static std::vector<unsigned char> texts(const Strings& texts)
-	{
-		ResourceBytes b;
-		for (const std::string& t : texts)
-			b.utf(t);
-		return subChunk("TXGP", b);
-	}
+	static std::vector<unsigned char> texts(const Strings& texts) { return tools::body::texts(texts); }
 
 	/** A "TEXT" chunk body: the version, then the sub-chunks as given. */
 	static std::vector<unsigned char> textBody(const std::vector<std::vector<unsigned char> >& subChunks, int version = 1)
@@ -60,12 +48,8 @@ public:
 	static std::vector<unsigned char> textBody(const Strings& codes, const Strings& ids,
 		const std::vector<Strings>& textsByLocale)
 	{
-		std::vector<std::vector<unsigned char> > subs;
-		subs.push_back(localeCodes(codes));
-		subs.push_back(textIds(ids));
-		for (const Strings& t : textsByLocale)
-			subs.push_back(texts(t));
-		return textBody(subs);
+		ResourceBytes b;
+		return b.int16(1).raw(tools::body::textGroupSet(codes, ids, textsByLocale)).bytes;
 	}
 
 	/** A whole file holding one "TEXT" chunk of textBody(codes, ids, textsByLocale). */

@@ -1,0 +1,202 @@
+#include "ContactDamage.h"
+#include "Wobble.h"
+#include <cmath>
+
+namespace
+{
+
+/** The legacy rule's kept speed grows with the divisor times this. */
+const float s_legacySpeedFactor = 1.75f;
+/** Block points per whole unit of score. */
+const float s_pointsPerScore = 10.f;
+
+/** objects.world[name] into table when it is a table. */
+bool findTable(const lua::LuaTable& world, const lang::String& name, lua::LuaTable& table)
+{
+	if (!world.isTable(name))
+		return false;
+	table = world.getTable(name);
+	return true;
+}
+
+/**
+ * The multiplier of a damage row's column ("damageMultiplier", "velocityMultiplier") for the
+ * material: 1 when the column has no number for it. The column must be a table.
+ */
+float multiplierOf(const lua::LuaTable& row, const char* column, const lang::String& material)
+{
+	const lua::LuaTable multipliers = row.getTable(column);
+	return multipliers.isNumber(material) ? multipliers.getNumber(material) : 1.f;
+}
+
+float clampedFraction(float value)
+{
+	return value > 1.f ? 1.f : value > 0.f ? value : 0.f;
+}
+
+} // namespace
+
+ContactDamage::ContactDamage(GameLua& game) :
+	m_game(game),
+	m_divisor(game.impactScale())
+{
+}
+
+void ContactDamage::begin(b2Contact* contact, Record& a, Record& b)
+{
+	const lua::LuaTable world = m_game.objectsTable().getTable("world");
+	if (a.isFlyer && b.isFlyer)
+		flyersMeet(a, b);
+	else if (a.isFlyer)
+		flyerHitsBlock(contact, a, b, world);
+	else if (b.isFlyer)
+		flyerHitsBlock(contact, b, a, world);
+	else
+		blocksMeet(a, b, world);
+}
+
+void ContactDamage::flyersMeet(Record& a, Record& b)
+{
+	// The faster of the two hits (the second one when they are equally fast).
+	const b2Body* faster = a.body->GetLinearVelocity().LengthSquared() > b.body->GetLinearVelocity().LengthSquared()
+		? a.body : b.body;
+	const float impact = faster->GetLinearVelocity().Length() * faster->GetMass() / m_divisor;
+	if (!a.noFlyerWobble)
+		startWobble(a, impact);
+	if (!b.noFlyerWobble)
+		startWobble(b, impact);
+	m_game.call("flyerCollision", a.name, b.name, impact, 0.f);
+}
+
+void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block,
+	const lua::LuaTable& world)
+{
+	lua::LuaTable blockTable, flyerTable;
+	const bool blockHasTable = findTable(world, block.name, blockTable);
+	const lang::String material = blockHasTable ? blockTable.getString("material") : lang::String("");
+	const bool flyerHasTable = findTable(world, flyer.name, flyerTable);
+	const lang::String rowName = flyerHasTable ? flyerTable.getString("damageFactors") : lang::String("");
+	const bool legacy = flyerHasTable && flyerTable.isBoolean("useLegacyCollisionPath")
+		&& flyerTable.getBoolean("useLegacyCollisionPath");
+	const lua::LuaTable row = m_game.blockTable().getTable("damageFactors").getTable(rowName);
+	const float damageMultiplier = multiplierOf(row, "damageMultiplier", material);
+	const float velocityMultiplier = multiplierOf(row, "velocityMultiplier", material);
+
+	b2Body* flyerBody = flyer.body;
+	const b2Vec2 flyerVelocity = flyerBody->GetLinearVelocity();
+	const float flyerMass = flyerBody->GetMass();
+	const b2Vec2 momentum = damageMultiplier * flyerMass * flyerVelocity
+		- block.body->GetMass() * block.body->GetLinearVelocity();
+	const float impact = momentum.Length() / m_divisor;
+
+	float damage = 0;
+	if (blockHasTable && blockTable.isNumber("strength"))
+	{
+		const float defence = blockTable.isNumber("defence") ? blockTable.getNumber("defence") : 0.f;
+		damage = impact - defence;
+		if (damage > 0)
+		{
+			const float oldStrength = blockTable.getNumber("strength");
+			const float newStrength = oldStrength - damage;
+			blockTable.setNumber("strength", newStrength);
+			if (newStrength <= 0)
+			{
+				m_game.deadBlocks().setTable(block.name, blockTable);
+				const float kept = keptSpeed(legacy, impact, oldStrength, newStrength,
+					velocityMultiplier, flyerMass);
+				if (legacy)
+				{
+					// Static bodies ignore it; a velocity other than zero wakes the body.
+					flyerBody->SetLinearVelocity(kept * flyerVelocity);
+				}
+				else
+				{
+					flyer.hasPendingVelocity = true;
+					flyer.pendingVelocityX = kept * flyerVelocity.x;
+					flyer.pendingVelocityY = kept * flyerVelocity.y;
+				}
+				// The broken block does not stop the flyer in this step.
+				contact->SetEnabled(false);
+				damage = oldStrength;
+			}
+		}
+	}
+
+	startWobble(flyer, impact);
+	if (block.wobbleFactor > 0)
+		startWobble(block, impact);
+	m_game.call("flyerCollision", flyer.name, block.name, impact, std::floor(damage));
+}
+
+float ContactDamage::keptSpeed(bool legacy, float impact, float oldStrength, float newStrength,
+	float velocityMultiplier, float flyerMass) const
+{
+	// Without an impact (or a mass) there is no speed to keep: the ratios below would divide by
+	// zero and hand Box2D an infinite or undefined velocity.
+	if (legacy)
+	{
+		const float denominator = impact * flyerMass;
+		return denominator > 0
+			? clampedFraction(m_divisor * s_legacySpeedFactor * (-newStrength / denominator)) : 0.f;
+	}
+	return impact > 0 ? clampedFraction((impact - oldStrength) / impact * velocityMultiplier) : 0.f;
+}
+
+void ContactDamage::blocksMeet(Record& a, Record& b, const lua::LuaTable& world)
+{
+	lua::LuaTable tableA, tableB;
+	const bool hasA = findTable(world, a.name, tableA);
+	const bool hasB = findTable(world, b.name, tableB);
+	const lang::String materialA = hasA ? tableA.getString("material") : lang::String("");
+	const lang::String materialB = hasB ? tableB.getString("material") : lang::String("");
+
+	// What each does to the other, by its own damage row and the other's material.
+	auto multiplier = [this](bool has, const lua::LuaTable& table, const lang::String& otherMaterial) {
+		if (!has || !table.isString("damageFactors"))
+			return 1.f;
+		const lua::LuaTable row = m_game.blockTable().getTable("damageFactors").getTable(table.getString("damageFactors"));
+		return multiplierOf(row, "damageMultiplier", otherMaterial);
+	};
+	const float byA = multiplier(hasA, tableA, materialB);
+	const float byB = multiplier(hasB, tableB, materialA);
+
+	const b2Vec2 momentum = a.body->GetMass() * a.body->GetLinearVelocity()
+		- b.body->GetMass() * b.body->GetLinearVelocity();
+	const float impact = momentum.Length() / m_divisor;
+	lua::LuaTable blockScores = m_game.getTable("scoreTable").getTable("blocks");
+	const float scoreBefore = blockScores.getNumber("score");
+
+	float score = 0;
+	// One object's side of the hit: true when it counts as hit; score grows by what it lost.
+	auto hit = [this, impact, &score](bool has, lua::LuaTable& table, const Record& record, float multiplier) {
+		if (!has || !table.isNumber("strength"))
+			return true;
+		const bool hasDefence = table.isNumber("defence");
+		const float defence = hasDefence ? table.getNumber("defence") : 0.f;
+		if (hasDefence && multiplier * impact < defence)
+			return false;
+		const float oldStrength = table.getNumber("strength");
+		const float newStrength = defence + oldStrength - multiplier * impact;
+		table.setNumber("strength", newStrength);
+		if (newStrength <= 0)
+		{
+			m_game.deadBlocks().setTable(record.name, table);
+			score += oldStrength;
+		}
+		else
+		{
+			score += impact - defence;
+		}
+		return true;
+	};
+	const bool hitA = hit(hasA, tableA, a, byB);
+	const bool hitB = hit(hasB, tableB, b, byA);
+
+	if (b.wobbleFactor > 0)
+		startWobble(b, impact);
+	if (a.wobbleFactor > 0)
+		startWobble(a, impact);
+	m_game.call("blockCollision", a.name, b.name, impact, hitA || hitB, false);
+	if (score > 0)
+		blockScores.setNumber("score", scoreBefore + std::floor(score) * s_pointsPerScore);
+}

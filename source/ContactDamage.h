@@ -1,0 +1,36 @@
+#ifndef CONTACTDAMAGE_H
+#define CONTACTDAMAGE_H
+
+#include "GameLua.h"
+
+/**
+ * The damage model of contacts that have just begun: how hard two objects met, the strength it
+ * takes off breakable objects (broken ones go to "deadBlocks" for the scripts to remove after the
+ * step), block points, the wobble, the speed a flying character keeps after breaking through,
+ * and the scripts' "flyerCollision" and "blockCollision". Runs inside b2World::Step, so it never
+ * creates or destroys anything in the world.
+ */
+class ContactDamage
+{
+public:
+	explicit ContactDamage(GameLua& game);
+
+	/** The contact between the objects of records a and b (its first and second fixture) began. */
+	void begin(b2Contact* contact, GameLua::RenderObjectData& a, GameLua::RenderObjectData& b);
+
+private:
+	typedef GameLua::RenderObjectData Record;
+
+	GameLua& m_game;
+	/** Impacts are momentum differences divided by this. */
+	float m_divisor;
+
+	void flyersMeet(Record& a, Record& b);
+	void flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const lua::LuaTable& world);
+	void blocksMeet(Record& a, Record& b, const lua::LuaTable& world);
+	/** The part of its speed a flyer keeps after breaking a block, 0 to 1. */
+	float keptSpeed(bool legacy, float impact, float oldStrength, float newStrength,
+		float velocityMultiplier, float flyerMass) const;
+};
+
+#endif

@@ -1,0 +1,103 @@
+#include "GameLua.h"
+#include <lang/HashtableIterator.h>
+#include <cmath>
+
+namespace
+{
+
+/** The fixed physics step (s) and the solver's iterations. */
+const float s_fixedStep = 1.f / 30.f;
+const int s_velocityIterations = 10;
+const int s_positionIterations = 10;
+/** Poses are saved only after steps that leave at most this much time to step. */
+const float s_snapshotThreshold = 2.f / 30.f;
+/** The blend factor between the last two snapshots per second of time left over. */
+const float s_blendPerSecond = 29.999998f;
+const float s_pi = 3.14159265358979323846f;
+
+typedef lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> RecordIterator;
+
+} // namespace
+
+void GameLua::runFixedSteps(float dt)
+{
+	m_stepAccumulator += dt;
+	while (m_stepAccumulator >= s_fixedStep)
+	{
+		m_world->Step(s_fixedStep, s_velocityIterations, s_positionIterations);
+		m_stepAccumulator -= s_fixedStep;
+		// An error of a contact callback ends the frame here, now that the world is unlocked.
+		m_callbackErrors.rethrow();
+		call("removeBlocks");
+		applyPendingVelocities();
+		if (m_stepAccumulator <= s_snapshotThreshold)
+			saveSnapshots();
+	}
+}
+
+void GameLua::applyPendingVelocities()
+{
+	for (RecordIterator it(m_objects); it.valid(); it.next())
+	{
+		RenderObjectData* record = it.value();
+		if (!record->hasPendingVelocity)
+			continue;
+		// Box2D leaves static bodies alone and wakes a body for a velocity other than zero.
+		record->body->SetLinearVelocity(b2Vec2(record->pendingVelocityX, record->pendingVelocityY));
+		record->hasPendingVelocity = false;
+	}
+}
+
+void GameLua::saveSnapshots()
+{
+	m_snapshotIndex = 1 - m_snapshotIndex;
+	for (RecordIterator it(m_objects); it.valid(); it.next())
+	{
+		RenderObjectData* record = it.value();
+		b2Body* body = record->body;
+		if (!body->IsAwake())
+			continue;
+		const b2Transform& transform = body->GetTransform();
+		RenderObjectData::Snapshot& snapshot = record->snapshots[m_snapshotIndex];
+		snapshot.x = transform.p.x;
+		snapshot.y = transform.p.y;
+		snapshot.angle = transform.q.GetAngle();
+		// Flying characters are fast: continuous collision keeps them from tunnelling.
+		if (record->isFlyer && body->GetMass() != 0)
+			body->SetBullet(true);
+	}
+}
+
+void GameLua::interpolatePoses(float dt)
+{
+	const float alpha = m_stepAccumulator * s_blendPerSecond;
+	const float beta = 1.f - alpha;
+	const int current = m_snapshotIndex;
+	const int previous = 1 - m_snapshotIndex;
+	for (RecordIterator it(m_objects); it.valid(); it.next())
+	{
+		RenderObjectData* record = it.value();
+		if (record->body->IsAwake())
+		{
+			const RenderObjectData::Snapshot& now = record->snapshots[current];
+			const RenderObjectData::Snapshot& before = record->snapshots[previous];
+			record->x = alpha * now.x + beta * before.x;
+			record->y = alpha * now.y + beta * before.y;
+			// Blend the short way round: 3.0 and -3.0 meet near pi, not near 0.
+			float beforeAngle = before.angle;
+			if (!(std::fabs(now.angle - beforeAngle) < s_pi))
+				beforeAngle += now.angle > beforeAngle ? s_pi + s_pi : -(s_pi + s_pi);
+			record->angle = alpha * now.angle + beta * beforeAngle;
+		}
+		if (record->destroyTimerOn)
+		{
+			record->destroyTimer -= dt;
+			if (record->destroyTimer <= 0)
+			{
+				m_objectsTable.getTable("world").getTable(record->name).setNumber("strength", 0);
+				deadBlocks().setTable(record->name, record->table);
+				record->destroyTimerOn = false;
+			}
+		}
+	}
+}

@@ -1,0 +1,83 @@
+#include "GameLua.h"
+#include "ThemeLayers.h"
+
+namespace
+{
+
+/** The numbers "r", "g" and "b" of a colour table; a missing one reads as 0. */
+void readColor(const lua::LuaTable& color, float rgb[3])
+{
+	rgb[0] = color.getNumber("r");
+	rgb[1] = color.getNumber("g");
+	rgb[2] = color.getNumber("b");
+}
+
+} // namespace
+
+void GameLua::registerThemeFunctions()
+{
+	registerMethod("setTheme", this, &GameLua::setTheme);
+	registerMethod("createThemeSprite", this, &GameLua::createThemeSprite);
+	registerMethod("modifyThemeSprite", this, &GameLua::modifyThemeSprite);
+	registerMethod("removeThemeSprite", this, &GameLua::removeThemeSprite);
+	registerMethod("setThemeSprite", this, &GameLua::setThemeSprite);
+	registerMethod("rotateThemeSprites", this, &GameLua::rotateThemeSprites);
+}
+
+void GameLua::setTheme(lang::String name)
+{
+	// Step by step: a theme missing a part keeps what the steps before it set.
+	const lua::LuaTable theme = m_blockTable.getTable("themes").getTable(name);
+	readColor(theme.getTable("skyColor"), m_skyColor);
+	readColor(theme.getTable("groundColor"), m_groundColor);
+	ThemeLayers(m_backgroundLayers, m_foregroundLayers).replace(theme, m_resources);
+}
+
+void GameLua::createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
+	float scaleX, float scaleY, float angle, float layer, float spin, bool mirror)
+{
+	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
+	ThemeSpriteData sprite;
+	sprite.x = x;
+	sprite.y = y;
+	sprite.scaleX = scaleX;
+	sprite.scaleY = scaleY;
+	sprite.angle = angle;
+	sprite.spin = spin;
+	sprite.mirror = mirror;
+	sprite.name = name;
+	sprite.spriteName = spriteName;
+	layers.at(layer, "createThemeSprite").sprites.add(sprite);
+}
+
+void GameLua::modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
+	float angle, float layer)
+{
+	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
+	ThemeSpriteData* sprite = ThemeLayers::findSprite(layers.at(layer, "modifyThemeSprite"), name);
+	if (sprite == nullptr)
+		return;
+	sprite->x = x;
+	sprite->y = y;
+	sprite->scaleX = scaleX;
+	sprite->scaleY = scaleY;
+	sprite->angle = angle;
+}
+
+void GameLua::removeThemeSprite(lang::String name, float layer)
+{
+	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
+	ThemeLayers::removeSprite(layers.at(layer, "removeThemeSprite"), name);
+}
+
+void GameLua::setThemeSprite(lang::String name, lang::String spriteName, float layer)
+{
+	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
+	if (ThemeSpriteData* sprite = ThemeLayers::findSprite(layers.at(layer, "setThemeSprite"), name))
+		sprite->spriteName = spriteName;
+}
+
+void GameLua::rotateThemeSprites(float dt)
+{
+	ThemeLayers(m_backgroundLayers, m_foregroundLayers).rotateSprites(dt);
+}

@@ -1,0 +1,7 @@
+#include "NoAdService.h"
+
+AdService& AdService::platformService()
+{
+	static NoAdService service;
+	return service;
+}

@@ -1,0 +1,319 @@
+// The demo game's data folder as the build made it (demo/ through the tools), loose and packed
+// into a bundle by mopt-bundle: every file decodes through the engine's own readers, the files
+// that start-up and level loading read are all there, and the game object starts from the
+// start-up scripts and draws its title screen.
+#include <source/GameTestSupport.h>
+#include <CipherKeys.h>
+#include <audio/AudioReader.h>
+#include <encrypt.h>
+#include <game/LuaResources.h>
+#include <game/Resources.h>
+#include <gr/ogles/EGL_Context.h>
+#include <io/ByteArrayInputStream.h>
+#include <io/FileBundle.h>
+#include <io/FileFormat.h>
+#include <io/FileInputStream.h>
+#include <io/PathName.h>
+#include <io/ZipEntryInputStream.h>
+#include <io/ZipFileInputStream.h>
+#include <lua/LuaTable.h>
+#include <support/HeadlessGL.h>
+#include <support/ReadAll.h>
+#include <dirent.h>
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+const std::string LOOSE = MOPT_DEMO_DATA;
+
+void noPresent() {}
+
+/** The names of every file below folder ('/' between sub-folders), sorted. */
+void listFiles(const std::string& folder, const std::string& prefix, std::vector<std::string>& names)
+{
+	DIR* dir = ::opendir((folder + "/" + prefix).c_str());
+	ASSERT_TRUE(dir != nullptr) << folder << "/" << prefix;
+	std::vector<std::string> entries;
+	while (const dirent* e = ::readdir(dir))
+		if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+			entries.push_back(e->d_name);
+	::closedir(dir);
+	for (const std::string& e : entries)
+	{
+		struct stat info;
+		::stat((folder + "/" + prefix + e).c_str(), &info);
+		if (S_ISDIR(info.st_mode))
+			listFiles(folder, prefix + e + "/", names);
+		else
+			names.push_back(prefix + e);
+	}
+	std::sort(names.begin(), names.end());
+}
+
+bool endsWith(const std::string& s, const std::string& end)
+{
+	return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+/** The text of a shipped script: deciphered with the data key, entry 0 of its 7z archive. */
+std::string shippedText(const std::string& path)
+{
+	io::FileInputStream file(path.c_str());
+	const std::string raw = readAll(file);
+	lang::Array<unsigned char> plain;
+	if (!decrypt(CipherKeys::current().dataKey, bytesOf(raw), plain))
+		return "<not deciphered>";
+	io::ByteArrayInputStream bytes(plain.begin(), plain.size());
+	io::ZipFileInputStream archive(bytes, io::ZipFileInputStream::FILEFORMAT_7ZIP);
+	std::unique_ptr<io::ZipEntryInputStream> entry(archive.getEntryStream(0));
+	return readAll(*entry);
+}
+
+/** The data folder loose as built, or packed into a bundle that the file streams read through. */
+class DemoDataTest : public ::testing::TestWithParam<bool>
+{
+protected:
+	gametest::ScratchFolder scratch;
+	std::string data;
+	std::vector<std::string> files;
+	io::FileBundle bundle;
+
+	void SetUp() override
+	{
+		listFiles(LOOSE, "", files);
+		ASSERT_FALSE(files.empty());
+		data = LOOSE;
+		if (!GetParam())
+			return;
+		data = scratch.path() + "/data_iphone";
+		const std::string command = std::string("'") + MOPT_BUNDLE_TOOL + "' '" + LOOSE + "' '" + data + "'";
+		ASSERT_EQ(0, std::system(command.c_str()));
+		bundle.parseIndex((data + "/bundleIndex.idx").c_str(), data.c_str());
+		io::FileInputStream::sm_fileBundle = &bundle;
+	}
+
+	void TearDown() override { io::FileInputStream::sm_fileBundle = nullptr; }
+
+	std::string at(const std::string& name) const { return io::PathName(data.c_str(), name.c_str()).toString().c_str(); }
+};
+
+TEST_P(DemoDataTest, TheFilesOfStartUpAndLevelLoadingAreThere)
+{
+	const char* required[] = {
+		"scripts/starLimits.lua", "scripts/gamecenter/iphonelite/leaderboards.lua",
+		"scripts/gamecenter/iphonelite/achievements.lua", "scripts/loadlist.lua", "scripts/gamelogic.lua",
+		"scripts/materials.lua", "scripts/damagefactors.lua", "scripts/creatures.lua", "scripts/levelgoals.lua",
+		"scripts/scoreobjects.lua", "scripts/flyers.lua", "scripts/blocks_hazard.lua", "scripts/blocks_wood.lua",
+		"scripts/blocks_stone.lua", "scripts/blocks_glass.lua", "scripts/blocks_misc.lua", "scripts/blocks_static.lua",
+		"scripts/blocks_staticfragile.lua", "scripts/blocks_decorations.lua", "scripts/themes.lua", "scripts/groups.lua",
+		"scripts/particles.lua", "localization/TEXTS_BASIC.texts", "audio/wood_rolling.wav", "audio/rock_rolling.wav",
+		"audio/light_rolling.wav", "levels/level1.lua",
+	};
+	for (const char* name : required)
+	{
+		EXPECT_TRUE(std::find(files.begin(), files.end(), name) != files.end()) << name;
+		EXPECT_NO_THROW(io::FileInputStream(at(name).c_str())) << name;
+	}
+}
+
+TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
+{
+	HeadlessGL gl(16, 16);
+	lang::Ptr<gr::EGL_Context> context = gr::EGL_createContext(16, 16, gr::Context::ORIENTATION_0, &noPresent);
+	lang::Ptr<game::Resources> resources = new game::Resources(context);
+	resources->setPath(data.c_str());
+	lua::LuaState lua;
+
+	std::set<std::string> resourceFiles;
+	std::vector<std::string> later;  // composite sets, once every sheet is loaded
+	for (const std::string& name : files)
+	{
+		SCOPED_TRACE(name);
+		const std::string base = name.substr(0, name.rfind('.'));
+		if (endsWith(name, ".sheet"))
+		{
+			game::SpriteSheet* sheet = resources->createSpriteSheet(name.c_str(), false);
+			EXPECT_TRUE(sheet->getImage() != nullptr);
+			EXPECT_GT(sheet->getSprites().size(), 0);
+			resourceFiles.insert(base);
+		}
+		else if (endsWith(name, ".font"))
+		{
+			game::IFont* font = resources->createBitmapFont(name.c_str(), false);
+			EXPECT_GT(font->getMaxAscending(), 0);
+			EXPECT_STREQ("Clatterbox: 0123456789!", font->filter("Clatterbox: 0123456789!").c_str());
+			resourceFiles.insert(base);
+		}
+		else if (endsWith(name, ".png"))
+		{
+			// Each picture belongs to the sheet or font of the same name, which decoded it.
+			EXPECT_TRUE(std::find(files.begin(), files.end(), base + ".sheet") != files.end() ||
+				std::find(files.begin(), files.end(), base + ".font") != files.end());
+		}
+		else if (endsWith(name, ".compo"))
+		{
+			later.push_back(name);
+		}
+		else if (endsWith(name, ".texts"))
+		{
+			game::TextGroupSet* set = resources->createTextGroupSet(name.c_str(), false);
+			ASSERT_TRUE(set->loadTextGroup("ALL") != nullptr);
+			EXPECT_STRNE("TITLE", set->getTextGroup("en_EN")->get("TITLE").c_str());
+		}
+		else if (endsWith(name, ".wav") || endsWith(name, ".mp3"))
+		{
+			io::FileInputStream in(at(name).c_str());
+			lang::Ptr<audio::AudioReader> reader = new audio::AudioReader(&in, io::guessFileFormat(name.c_str()));
+			EXPECT_EQ(44100, reader->sampleRate());
+			EXPECT_EQ(1, reader->channels());
+			EXPECT_EQ(16, reader->bitsPerSample());
+			short samples[256];
+			EXPECT_EQ(int(sizeof(samples)), reader->readData(samples, 0, int(sizeof(samples))));
+		}
+		else if (endsWith(name, ".lua") && (name.compare(0, 8, "scripts/") == 0 || name.compare(0, 7, "levels/") == 0))
+		{
+			// Run as the loaders run them: a level alone in a table of its own, a script in a table
+			// that reaches the standard library through _G, as the game table does.
+			const std::string text = shippedText(at(name));
+			const bool level = name.compare(0, 7, "levels/") == 0;
+			lua::LuaTable table(&lua);
+			if (!level)
+				table.setTable("_G", lua.globals());
+			io::ByteArrayInputStream in(text.data(), int(text.size()));
+			EXPECT_EQ("<no exception>", messageOf([&] { table.read(&in); }));
+			if (level)
+			{
+				EXPECT_STREQ(name.substr(name.rfind('/') + 1).c_str(), table.getString("filename").c_str());
+			}
+		}
+		else
+		{
+			ADD_FAILURE() << "a file of no known kind";
+		}
+	}
+	for (const std::string& name : later)
+	{
+		SCOPED_TRACE(name);
+		EXPECT_GT(resources->createCompoSpriteSet(name.c_str(), false)->getCompoSprites().size(), 0);
+	}
+	EXPECT_FALSE(resourceFiles.empty());
+}
+
+/** The game object over the data folder, started as the application object starts it. */
+class StartedGame
+{
+public:
+	HeadlessGL gl{960, 640};
+	lang::Ptr<gr::EGL_Context> context = gr::EGL_createContext(960, 640, gr::Context::ORIENTATION_0, &noPresent);
+	gametest::RecordingAnalytics analytics;
+	gametest::QuietApp app;
+	lua::LuaState lua;
+	lang::Ptr<game::LuaResources> res;
+	lang::Ptr<GameLua> game;
+
+	StartedGame(const std::string& data, const std::string& appData)
+	{
+		GameFlurry::setClient(&analytics);
+		io::AppDataInputStream::setRootPath(appData.c_str());
+		io::AppDataOutputStream::setRootPath(appData.c_str());
+		app.setDataPath(data.c_str());
+		res = new game::LuaResources(&lua, context);
+		res->getResources().setPath(app.path(""));
+		game = new GameLua(&app, &res->getResources(), &lua, context);
+
+		game->setTable("res", *res);
+		const char* paths[][2] = {{"imagePath", "images"}, {"fontPath", "fonts"}, {"audioPath", "audio"},
+			{"localizationPath", "localization"}, {"levelPath", "levels"}, {"scriptPath", "scripts"}};
+		for (const auto& p : paths)
+			game->setString(p[0], p[1]);
+		game->loadLuaFile("scripts/starLimits.lua", "starTable", false, false);
+		game->loadLuaFile("scripts/gamecenter/iphonelite/leaderboards.lua", "leaderboards", false, false);
+		game->loadLuaFile("scripts/gamecenter/iphonelite/achievements.lua", "", false, false);
+		game->loadLuaFile("scripts/loadlist.lua", "", false, false);
+		game->compile(app.path("scripts/gamelogic.lua"));
+		if (!analytics.events.empty())
+			return;  // the game logic failed: the test reports it
+		game->createAssets();
+		res->getResources().loadLocale("TEXTS_BASIC", "en_EN");
+		res->getResources().useLocale("en_EN");
+	}
+
+	~StartedGame()
+	{
+		res->getResources().stopAudioOutput();
+		game = nullptr;
+		res = nullptr;
+		GameFlurry::setClient(nullptr);
+		io::AppDataInputStream::setRootPath("");
+		io::AppDataOutputStream::setRootPath("");
+	}
+};
+
+TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
+{
+	StartedGame started(data, scratch.path() + "/");
+	GameLua* game = started.game;
+	game::Resources& resources = started.res->getResources();
+	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	EXPECT_TRUE(game->getTable("starTable").isTable("level1"));
+	EXPECT_TRUE(game->getTable("leaderboards").isString("total"));
+	EXPECT_TRUE(game->isTable("achievements"));
+	EXPECT_TRUE(game->isTable("loadList"));
+	EXPECT_TRUE(resources.getAudioOutput() != nullptr);
+	EXPECT_TRUE(resources.getAudio("wood_rolling") != nullptr);
+	EXPECT_STREQ("Clatterbox", resources.getString("TEXTS_BASIC", "TITLE").c_str());
+
+	game->update(0.25f);
+	{
+		gr::Context::RenderScene scene(started.context);
+		started.context->clear(0xFF000000u, true, true, false);
+		game->draw();
+	}
+	started.context->present();
+	game->activate(false);
+	game->activate(true);
+
+	// The sky at the top left (its gradient starts at #5fa8e0), and a picture of many colours.
+	const uint32_t sky = started.gl.pixel(2, 2);
+	EXPECT_NEAR(0x5f, int((sky >> 16) & 0xff), 8);
+	EXPECT_NEAR(0xa8, int((sky >> 8) & 0xff), 8);
+	EXPECT_NEAR(0xe0, int(sky & 0xff), 8);
+	std::set<uint32_t> colours;
+	for (uint32_t p : started.gl.readPixels())
+		colours.insert(p);
+	EXPECT_GT(colours.size(), 200u);
+}
+
+TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
+{
+	StartedGame started(data, scratch.path() + "/");
+	GameLua* game = started.game;
+	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	game->loadLevel("levels/level1");
+
+	EXPECT_STREQ("level1.lua", game->getTable("loadedObjects").getString("filename").c_str());
+	EXPECT_TRUE(game->getTable("loadedObjects").getTable("world").isTable("grumbler_1"));
+	lua::LuaTable blockTable = game->getTable("blockTable");
+	for (const char* table : {"materials", "damageFactors", "themes", "groups"})
+		EXPECT_GT(blockTable.getTable(table).size(), 0) << table;
+	// A definition from every block file that has one, and the ground.
+	lua::LuaTable blocks = blockTable.getTable("blocks");
+	for (const char* definition : {"Ground", "grumbler_small", "bonus_star", "marble_red", "wood_square", "stone_beam",
+			 "glass_wedge", "ledge", "glass_ledge", "cloud_big"})
+		EXPECT_TRUE(blocks.isTable(definition)) << definition;
+	EXPECT_TRUE(game->getTable("particleTable").getTable("particles").isTable("splinters"));
+	EXPECT_STREQ("wood", blocks.getTable("wood_square").getString("material").c_str());
+
+	// Every block named by the level has a definition, and the level's theme sets up.
+	lua::LuaTable world = game->getTable("loadedObjects").getTable("world");
+	for (const char* name : {"floor_left", "post_left", "post_right", "roof", "pane", "grumbler_1", "grumbler_2"})
+		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
+	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(LooseAndBundled, DemoDataTest, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Bundled" : "Loose"; });
+
+} // namespace

@@ -1,0 +1,66 @@
+// mopt-respack: writes a resource file (sprite sheet, bitmap font, composite sprites, texts)
+// from a plain text description and PNG pictures.
+#include <tools/Files.h>
+#include <tools/ResourceDescription.h>
+#include <tools/ResourcePacker.h>
+#include <tools/ToolMain.h>
+
+namespace
+{
+
+const char* const USAGE = "mopt-respack <description> <resource file> [--depfile <file>]";
+
+/** A make rule naming the files the output was made from, for the build's dependency scan. */
+std::string depfileText(const std::string& output, const std::vector<std::string>& inputs)
+{
+	auto escaped = [](const std::string& path) {
+		std::string out;
+		for (char c : path)
+		{
+			if (c == ' ' || c == '#' || c == '\\')
+				out += '\\';
+			if (c == '$')
+				out += '$';
+			out += c;
+		}
+		return out;
+	};
+	std::string text = escaped(output) + ":";
+	for (const std::string& input : inputs)
+		text += " " + escaped(input);
+	return text + "\n";
+}
+
+void work(const std::vector<std::string>& args)
+{
+	std::string depfile;
+	std::vector<std::string> files;
+	for (size_t i = 0; i < args.size(); ++i)
+	{
+		if (args[i] == "--depfile" && i + 1 < args.size())
+			depfile = args[++i];
+		else if (args[i].compare(0, 2, "--") == 0)
+			throw tools::UsageError{"unknown option " + args[i]};
+		else
+			files.push_back(args[i]);
+	}
+	if (files.size() != 2)
+		throw tools::UsageError{"expected a description and a resource file"};
+
+	const tools::ResourceDescription description = tools::ResourceDescription::read(files[0]);
+	tools::ResourcePacker packer(description);
+	packer.write(files[1]);
+	if (!depfile.empty())
+	{
+		std::vector<std::string> inputs = packer.inputs();
+		inputs.insert(inputs.begin(), files[0]);
+		tools::writeFile(depfile, depfileText(files[1], inputs));
+	}
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	return tools::runTool("mopt-respack", USAGE, argc, argv, &work);
+}
