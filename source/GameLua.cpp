@@ -53,6 +53,7 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_gameCenter(nullptr),
 	m_iAd(nullptr)
 {
+	m_maskedImage = new MaskedImage(context);
 	buildKeys();
 	registerScriptFunctions();
 	publishTables();
@@ -61,6 +62,7 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	setTable("highscores", loadPersistentFile("highscores.lua"));
 	setTable("settings", loadPersistentFile("settings.lua"));
 
+	m_particleManager = new Particles(state, this, resources);
 	m_videoPlayer = new pf::VideoPlayer;
 }
 
@@ -83,6 +85,7 @@ GameLua::~GameLua()
 	destroyObjects();
 	delete m_world;
 	m_world = nullptr;
+	m_particleManager = nullptr;
 	m_videoPlayer = nullptr;
 	m_newsView = nullptr;
 }
@@ -116,6 +119,7 @@ void GameLua::registerScriptFunctions()
 	registerLevelFunctions();
 	registerThemeFunctions();
 	registerOnlineFunctions();
+	registerDrawingFunctions();
 }
 
 void GameLua::publishTables()

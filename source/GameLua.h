@@ -7,6 +7,9 @@
 #include <pf/VideoPlayerObserver.h>
 #include <pf/WebView.h>
 #include <pf/WebViewObserver.h>
+#include "MaskedImage.h"
+#include "Particles.h"
+#include "Trajectories.h"
 #include <lang/Array.h>
 #include <lang/Hash.h>
 #include <lang/HashTable.h>
@@ -478,6 +481,55 @@ public:
 	void showAchievementPopUp(lang::String id);
 	void stopMainMenuAnimation(lang::String which);
 
+	// ---- Drawing: objects, theme layers, trajectories, clipped texts and particles ----
+	// Every drawing function draws through the context's live 2D render state and leaves it as
+	// its last step set it.
+
+	/** "drawGameNative": the objects in z order, the trails, masked images per layer, particles. */
+	void drawGame();
+	/** Draws the object's sprite or composite at its pose (the render state's pivot as set). */
+	void drawCompoOrNormalSprite(RenderObjectData& object, bool ignoreObjectScale);
+	void drawCompoSpriteLua(lang::String name, float x, float y);
+	void drawTexturedRect(lang::String sprite, float x1, float y1, float x2, float y2, bool unused);
+	/** Colour channels 0 to 1; the render state is reset first unless keepRenderState. */
+	void drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2,
+		bool keepRenderState);
+	/** Colour channels 0 to 255; the render state is used as it is. */
+	void drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b,
+		float a);
+	/** "setRenderState"(tx, ty[, sx, sy[, angle[, px, py]]]). */
+	int setRenderState(lua::LuaState* state);
+
+	/** Sky and tiled background layers (scrolling while the game runs), then their theme sprites. */
+	void drawBackground();
+	/** The ground band below the first foreground layer, then the foreground layers. */
+	void drawForegroundNative();
+	/** One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling. */
+	void drawLayer(float index);
+
+	void startNewTrajectory();
+	void addToTrajectory(float which, float x, float y);
+	void addPuffToTrajectory(float which, float x, float y);
+	void drawTrajectories();
+	/** Empties every trail (level loading). */
+	void clearTrajectories() { m_trajectories.clear(); }
+	const Trajectories& trajectories() const { return m_trajectories; }
+
+	/** Lines of the text that fit maxWidth, into "clippedText".lines and .widestLine. */
+	void clipText(lang::String setKey, lang::String textId, float maxWidth);
+
+	void enableInGameParticles(bool on) { m_inGameParticles = on; }
+	void setMenuParticlesScale(float scale);
+	void clearParticles();
+	void updateMenuParticles(float dt);
+	void drawMenuParticles();
+	void drawLevelParticles(float layer);
+	void setParticleSystemLimits(float minX, float maxX);
+	/** Particle limits left and right; the frame's level limits left, right and top. */
+	void setLevelLimits(float left, float top, float right, float bottom);
+	Particles* particleManager() const { return m_particleManager; }
+	MaskedImage* maskedImage() const { return m_maskedImage; }
+
 private:
 	// Update-notice state, written by the notice's thread.
 	bool m_versionReceived;
@@ -604,6 +656,13 @@ private:
 	void disableiAds();
 	/** The ad requests of other editions: nothing to do in this one. */
 	void ignoreAdRequest();
+
+	// Drawing.
+	lang::Ptr<MaskedImage> m_maskedImage;
+	lang::Ptr<Particles> m_particleManager;
+	Trajectories m_trajectories;
+
+	void registerDrawingFunctions();
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();

@@ -34,6 +34,10 @@ void GameLua::update(float dt)
 
 	deliverVersionNotice();
 	call("update", dt, dt);
+
+	// The frame's last step: the game's particles advance while the world runs.
+	if (m_physicsEnabled)
+		m_particleManager->update(dt, true, m_context);
 }
 
 void GameLua::startAudioIfAllowed()

@@ -154,6 +154,9 @@ void GameLua::setMaxWorldScale(float scale)
 void GameLua::setEditing(bool on)
 {
 	m_editing = on;
+	// Edited particle-system tables are read again at their next use.
+	if (m_particleManager != nullptr)
+		m_particleManager->clearParticleCache();
 }
 
 void GameLua::setWorldScale(float scale)

@@ -58,6 +58,8 @@ void GameLua::loadLevel(lang::String name)
 
 	lang::Debug::printf("Removing physics objects...\n");
 	clearLevelObjects();
+	m_particleManager->clearAll();
+	clearTrajectories();
 	if (m_deterministicPhysics)
 	{
 		delete m_world;

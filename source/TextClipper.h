@@ -1,0 +1,42 @@
+#ifndef TEXTCLIPPER_H
+#define TEXTCLIPPER_H
+
+#include <lang/Array.h>
+#include <cstdint>
+
+/**
+ * Breaks a text, given as UTF-16 units, into lines narrower than a width. Lines break after a
+ * word that is followed by a space, a zero-width space, a hyphen (which stays on its line) or a
+ * newline (which always ends a line); spaces at a break are dropped, a word wider than the width
+ * is cut between units. Every call ends: each line moves on by at least one unit, even when no
+ * unit fits.
+ */
+class TextClipper
+{
+public:
+	/** The width of count units from start, as the font measures them. */
+	class Measure
+	{
+	public:
+		virtual ~Measure() {}
+		virtual int width(int start, int count) const = 0;
+	};
+
+	/** One line: units start to end (exclusive) and its measured width. */
+	struct Line
+	{
+		int start = 0;
+		int end = 0;
+		int width = 0;
+	};
+
+	/**
+	 * Replaces lines with the lines of units[0..count) that fit maxWidth (a line fits when its
+	 * width is strictly below it) and answers the widest line's width (0 for an empty text).
+	 * Errors of the measure propagate; lines is then unspecified.
+	 */
+	static int clip(const uint16_t* units, int count, float maxWidth, const Measure& measure,
+		lang::Array<Line>& lines);
+};
+
+#endif
