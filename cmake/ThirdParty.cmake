@@ -34,8 +34,10 @@ endfunction()
 
 # --- Lua 5.1.5: compiled as C++ (errors unwind as exceptions) with float numbers.
 _tp_prepare(${MOPT_THIRD_PARTY_DIR}/lua5.1-5.1.5 ${_tp_build}/lua ${_tp_patches}/lua5.1-float.patch src)
-# Debian's luaconf.h includes a generated header naming the multiarch triplet.
-file(WRITE ${_tp_build}/lua/src/lua5.1-deb-multiarch.h "#define DEB_HOST_MULTIARCH \"${CMAKE_LIBRARY_ARCHITECTURE}\"\n")
+# Debian's luaconf.h includes a generated header naming the multiarch triplet. Written only when
+# its text changes: a new timestamp would rebuild Lua and everything after it at every configure.
+file(CONFIGURE OUTPUT ${_tp_build}/lua/src/lua5.1-deb-multiarch.h
+     CONTENT "#define DEB_HOST_MULTIARCH \"${CMAKE_LIBRARY_ARCHITECTURE}\"\n" @ONLY)
 file(GLOB _lua_sources ${_tp_build}/lua/src/*.c)
 list(FILTER _lua_sources EXCLUDE REGEX "/(lua|luac|print)\\.c$")
 set_source_files_properties(${_lua_sources} PROPERTIES LANGUAGE CXX)

@@ -25,6 +25,9 @@ public:
 
 	/** One named event with its string parameters (empty for an event without any). */
 	virtual void logEvent(const lang::String& name, const Parameters& parameters) = 0;
+
+	/** The platform's own client, which GameFlurry uses while no other is installed. */
+	static AnalyticsClient& platformClient();
 };
 
 #endif

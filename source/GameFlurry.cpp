@@ -1,7 +1,6 @@
 #include "GameFlurry.h"
 #include <lang/Debug.h>
 #include <lang/HashtableIterator.h>
-#include "linux/GameFlurryLocalClient.h"
 
 namespace
 {
@@ -17,7 +16,7 @@ void GameFlurry::setClient(AnalyticsClient* client)
 
 AnalyticsClient* GameFlurry::client()
 {
-	return s_client != nullptr ? s_client : &GameFlurryLocalClient::platformClient();
+	return s_client != nullptr ? s_client : &AnalyticsClient::platformClient();
 }
 
 void GameFlurry::startSession(const char* key)

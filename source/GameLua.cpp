@@ -68,8 +68,8 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 
 GameLua::~GameLua()
 {
-	// A running update notice writes into this object: wait for it before anything goes.
-	m_versionThread = nullptr;
+	// A running update notice writes into this object: end it before anything goes.
+	stopVersionRequest();
 
 	// An exception must not leave a destructor: a failed save is logged and the old file stays.
 	try
@@ -115,6 +115,9 @@ void GameLua::registerScriptFunctions()
 	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
 	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
 	registerObjectFunctions();
+	registerVersionFunctions();
+	registerNewsFunctions();
+	registerAnalyticsFunctions();
 	registerWorldFunctions();
 	registerLevelFunctions();
 	registerThemeFunctions();

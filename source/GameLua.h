@@ -16,7 +16,9 @@
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <lang/Thread.h>
+#include <net/Cancellation.h>
 #include <box2d/box2d.h>
+#include <atomic>
 #include "CallbackErrors.h"
 #include <cstdint>
 
@@ -421,6 +423,43 @@ public:
 	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
 	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
 
+	// ---- Update notice, news page and video, analytics events (script functions) ----
+
+	/**
+	 * "requestLatestVersionNumber": asks the update service (a setting; nothing happens without
+	 * one) on a worker thread; a well-formed answer reaches "latestVersionNumberReceived" in a
+	 * later frame. A running request is cancelled first.
+	 */
+	void requestLatestVersionNumber();
+	/** "checkForUpdates": replaces the worker by one that does nothing. */
+	void checkForUpdates();
+	/** "callVersionUpdater": does nothing. */
+	void callVersionUpdater();
+	/** The request's worker body: reads the reply at url and leaves a well-formed answer. */
+	void latestVersionProc(lang::String url);
+	/** The body of the worker of "checkForUpdates": does nothing. */
+	void updateCheckProc();
+	/** Waits until the running update-notice worker has ended, without cancelling it. */
+	void waitForVersionRequest();
+
+	/** "createMektaNews": the news web view at (x, y) in points, unless one exists. */
+	void createMektaNews(float x, float y, float width, float height);
+	void destroyMektaNews();
+	void loadMektaNewsContent(lang::String url);
+	void reloadMektaNewsContent();
+	void showMektaNews();
+	void hideMektaNews();
+	/** "playVideo": plays the data-folder file full screen; frames pause until it has ended. */
+	void playVideo(lang::String file);
+
+	void logFlurryEvent(lang::String name);
+	void logFlurryEventWithParam(lang::String name, lang::String key, lang::String value);
+	/** Logs the event with the string-to-string entries of the game table's field table. */
+	void logFlurryEventWithParams(lang::String name, lang::String table);
+
+	/** Why the game logic did not load ("" when it loaded or was not tried). */
+	const lang::String& gameLogicError() const { return m_gameLogicError; }
+
 	// ---- Levels and themes: loading, saving, the theme's layers and their theme sprites ----
 
 	/**
@@ -542,8 +581,9 @@ public:
 	MaskedImage* maskedImage() const { return m_maskedImage; }
 
 private:
-	// Update-notice state, written by the notice's thread.
-	bool m_versionReceived;
+	// Update-notice state, written by the notice's thread: the texts before the flag (release),
+	// read by the frame after the flag (acquire).
+	std::atomic<bool> m_versionReceived;
 	lang::String m_latestVersion;
 	lang::String m_latestVersionUrl;
 
@@ -589,7 +629,10 @@ private:
 	iAdDelegate* m_iAd;
 	lang::Ptr<pf::WebView> m_newsView;
 	lang::Ptr<pf::VideoPlayer> m_videoPlayer;
+	/** Aborts the running update-notice request's network wait (declared before its thread). */
+	net::Cancellation m_versionCancellation;
 	lang::Ptr<lang::Thread> m_versionThread;
+	lang::String m_gameLogicError;
 
 	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
 	// createObject, removeObject and destroyObjects, which mark m_recordOrder stale.
@@ -678,6 +721,11 @@ private:
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
+	/** Cancels a running update-notice request and waits for its worker, never its time-outs. */
+	void stopVersionRequest();
+	void registerVersionFunctions();
+	void registerNewsFunctions();
+	void registerAnalyticsFunctions();
 
 	// The world in motion (the frame, the fixed steps, the object pass, contacts).
 

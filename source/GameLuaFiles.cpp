@@ -82,8 +82,9 @@ void GameLua::compile(const lang::String& path)
 	}
 	catch (const lang::Exception& e)
 	{
+		m_gameLogicError = e.getMessage().format();
 		e.showExceptionDialog();
-		GameFlurry::logEvent("Loading gamelogic failed", "Reason", e.getMessage().format());
+		GameFlurry::logEvent("Loading gamelogic failed", "Reason", m_gameLogicError);
 	}
 }
 

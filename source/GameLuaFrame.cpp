@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameAppState.h"
+#include "GameAudioSettings.h"
 #include <framework/App.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
@@ -45,10 +46,8 @@ void GameLua::startAudioIfAllowed()
 	GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app);
 	if (owner == nullptr || !owner->gameAppState().audioActive)
 		return;
-	if (!isTable("settings"))
-		return;
-	const lua::LuaTable settings = getTable("settings");
-	if (!settings.isBoolean("audioEnabled") || !settings.getBoolean("audioEnabled"))
+	// As at activation: only a saved "audioEnabled" = false keeps the sound off.
+	if (!audioEnabledBySettings(*this))
 		return;
 	if (m_resources != nullptr && m_resources->getAudioOutput() != nullptr)
 		m_resources->startAudioOutput();

@@ -46,3 +46,8 @@ GameFlurryLocalClient& GameFlurryLocalClient::platformClient()
 	static GameFlurryLocalClient client;
 	return client;
 }
+
+AnalyticsClient& AnalyticsClient::platformClient()
+{
+	return GameFlurryLocalClient::platformClient();
+}

@@ -21,8 +21,11 @@ public:
 	/** Largest reply header accepted. */
 	enum { MAX_HEADER_SIZE = 16 * 1024 };
 
-	/** Connects to the URL's host, sends the request and reads the reply header. Throws on failure. */
-	HttpFileInputStream( const lang::String& url, const lang::String& userAgent );
+	/**
+	 * Connects to the URL's host, sends the request and reads the reply header. Throws on failure.
+	 * Cancelling the cancellation (if any; not owned) from another thread aborts the request.
+	 */
+	HttpFileInputStream( const lang::String& url, const lang::String& userAgent, Cancellation* cancellation = nullptr );
 	~HttpFileInputStream() override;
 
 	/** Reads up to size bytes of the body; 0 at its end. A negative size is refused. */

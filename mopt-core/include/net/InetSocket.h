@@ -7,6 +7,8 @@
 namespace net
 {
 
+class Cancellation;
+
 /**
  * TCP client socket with name resolution and 10-second send and receive time-outs.
  * Sends never raise SIGPIPE: a closed peer makes send fail with an error instead.
@@ -20,8 +22,12 @@ public:
 	/** Closes the descriptor when there is one. */
 	~InetSocket() override;
 
-	/** Resolves host and connects to the first of its addresses that accepts. Throws on failure. */
-	void connect( const lang::String& host, unsigned short port );
+	/**
+	 * Resolves host and connects to the first of its addresses that accepts. Throws on failure.
+	 * With a cancellation (not owned; it must outlive the socket), cancelling it aborts the
+	 * connect and every later send and receive with "Connection to {0} cancelled".
+	 */
+	void connect( const lang::String& host, unsigned short port, Cancellation* cancellation = nullptr );
 
 	/** One receive of up to size bytes; 0 when the peer closed. Throws when it fails or times out. */
 	int recv( char* buf, int size );
@@ -32,6 +38,11 @@ public:
 private:
 	int m_socket;
 	bool m_connected;
+	Cancellation* m_cancellation;
+	lang::String m_host;
+
+	[[noreturn]] void throwCancelled() const;
+	bool cancelled() const;
 
 	InetSocket( const InetSocket& ) = delete;
 	InetSocket& operator=( const InetSocket& ) = delete;

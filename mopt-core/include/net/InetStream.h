@@ -11,7 +11,7 @@ class InetStream : public lang::Object
 {
 public:
 	/** Connects to (host, port); throws what the socket's connect throws. */
-	InetStream( const lang::String& host, unsigned short port );
+	InetStream( const lang::String& host, unsigned short port, Cancellation* cancellation = nullptr );
 	~InetStream() override;
 
 	/** Receives until size bytes arrived or the peer closed; returns the total. */

@@ -26,7 +26,7 @@ static bool hasControlCharacter( const lang::String& text )
 	return false;
 }
 
-HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent ) :
+HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent, Cancellation* cancellation ) :
 	m_contentLength( 0 ),
 	m_remaining( 0 ),
 	m_buffered( false ),
@@ -40,7 +40,7 @@ HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::S
 
 	const lang::String host = parseHost( url );
 	const int port = parsePort( url );
-	m_connection = new InetStream( host, (unsigned short)( port != 0 ? port : DEFAULT_PORT ) );
+	m_connection = new InetStream( host, (unsigned short)( port != 0 ? port : DEFAULT_PORT ), cancellation );
 
 	const lang::String path = parsePath( url );
 

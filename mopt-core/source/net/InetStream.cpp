@@ -3,9 +3,9 @@
 namespace net
 {
 
-InetStream::InetStream( const lang::String& host, unsigned short port )
+InetStream::InetStream( const lang::String& host, unsigned short port, Cancellation* cancellation )
 {
-	m_socket.connect( host, port );
+	m_socket.connect( host, port, cancellation );
 }
 
 InetStream::~InetStream()

@@ -53,7 +53,11 @@ public:
 
 	void startUpdate();
 	void stopUpdate();
-	/** Runs one frame, unless one is running or frames are stopped. */
+	/**
+	 * Runs one frame, unless one is running or frames are stopped. After a frame in which the
+	 * application asked to quit, terminates as the system would, then ends the process with
+	 * status 0; an exception from the frame ends it at once with status 1.
+	 */
 	void update();
 	void present();
 

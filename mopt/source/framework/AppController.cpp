@@ -235,11 +235,18 @@ void AppController::update()
 		}
 		const float dt = timeStep(elapsed);
 		m_context->setTime(m_context->time() + dt);
+		bool quit = false;
 		if (App* app = App::get())
 		{
 			app->update(dt, m_context, 3);
-			if (app->quitRequested())
-				endStatus = 0;
+			quit = app->quitRequested();
+		}
+		// A quit asked for by the game is a normal end: the application object goes (and saves)
+		// as at the system's termination, then the process ends.
+		if (quit)
+		{
+			applicationWillTerminate();
+			endStatus = 0;
 		}
 	}
 	catch (const lang::Throwable& e)

@@ -5,10 +5,12 @@
 
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <net/Cancellation.h>
 #include <net/HttpFileInputStream.h>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using nettest::LoopbackServer;
 
@@ -157,4 +159,26 @@ TEST( HttpFileInputStream, StalledServerEndsInTheReceiveTimeOut )
 	LoopbackServer server( "", LoopbackServer::STALL );
 	const std::string url = "http://" + hostPort( server ) + "/slow";
 	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( url.c_str(), "" ); } ), "Receive failed, error: 11" );
+}
+
+TEST( HttpFileInputStream, CancellingAbortsARequestAtOnceAndRefusesNewOnes )
+{
+	// Blocked in the receive of a stalled server: the cancel wakes it long before the time-out.
+	LoopbackServer server( "", LoopbackServer::STALL );
+	const std::string url = "http://" + hostPort( server ) + "/slow";
+	net::Cancellation cancellation;
+	std::string message;
+	std::thread request( [&] { message = messageOf( [&] { net::HttpFileInputStream in( url.c_str(), "", &cancellation ); } ); } );
+	ASSERT_TRUE( server.waitForRequest() );
+	cancellation.cancel();
+	request.join();
+	EXPECT_EQ( message, "Connection to 127.0.0.1 cancelled" );
+
+	// Still cancelled: no connection is even tried; after reset one is again.
+	const std::string closed = "http://127.0.0.1:" + std::to_string( LoopbackServer::closedPort() ) + "/a";
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( closed.c_str(), "", &cancellation ); } ),
+		"Connection to 127.0.0.1 cancelled" );
+	cancellation.reset();
+	EXPECT_EQ( messageOf( [&] { net::HttpFileInputStream in( closed.c_str(), "", &cancellation ); } ),
+		"Could not connect to host 127.0.0.1" );
 }

@@ -2,7 +2,9 @@
 #define TESTS_NET_LOOPBACKSERVER_H
 
 #include <arpa/inet.h>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -60,6 +62,13 @@ public:
 		return m_request;
 	}
 
+	/** Waits (bounded) until the request has been read, without waiting for the server to end. */
+	bool waitForRequest()
+	{
+		std::unique_lock<std::mutex> lock( m_mutex );
+		return m_read.wait_for( lock, std::chrono::milliseconds( WAIT_MS ), [this] { return m_requestRead; } );
+	}
+
 	/** A port on 127.0.0.1 where nobody listens. */
 	static int closedPort()
 	{
@@ -86,6 +95,9 @@ private:
 	int m_port;
 	std::string m_request;
 	std::thread m_thread;
+	std::mutex m_mutex;
+	std::condition_variable m_read;
+	bool m_requestRead = false;
 
 	static bool wait( int fd, short events )
 	{
@@ -111,6 +123,11 @@ private:
 				m_request.append( buf, size_t( n ) );
 			}
 		}
+		{
+			std::lock_guard<std::mutex> lock( m_mutex );
+			m_requestRead = true;
+		}
+		m_read.notify_all();
 		if ( m_mode == REPLY )
 		{
 			size_t sent = 0;

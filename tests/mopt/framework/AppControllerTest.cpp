@@ -258,14 +258,19 @@ TEST_F(AppControllerTest, FramesStoppedOnRequestOutlastInactivity)
 	EXPECT_TRUE(controller.framesRunning());
 }
 
-TEST_F(AppControllerTest, QuitEndsTheProcessWithStatusZeroAfterTheFrame)
+TEST_F(AppControllerTest, QuitEndsTheProcessWithStatusZeroAfterTheFrameAsTerminationDoes)
 {
 	launch();
 	controller.applicationDidBecomeActive();
 	app().onUpdate = [&] { app().quit(5); };
 	frameAfter(1000);
 	EXPECT_EQ(log.back(), "end process 0");
-	EXPECT_EQ(log[log.size() - 2], "update 3");
+	// The application object was deleted (so it saved) after the frame and before the end.
+	const auto update = std::find(log.begin(), log.end(), "update 3");
+	const auto deleted = std::find(log.begin(), log.end(), "app deleted");
+	EXPECT_TRUE(update < deleted && deleted < log.end() - 1);
+	EXPECT_FALSE(App::initialized());
+	EXPECT_TRUE(controller.terminated());
 }
 
 TEST_F(AppControllerTest, AnExceptionFromAFrameIsReportedAndEndsTheProcessWithFailure)

@@ -1,10 +1,11 @@
+#include "TouchDemoApp.h"
 #include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
 #include <framework/MyEAGLView.h>
 #include <framework/linux/Desktop.h>
-#include <framework/linux/TouchDemoApp.h>
 #include <gr/ogles/EAGLBackbuffer.h>
 #include <io/AppDataOutputStream.h>
+#include <io/IOException.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
 #include <pf/AccelerometerImpl.h>
@@ -19,7 +20,7 @@
 using framework::App;
 using framework::desktop::Desktop;
 using framework::desktop::Options;
-using framework::desktop::TouchDemoApp;
+using fwtest::TouchDemoApp;
 
 namespace
 {
@@ -411,4 +412,143 @@ TEST_F(DesktopTest, BackbufferFollowsColourDepthAndDepthBufferChoice)
 		EXPECT_EQ(p.at(100, 100) == TouchDemoApp::BACKGROUND, c.bits == 32) << std::hex << p.at(100, 100);
 		EXPECT_TRUE(shows(p.at(100, 100), TouchDemoApp::BACKGROUND));
 	}
+}
+
+TEST_F(DesktopTest, AQuitAskedForByTheAppEndsNormallyAndTheAppSaves)
+{
+	ProbeApp::s_onUpdate = [](ProbeApp& app, gr::Context*) {
+		if (s_updates == 2)
+			app.quit(0);
+	};
+	options.frames = 10;
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+	EXPECT_EQ(s_updates, 2);
+	EXPECT_FALSE(App::initialized());
+	std::ifstream saved(dir + "/settings.lua");
+	std::string text;
+	saved >> text;
+	EXPECT_EQ(text, "saved");
+}
+
+TEST_F(DesktopTest, ScriptEventsAfterTheLastFrameAreRefused)
+{
+	script("2 press KEY_BACK\n5 quit\n");
+	options.frames = 5; // frames 0 to 4
+	try
+	{
+		TestDesktop desktop(options);
+		FAIL() << "an event that never happens was accepted";
+	}
+	catch (const io::IOException& e)
+	{
+		EXPECT_EQ(std::string(e.getMessage().format().c_str()),
+		          "Input script " + options.script + ": an event at frame 5 comes after the last frame (5 frames run)");
+	}
+	options.frames = 6;
+	TestDesktop desktop(options);
+	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+}
+
+namespace
+{
+
+/** Sets environment variables for a scope and puts the old values back. */
+class ScopedEnvironment
+{
+public:
+	ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*> > values)
+	{
+		for (const auto& v : values)
+		{
+			const char* old = std::getenv(v.first);
+			m_saved.push_back({v.first, old != nullptr, old != nullptr ? old : ""});
+			if (v.second != nullptr)
+				setenv(v.first, v.second, 1);
+			else
+				unsetenv(v.first);
+		}
+	}
+	~ScopedEnvironment()
+	{
+		for (const Saved& s : m_saved)
+		{
+			if (s.set)
+				setenv(s.name.c_str(), s.value.c_str(), 1);
+			else
+				unsetenv(s.name.c_str());
+		}
+	}
+
+private:
+	struct Saved
+	{
+		std::string name;
+		bool set;
+		std::string value;
+	};
+	std::vector<Saved> m_saved;
+};
+
+} // namespace
+
+TEST_F(DesktopTest, WithoutADisplayAWindowIsRefusedWithAClearMessage)
+{
+	ScopedEnvironment noDisplay({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+	options.headless = false;
+	options.frames = 3;
+	TestDesktop desktop(options);
+	try
+	{
+		desktop.run(&TouchDemoApp::configure, &ProbeApp::create);
+		FAIL() << "an invisible window was made";
+	}
+	catch (const lang::Throwable& e)
+	{
+		EXPECT_EQ(std::string(e.getMessage().format().c_str()),
+		          "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a window");
+	}
+	EXPECT_FALSE(App::initialized());
+}
+
+// A virtual game controller on SDL's off-screen driver: opened when it comes, closed when it goes
+// and when the desktop ends.
+TEST_F(DesktopTest, GameControllersAreClosedWhenRemovedAndAtTheEnd)
+{
+	ScopedEnvironment offscreen({{"SDL_VIDEODRIVER", "offscreen"}});
+	options.headless = false;
+	options.timeStep = 1.0 / 60;
+	options.frames = 20;
+	SDL_JoystickID first = -1;
+	SDL_JoystickID second = -1;
+	std::vector<int> open;
+	TestDesktop* running = nullptr;
+	auto detach = [](SDL_JoystickID instance) {
+		for (int i = 0; i < SDL_NumJoysticks(); ++i)
+			if (SDL_JoystickGetDeviceInstanceID(i) == instance)
+				SDL_JoystickDetachVirtual(i);
+	};
+	ProbeApp::s_onUpdate = [&](ProbeApp&, gr::Context*) {
+		open.push_back(running->openGameControllers());
+		if (s_updates == 1)
+		{
+			first = SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+			second = SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+		}
+		if (s_updates == 3)
+			detach(first);
+	};
+	{
+		TestDesktop desktop(options);
+		running = &desktop;
+		EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
+		ASSERT_GE(second, 0);
+		EXPECT_NE(SDL_GameControllerFromInstanceID(second), nullptr);
+	}
+	EXPECT_EQ(SDL_GameControllerFromInstanceID(second), nullptr);
+	ASSERT_GE(open.size(), 4u);
+	EXPECT_EQ(open[0], 0);
+	EXPECT_EQ(open[2], 2);
+	EXPECT_EQ(open.back(), 1);
+	detach(second);
 }

@@ -1,6 +1,8 @@
 #include <framework/linux/InputScript.h>
 #include <io/IOException.h>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 using framework::App;
 using framework::desktop::ScriptEvent;
@@ -83,4 +85,26 @@ TEST(InputScript, NamesTheBadLine)
 TEST(InputScript, AMissingFileIsAnIOException)
 {
 	EXPECT_THROW(framework::desktop::readInputScript("/nonexistent/input.txt"), io::IOException);
+}
+
+TEST(InputScript, ReadingFailuresGiveTheSystemsReason)
+{
+	const struct
+	{
+		const char* path;
+		int error;
+	} cases[] = {{"/nonexistent/input.txt", ENOENT}, {"/", EISDIR}};
+	for (const auto& c : cases)
+	{
+		try
+		{
+			framework::desktop::readInputScript(c.path);
+			ADD_FAILURE() << c.path;
+		}
+		catch (const io::IOException& e)
+		{
+			EXPECT_EQ(std::string(e.getMessage().format().c_str()),
+			          std::string("Failed to open ") + c.path + ": " + std::strerror(c.error));
+		}
+	}
 }

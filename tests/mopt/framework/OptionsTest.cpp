@@ -2,6 +2,11 @@
 #include <framework/linux/Options.h>
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 using framework::App;
@@ -75,6 +80,10 @@ TEST(Options, RefusesBadCommandLines)
 		EXPECT_EQ(error, c.error);
 	}
 	EXPECT_NE(framework::desktop::usage("mopt").find("--headless"), std::string::npos);
+	// Every key name of input scripts is listed.
+	const std::string help = framework::desktop::usage("mopt");
+	for (int k = 1; k < App::KEY_COUNT; ++k)
+		EXPECT_NE(help.find(std::string(" ") + App::toString(App::KeyType(k))), std::string::npos) << k;
 }
 
 TEST(KeyMap, DesktopKeysAndNames)
@@ -94,5 +103,77 @@ TEST(KeyMap, DesktopKeysAndNames)
 		EXPECT_EQ(framework::desktop::keyFromSdl(c.sdl), c.key) << c.sdl;
 	EXPECT_EQ(framework::desktop::keyFromName("VOLUME_DOWN"), App::KEY_VOLUME_DOWN);
 	EXPECT_EQ(framework::desktop::keyFromName("KEY_BACK"), App::KEY_BACK);
-	EXPECT_EQ(framework::desktop::keyFromName("volume_down"), App::KEY_NONE);
+	EXPECT_EQ(framework::desktop::keyFromName("volume_down"), App::KEY_VOLUME_DOWN);
+	EXPECT_EQ(framework::desktop::keyFromName("Key_Back"), App::KEY_BACK);
+	EXPECT_EQ(framework::desktop::keyFromName("VOLUME"), App::KEY_NONE);
+}
+
+TEST(Options, HeadlessRunsEndAfterTheirDefaultFramesUnlessToldOtherwise)
+{
+	const struct
+	{
+		std::vector<const char*> args;
+		int frames;
+	} cases[] = {
+		{{"--headless"}, Options::DEFAULT_HEADLESS_FRAMES},
+		{{"--headless", "--frames", "0"}, 0},
+		{{"--frames", "5", "--headless"}, 5},
+		{{}, 0},
+	};
+	for (const auto& c : cases)
+	{
+		Options o;
+		std::string error;
+		ASSERT_TRUE(parse(c.args, o, error)) << error;
+		EXPECT_EQ(o.frames, c.frames) << c.args.size();
+	}
+	Options o;
+	std::string error;
+	ASSERT_TRUE(parse({"--debug-log"}, o, error));
+	EXPECT_TRUE(o.debugLog);
+	EXPECT_FALSE(Options().debugLog);
+}
+
+TEST(Options, PathsMustBeWhatTheOptionsNameAndRefusalsGiveTheSystemsReason)
+{
+	const char* base = std::getenv("MOPT_TEST_TMP");
+	const std::string dir = std::string(base != nullptr ? base : "/tmp") + "/options_paths";
+	::mkdir(dir.c_str(), 0700);
+	const std::string file = dir + "/file.txt";
+	std::ofstream(file) << "0 quit\n";
+	const std::string missing = dir + "/missing";
+	const struct
+	{
+		std::string Options::*field;
+		std::string value;
+		std::string error;
+	} cases[] = {
+		{&Options::dataFolder, missing, "--data " + missing + ": " + std::strerror(ENOENT)},
+		{&Options::dataFolder, file, "--data " + file + ": " + std::strerror(ENOTDIR)},
+		{&Options::appDataFolder, missing, "--app-data " + missing + ": " + std::strerror(ENOENT)},
+		{&Options::appDataFolder, file, "--app-data " + file + ": " + std::strerror(ENOTDIR)},
+		{&Options::script, dir, "--script " + dir + ": " + std::strerror(EISDIR)},
+		{&Options::script, missing, "--script " + missing + ": " + std::strerror(ENOENT)},
+		{&Options::script, file, ""},
+		{&Options::appDataFolder, dir, ""},
+	};
+	for (const auto& c : cases)
+	{
+		Options o;
+		o.*c.field = c.value;
+		std::string error;
+		std::vector<std::string> warnings;
+		EXPECT_EQ(framework::desktop::checkOptions(o, error, warnings), c.error.empty()) << c.error;
+		EXPECT_EQ(error, c.error);
+		EXPECT_TRUE(warnings.empty());
+	}
+
+	// A screenshot the run never reaches is only worth a warning.
+	Options o;
+	o.frames = 10;
+	o.screenshots = {{9, "a.png"}, {10, "b.png"}};
+	std::string error;
+	std::vector<std::string> warnings;
+	EXPECT_TRUE(framework::desktop::checkOptions(o, error, warnings));
+	EXPECT_EQ(warnings, std::vector<std::string>{"--screenshot 10:b.png is not written: the run ends after 10 frames (0 to 9)"});
 }

@@ -16,6 +16,7 @@ namespace framework
 namespace desktop
 {
 
+class GameControllers;
 class GLTarget;
 
 /**
@@ -25,9 +26,10 @@ class GLTarget;
  * the controller's life cycle and input; scripted input, a fixed time step and screenshots.
  *
  * The window shows the game's portrait backbuffer upright, turned for orientations 1 and 3 and
- * stretched to the window. Closing it, SIGINT and SIGTERM end the program as the system's
- * termination does (the application object is deleted, so settings are saved); losing the focus
- * or minimising is going inactive, getting it back is becoming active again.
+ * stretched to the window; it appears once the launch has completed. Closing it, SIGINT and
+ * SIGTERM end the program as the system's termination does (the application object is deleted,
+ * so settings are saved); losing the focus or minimising is going inactive, getting it back is
+ * becoming active again.
  */
 class Desktop : public ShellHost, public GLSurface
 {
@@ -37,6 +39,7 @@ public:
 	static constexpr int SCREEN_POINTS_HEIGHT = 480;
 	static constexpr int SCREEN_PIXELS_PER_POINT = 2;
 
+	/** Reads the input script; throws io::IOException when it cannot be read or does not fit the frames. */
 	explicit Desktop(const Options& options);
 	~Desktop() override;
 
@@ -56,6 +59,8 @@ public:
 	AppController* controller() const { return m_controller.get(); }
 	/** Frame requests made so far (frames that ran and frames skipped while inactive). */
 	int ticks() const { return m_tick; }
+	/** The game controllers open now. */
+	int openGameControllers() const;
 
 	// ShellHost
 	void screenBounds(float& width, float& height) override;
@@ -83,9 +88,13 @@ protected:
 	int m_endStatus;
 
 private:
+	static constexpr int64_t MICROS_PER_SECOND = 1000000;
+
 	Options m_options;
 	std::unique_ptr<GLTarget> m_target;
+	std::unique_ptr<GameControllers> m_gameControllers;
 	std::unique_ptr<AppController> m_controller;
+	bool m_showPending;
 	std::vector<ScriptEvent> m_script;
 	size_t m_nextEvent;
 	int m_tick;
@@ -101,6 +110,8 @@ private:
 	bool m_mouseDown;
 	std::vector<std::string> m_pendingScreenshots;
 
+	/** Whether there is a window (and with it window events). */
+	bool hasWindow() const;
 	void becomeActive();
 	void resignActive();
 	void pollEvents();

@@ -11,7 +11,7 @@ namespace desktop
 /** The application key of an SDL key code, or KEY_NONE. Escape is the back key; + and - the volume keys. */
 App::KeyType keyFromSdl(int sdlKeycode);
 
-/** The key whose name (as App::toString gives it) is `name`, or KEY_NONE. */
+/** The key whose name (as App::toString gives it) is `name` in any case, or KEY_NONE. */
 App::KeyType keyFromName(const char* name);
 
 } // desktop

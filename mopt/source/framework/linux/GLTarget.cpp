@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <strings.h>
 
 namespace framework
 {
@@ -38,6 +39,7 @@ public:
 		// the driver, and windows may come and go.
 		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
 			fail("Opening the display", SDL_GetError());
+		requireDisplay();
 		static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
 		if (!s_glLoaded)
 			fail("Loading OpenGL ES", SDL_GetError());
@@ -130,6 +132,20 @@ private:
 	SDL_GLContext m_show;
 	int m_requestedWidth;
 	int m_requestedHeight;
+
+	// Without a display SDL falls back to a window nobody sees: only a driver asked for by name may do that.
+	static void requireDisplay()
+	{
+		const char* driver = SDL_GetCurrentVideoDriver();
+		const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+		const bool invisible = driver != nullptr && (::strcasecmp(driver, "offscreen") == 0 || ::strcasecmp(driver, "dummy") == 0);
+		if (invisible && (asked == nullptr || ::strcasecmp(asked, driver) != 0))
+		{
+			SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+			lang::throwError(gr::GraphicsException(lang::Format(
+				"No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a window")));
+		}
+	}
 
 	// Asks once per change (a turn of the orientation): the window manager may give another size.
 	void resize(int width, int height)

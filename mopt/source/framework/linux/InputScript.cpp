@@ -4,9 +4,12 @@
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace framework
 {
@@ -145,14 +148,25 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, std::string& 
 
 std::vector<ScriptEvent> readInputScript(const std::string& path)
 {
-	std::ifstream in(path.c_str(), std::ios::binary);
-	if (!in)
-		lang::throwError(io::IOException(lang::Format("Failed to open {0}", path.c_str())));
-	std::ostringstream text;
-	text << in.rdbuf();
+	struct stat info;
+	if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+		lang::throwError(io::IOException(lang::Format("Failed to open {0}: {1}", path.c_str(), std::strerror(EISDIR))));
+	std::FILE* file = std::fopen(path.c_str(), "rb");
+	if (file == nullptr)
+		lang::throwError(io::IOException(lang::Format("Failed to open {0}: {1}", path.c_str(), std::strerror(errno))));
+	std::string text;
+	char buffer[4096];
+	size_t n = 0;
+	while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+		text.append(buffer, n);
+	const bool readFailed = std::ferror(file) != 0;
+	const int readError = errno;
+	std::fclose(file);
+	if (readFailed)
+		lang::throwError(io::IOException(lang::Format("Failed to read {0}: {1}", path.c_str(), std::strerror(readError))));
 	std::string error;
 	bool ok = false;
-	std::vector<ScriptEvent> events = parseInputScript(text.str(), error, ok);
+	std::vector<ScriptEvent> events = parseInputScript(text, error, ok);
 	if (!ok)
 		lang::throwError(io::IOException(lang::Format("Bad input script {0}: {1}", path.c_str(), error.c_str())));
 	return events;

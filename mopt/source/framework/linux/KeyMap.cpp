@@ -1,6 +1,6 @@
 #include <framework/linux/KeyMap.h>
 #include <SDL_keycode.h>
-#include <cstring>
+#include <strings.h>
 
 namespace framework
 {
@@ -51,7 +51,7 @@ App::KeyType keyFromSdl(int k)
 App::KeyType keyFromName(const char* name)
 {
 	for (int k = 0; k < App::KEY_COUNT; ++k)
-		if (std::strcmp(App::toString(App::KeyType(k)), name) == 0)
+		if (::strcasecmp(App::toString(App::KeyType(k)), name) == 0)
 			return App::KeyType(k);
 	return App::KEY_NONE;
 }

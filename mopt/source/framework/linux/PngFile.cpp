@@ -3,7 +3,9 @@
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <png.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace framework
 {
@@ -13,9 +15,9 @@ namespace desktop
 namespace
 {
 
-[[noreturn]] void fail(const std::string& path)
+[[noreturn]] void fail(const std::string& path, const char* why)
 {
-	lang::throwError(io::IOException(lang::Format("Failed to write {0}", path.c_str())));
+	lang::throwError(io::IOException(lang::Format("Failed to write {0}: {1}", path.c_str(), why)));
 }
 
 // libpng reports errors by longjmp; our errors are thrown after it has unwound to setjmp.
@@ -58,13 +60,15 @@ bool write(std::FILE* file, int width, int height, const std::vector<uint32_t>& 
 void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels)
 {
 	if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
-		fail(path);
+		fail(path, "no picture");
 	std::FILE* file = std::fopen(path.c_str(), "wb");
 	if (file == nullptr)
-		fail(path);
+		fail(path, std::strerror(errno));
+	errno = 0;
 	const bool ok = write(file, width, height, pixels);
+	const int writeError = errno;
 	if (std::fclose(file) != 0 || !ok)
-		fail(path);
+		fail(path, std::strerror(writeError != 0 ? writeError : errno != 0 ? errno : EIO));
 }
 
 } // desktop

@@ -1,10 +1,12 @@
-#include <framework/linux/TouchDemoApp.h>
+#include "TouchDemoApp.h"
 #include <gr/RenderState2D.h>
 #include <cmath>
 
-namespace framework
-{
-namespace desktop
+using framework::App;
+using framework::OSInterface;
+using framework::TouchEvent;
+
+namespace fwtest
 {
 
 TouchDemoApp::TouchDemoApp(OSInterface* os, gr::Context*) :
@@ -50,5 +52,4 @@ void TouchDemoApp::update(float, gr::Context* context, int)
 	context->present();
 }
 
-} // desktop
-} // framework
+} // fwtest

@@ -1,19 +1,17 @@
-#ifndef FRAMEWORK_LINUX_TOUCHDEMOAPP_H
-#define FRAMEWORK_LINUX_TOUCHDEMOAPP_H
+#ifndef TESTS_FRAMEWORK_TOUCHDEMOAPP_H
+#define TESTS_FRAMEWORK_TOUCHDEMOAPP_H
 
 #include <framework/App.h>
 
-namespace framework
-{
-namespace desktop
+namespace fwtest
 {
 
 /**
- * The stand-in application that the program runs while there is no game: it clears the screen,
+ * A small application for the shell's tests: it clears the screen,
  * marks every active touch with a square (the first touch white, the others yellow) and runs a
  * small block along the top edge so that running frames show.
  */
-class TouchDemoApp : public App
+class TouchDemoApp : public framework::App
 {
 public:
 	static constexpr unsigned int BACKGROUND = 0xFF203040u;
@@ -23,16 +21,15 @@ public:
 	/** Half the side of a touch's square, in pixels. */
 	static constexpr int MARK = 10;
 
-	TouchDemoApp(OSInterface* os, gr::Context* context);
+	TouchDemoApp(framework::OSInterface* os, gr::Context* context);
 
 	void update(float dt, gr::Context* context, int) override;
 
-	/** The configuration the stand-in asks for: landscape (3), full screen. */
-	static void configure(Configuration& config, OSInterface& os);
-	static App* init(OSInterface* os, gr::Context* context);
+	/** The configuration it asks for: landscape (3), full screen. */
+	static void configure(Configuration& config, framework::OSInterface& os);
+	static framework::App* init(framework::OSInterface* os, gr::Context* context);
 };
 
-} // desktop
-} // framework
+} // fwtest
 
 #endif

@@ -1,0 +1,93 @@
+#include "GameAppTestSupport.h"
+#include <sys/wait.h>
+
+namespace
+{
+
+/** The program mopt and a data folder of the test's own game, run as a new user runs it. */
+class ProgramTest : public gametest::GameAppTest
+{
+protected:
+	std::string errors;
+
+	/** Runs the program with the arguments (single-quoted); its exit status, its stderr in errors. */
+	int runProgram(const std::vector<std::string>& args)
+	{
+		const char* program = std::getenv("MOPT_PROGRAM");
+		std::string command = "'" + std::string(program != nullptr ? program : "../mopt") + "'";
+		for (const std::string& a : args)
+			command += " '" + a + "'";
+		const std::string errorFile = scratch.path() + "/stderr.txt";
+		const int status = std::system((command + " >/dev/null 2>'" + errorFile + "'").c_str());
+		errors = gametest::readFile(errorFile);
+		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	}
+
+	std::string savedSettings()
+	{
+		lang::Array<unsigned char> plain;
+		if (!decrypt(CipherKeys::current().persistentKey, bytesOf(gametest::readFile(appData + "settings.lua")), plain))
+			return "<not readable>";
+		return textOf(plain);
+	}
+};
+
+} // namespace
+
+TEST_F(ProgramTest, RunsTheGameHeadlessForItsFramesAndSavesTheSettings)
+{
+	shipGame("function update(dt) settings.frames = (settings.frames or 0) + 1 end\n");
+	EXPECT_EQ(0, runProgram({"--headless", "--frames", "60", "--data", root, "--app-data", appData}));
+	EXPECT_EQ("", errors);
+	EXPECT_EQ("frames = 60\n", savedSettings());
+
+	// The engine's debug log goes to stderr when asked for.
+	EXPECT_EQ(0, runProgram({"--headless", "--frames", "1", "--debug-log", "--data", root, "--app-data", appData}));
+	EXPECT_NE(std::string::npos, errors.find("Can't find bundle, using files directly...\n")) << errors;
+}
+
+TEST_F(ProgramTest, FailuresAtStartUpOrInAFrameEndItWithAMessageAndAFailure)
+{
+	const std::string logic = data + "/scripts/gamelogic.lua";
+	const struct
+	{
+		const char* what;
+		std::string extra;
+		int frames;
+		int status;
+		std::string message;
+	} cases[] = {
+		{"start-up", "function createStartUpAssets() _G.error('no assets here') end\n", 5, 1, "no assets here"},
+		{"frame", "function update(dt) _G.error('broken frame') end\n", 5, 1, "Exception from game: "},
+	};
+	for (const auto& c : cases)
+	{
+		shipGame(c.extra);
+		EXPECT_EQ(c.status, runProgram({"--headless", "--frames", std::to_string(c.frames), "--data", root, "--app-data", appData})) << c.what;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.what << ": " << errors;
+	}
+
+	::unlink(logic.c_str());
+	EXPECT_EQ(1, runProgram({"--headless", "--data", root, "--app-data", appData}));
+	EXPECT_NE(std::string::npos, errors.find(": Unable to load the game logic " + logic + ": Failed to open " + logic)) << errors;
+}
+
+TEST_F(ProgramTest, OptionsNamingWhatIsNotThereAreRefusedWithTheSystemsReason)
+{
+	shipGame();
+	const std::string missing = scratch.path() + "/missing";
+	const struct
+	{
+		std::vector<std::string> args;
+		std::string message;
+	} cases[] = {
+		{{"--headless", "--data", missing}, "--data " + missing + ": " + std::strerror(ENOENT)},
+		{{"--headless", "--data", root, "--app-data", missing}, "--app-data " + missing + ": " + std::strerror(ENOENT)},
+		{{"--headless", "--data", root, "--script", root}, "--script " + root + ": " + std::strerror(EISDIR)},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(2, runProgram(c.args)) << c.message;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
+	}
+}
