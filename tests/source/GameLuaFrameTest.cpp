@@ -463,24 +463,24 @@ TEST_F(GameFrameSoundTest, TurningCirclesRollWithTheSoundOfTheirMaterial)
 
 TEST_F(GameFrameSoundTest, AudioStartsWhenTheApplicationAndTheSettingsAllowIt)
 {
-	// The output's gain stays unset (-1) until it first starts.
+	// A new output's gain stays unset (-1) until it first starts. Only a saved "audioEnabled" =
+	// false keeps the sound off; a player without the setting hears the game.
 	struct Case
 	{
 		bool audioActive;
 		const char* settings;
-	} cases[] = { {true, "settings = {audioEnabled = false}"}, {false, "settings = {audioEnabled = true}"},
-		{true, "settings = {audioEnabled = 1}"}, {true, "settings = 5"} };
+		bool starts;
+	} cases[] = { {true, "settings = {audioEnabled = false}", false},
+		{false, "settings = {audioEnabled = true}", false}, {true, "settings = {audioEnabled = true}", true},
+		{true, "settings = {}", true} };
 	for (const Case& c : cases)
 	{
+		resources.createAudioOutput(audio::AudioConfiguration(2, 16, 22050));
 		app->state.audioActive = c.audioActive;
 		run(c.settings);
 		frames(1);
-		EXPECT_EQ(-1.f, resources.getAudioOutput()->getMasterVolume()) << c.settings;
+		EXPECT_EQ(c.starts, resources.getAudioOutput()->getMasterVolume() != -1.f) << c.settings;
 	}
-	app->state.audioActive = true;
-	run("settings = {audioEnabled = true}");
-	frames(1);
-	EXPECT_NE(-1.f, resources.getAudioOutput()->getMasterVolume());
 }
 
 TEST_F(GameFrameSoundTest, WithoutAnAudioOutputThereIsNothingToStop)
