@@ -1,34 +1,60 @@
-# One static library per module: mopt_<name> from <layer>/source/<name>/**.cpp (its linux/ backend
-# folders included), public headers in <layer>/include/<name>/. A module without sources yet is an
+# One static library per module: mopt_<name> from <layer>/source/<dir>/**.cpp (its linux/ backend
+# folders included), public headers in <layer>/include/<dir>/. A module without sources yet is an
 # interface library so that others can already depend on it.
+#
+# A module sees only its own headers and those of the modules it links: each module has an include
+# root of its own in the build tree (include-roots/<name>/) holding links to the header folders (or
+# single headers) it offers, and links pass the roots on. Options:
+#   DEPS     the libraries the module uses (modules, third-party targets)
+#   SOURCES  the module's sources, relative to <layer>/source/<dir>, when it is a part of a folder
+#            that another module globs (the globbing module must be declared after it)
+#   HEADERS  what the module offers, relative to <layer>/include (default: the folder <dir>)
+
+set(MOPT_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+file(REMOVE_RECURSE ${MOPT_INCLUDE_ROOTS})
+set_property(GLOBAL PROPERTY MOPT_CLAIMED_SOURCES "")
+set_property(GLOBAL PROPERTY MOPT_MODULES "")
+
 function(mopt_module name layer dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/${layer}/source/${dir}/*.cpp
-       ${PROJECT_SOURCE_DIR}/${layer}/source/${dir}/*.c)
+  cmake_parse_arguments(M "" "" "DEPS;SOURCES;HEADERS" ${ARGN})
+  set(source_dir ${PROJECT_SOURCE_DIR}/${layer}/source/${dir})
+  get_property(claimed GLOBAL PROPERTY MOPT_CLAIMED_SOURCES)
+  if(M_SOURCES)
+    list(TRANSFORM M_SOURCES PREPEND ${source_dir}/ OUTPUT_VARIABLE sources)
+    set_property(GLOBAL APPEND PROPERTY MOPT_CLAIMED_SOURCES ${sources})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${source_dir}/*.cpp ${source_dir}/*.c)
+    if(sources AND claimed)
+      list(REMOVE_ITEM sources ${claimed})
+    endif()
+  endif()
+
+  set(root ${MOPT_INCLUDE_ROOTS}/${name})
+  if(NOT M_HEADERS)
+    set(M_HEADERS ${dir})
+  endif()
+  foreach(header IN LISTS M_HEADERS)
+    set(original ${PROJECT_SOURCE_DIR}/${layer}/include/${header})
+    if(NOT EXISTS ${original})
+      continue() # a module may have no public headers yet
+    endif()
+    get_filename_component(parent ${root}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${original} ${root}/${header} SYMBOLIC)
+  endforeach()
+
   set(target mopt_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC
-      ${PROJECT_SOURCE_DIR}/mopt-core/include ${PROJECT_SOURCE_DIR}/mopt/include)
+    target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${M_DEPS})
     mopt_warnings(${target})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE
-      ${PROJECT_SOURCE_DIR}/mopt-core/include ${PROJECT_SOURCE_DIR}/mopt/include)
+    target_include_directories(${target} INTERFACE ${root})
     target_link_libraries(${target} INTERFACE ${M_DEPS})
   endif()
-endfunction()
-
-# A link edge added after both modules exist (static libraries may depend on each other in a cycle).
-function(mopt_link_late from to)
-  get_target_property(type mopt_${from} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(mopt_${from} INTERFACE mopt_${to})
-  else()
-    target_link_libraries(mopt_${from} PUBLIC mopt_${to})
-  endif()
+  set_property(GLOBAL APPEND PROPERTY MOPT_MODULES ${target})
 endfunction()
 
 function(mopt_warnings target)

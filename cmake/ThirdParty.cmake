@@ -51,6 +51,12 @@ add_executable(luac51 ${_tp_build}/lua/src/luac.c ${_tp_build}/lua/src/print.c)
 set_source_files_properties(${_tp_build}/lua/src/luac.c ${_tp_build}/lua/src/print.c PROPERTIES LANGUAGE CXX)
 target_compile_options(luac51 PRIVATE -w)
 target_link_libraries(luac51 PRIVATE lua51 m)
+if(MOPT_SANITIZE)
+  # Lua converts every number key to int before it compares it back (ltable.c): out-of-range
+  # keys take that conversion by design, so the interpreter is built without this one check.
+  target_compile_options(lua51 PRIVATE -fno-sanitize=float-cast-overflow)
+  target_compile_options(luac51 PRIVATE -fno-sanitize=float-cast-overflow)
+endif()
 
 # --- Box2D 2.4.1 with our tuning constants; only the patched headers are ever seen.
 _tp_prepare(${MOPT_THIRD_PARTY_DIR}/box2d-2.4.1 ${_tp_build}/box2d ${_tp_patches}/box2d-tuning.patch include src)

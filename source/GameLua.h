@@ -300,6 +300,17 @@ public:
 		float dampingRatio = 0;
 	};
 
+	/** How a joint description's anchor numbers are meant ("coordType"). */
+	enum CoordType
+	{
+		/** Anchors at the bodies' centres. */
+		COORDS_CENTRES = 0,
+		/** Anchors given as world points. */
+		COORDS_WORLD = 1,
+		/** Anchors given in the bodies' own frames; the frame does not rewrite them. */
+		COORDS_LOCAL = 2,
+	};
+
 	/** The joint kinds of a joint description's "type". */
 	enum JointType
 	{
@@ -623,7 +634,8 @@ private:
 	lang::Ptr<lang::Thread> m_versionThread;
 	lang::String m_gameLogicError;
 
-	// Physics objects (records owned here, bodies owned by m_world).
+	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
+	// createObject, removeObject and destroyObjects, which mark m_recordOrder stale.
 	ObjectTable m_objects;
 	ZOrderTable m_zOrderLists;
 	ObjectTable m_flyerCircles;
@@ -724,6 +736,12 @@ private:
 	lang::Array<RenderObjectData*> m_retiredRecords;
 	/** The records the object pass visits, in registry order. */
 	lang::Array<RenderObjectData*> m_passRecords;
+	/** The records in the iteration order of m_objects, for the frame's walks; rebuilt when stale. */
+	lang::Array<RenderObjectData*> m_recordOrder;
+	bool m_recordOrderStale = true;
+
+	/** The records in the iteration order of m_objects. */
+	const lang::Array<RenderObjectData*>& recordsInOrder();
 
 	/** Counts a pass over the registry that calls scripts; the last one to end frees the removed records. */
 	class RegistryPass
@@ -748,8 +766,8 @@ private:
 	void publishScreenZoomAndTouches();
 	/** The fixed steps that the accumulated time allows, with "removeBlocks" after each. */
 	void runFixedSteps(float dt);
-	void applyPendingVelocities();
-	void saveSnapshots();
+	/** After a step: the contacts' pending velocities, and the poses when snapshot is set. */
+	void afterStep(bool snapshot);
 	/** Drawn poses between the last two snapshots; destruction countdowns. */
 	void interpolatePoses(float dt);
 	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */

@@ -171,7 +171,7 @@ void GameLua::createJoint(const lua::LuaTable& t)
 		def.bodyB = bodyB;
 		def.collideConnected = collide;
 		b2Vec2 p1(x1, y1), p2(x2, y2);
-		if (coordType == 0)
+		if (coordType == COORDS_CENTRES)
 		{
 			def.localAnchorA.SetZero();
 			def.localAnchorB.SetZero();
@@ -179,7 +179,7 @@ void GameLua::createJoint(const lua::LuaTable& t)
 			p2 = bodyB->GetPosition();
 			def.length = (p2 - p1).Length();
 		}
-		else if (coordType == 1)
+		else if (coordType == COORDS_WORLD)
 		{
 			// World anchor points, given like every other anchor by the description itself (and
 			// checked with them), so that "createJoints" and a level's joint list can make them too.
@@ -293,8 +293,8 @@ void GameLua::createJoint(const lua::LuaTable& t)
 		// Joined blocks move together; their motion no longer counts as "moving objects".
 		if (!getObject(end1)->isFlyer && !getObject(end2)->isFlyer)
 		{
-			setObjectParameter(end1, 12, 1);
-			setObjectParameter(end2, 12, 1);
+			setObjectParameter(end1, PARAMETER_MOTION_EXEMPT, 1);
+			setObjectParameter(end2, PARAMETER_MOTION_EXEMPT, 1);
 		}
 	}
 	joints.setTable(name, table);
@@ -347,15 +347,17 @@ static void applyMotorAndLimits(Joint* joint, const lua::LuaTable& t, lua::LuaTa
 		joint->EnableLimit(t.getBoolean("limit"));
 		table.setBoolean("limit", t.getBoolean("limit"));
 	}
-	if (t.isNumber("lowerLimit"))
+	// Both limits at once: setting them one after the other could pass through a lower limit
+	// above the upper one, which Box2D refuses.
+	if (t.isNumber("lowerLimit") || t.isNumber("upperLimit"))
 	{
-		joint->SetLimits(t.getNumber("lowerLimit"), joint->GetUpperLimit());
-		table.setNumber("lowerLimit", t.getNumber("lowerLimit"));
-	}
-	if (t.isNumber("upperLimit"))
-	{
-		joint->SetLimits(joint->GetLowerLimit(), t.getNumber("upperLimit"));
-		table.setNumber("upperLimit", t.getNumber("upperLimit"));
+		const float lower = t.isNumber("lowerLimit") ? t.getNumber("lowerLimit") : joint->GetLowerLimit();
+		const float upper = t.isNumber("upperLimit") ? t.getNumber("upperLimit") : joint->GetUpperLimit();
+		joint->SetLimits(lower, upper);
+		if (t.isNumber("lowerLimit"))
+			table.setNumber("lowerLimit", lower);
+		if (t.isNumber("upperLimit"))
+			table.setNumber("upperLimit", upper);
 	}
 }
 

@@ -1,7 +1,8 @@
 #include "GameLua.h"
+#include "RollingSounds.h"
 #include "Wobble.h"
 #include <game/Resources.h>
-#include <lang/HashtableIterator.h>
+#include <lua/LuaState.h>
 #include <cmath>
 
 namespace
@@ -24,8 +25,6 @@ const float s_getUpTime = 3.f;
 const float s_uprightBelow = 0.1f;
 const float s_uprightAbove = 6.183f;
 const float s_rightingSpeed = 2.f;
-/** The rolling volume per unit of radius times mass times angular speed. */
-const float s_rollingVolumePerUnit = 0.0025f;
 const float s_degreesPerRadian = 57.29578f;
 
 /** An angle reduced into [0, 2 pi). */
@@ -36,6 +35,67 @@ float reducedAngle(float angle)
 		a += s_twoPi;
 	return a;
 }
+
+/**
+ * Writes the object pass's fields into the object tables. The world table and the keys stay on
+ * the script stack for the whole pass, so a field costs one raw set (a frame writes several per
+ * awake object).
+ */
+class ObjectTableWriter
+{
+public:
+	enum Field { X, Y, FROZEN, X_VEL, Y_VEL, ANGLE, FIELD_COUNT };
+
+	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) :
+		m_lua(state->lua()),
+		m_restore(m_lua)
+	{
+		static const char* const s_keys[FIELD_COUNT] = { "x", "y", "frozen", "xVel", "yVel", "angle" };
+		lua::LuaState::pushTable(m_lua, &world);
+		m_world = lua_gettop(m_lua);
+		for (const char* key : s_keys)
+			lua_pushstring(m_lua, key);
+	}
+
+	/** Whether objects.world holds a table under the name. */
+	bool hasTable(const lang::String& name)
+	{
+		lua::LuaState::pushString(m_lua, name);
+		lua_rawget(m_lua, m_world);
+		const bool found = lua_type(m_lua, -1) == LUA_TTABLE;
+		lua_pop(m_lua, 1);
+		return found;
+	}
+
+	/** The table the next fields go to, until done(). */
+	void open(const lua::LuaTable& table)
+	{
+		lua::LuaState::pushTable(m_lua, &table);
+		m_table = lua_gettop(m_lua);
+	}
+
+	void set(Field field, float value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushnumber(m_lua, value);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void set(Field field, bool value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushboolean(m_lua, value ? 1 : 0);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void done() { lua_settop(m_lua, m_world + FIELD_COUNT); }
+
+private:
+	lua_State* m_lua;
+	lua::LuaStackRestore m_restore;
+	int m_world = 0;
+	int m_table = 0;
+};
 
 /** Ends the righting; a body still turning stops turning, without being woken. */
 void endRighting(GameLua::RenderObjectData& record)
@@ -92,36 +152,35 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	// Scripts called from here may remove and create objects: the pass walks the records as they
 	// were when it began and skips the ones removed meanwhile, which stay allocated until it ends.
 	RegistryPass pass(*this);
-	m_passRecords.resize(0);
-	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
-		m_passRecords.add(it.value());
+	m_passRecords = recordsInOrder();
 	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
 	int counter = 0;
+	ObjectTableWriter tables(state(), world);
 
 	for (int i = 0; i < m_passRecords.size(); ++i)
 	{
 		RenderObjectData& record = *m_passRecords[i];
 		if (record.removed)
 			continue;
-		float speedSquared = 0;
-		float direction = 0;
+		b2Vec2 velocity(0, 0);
+		bool handled = false;
 		if ((record.wasAwake || record.body->IsAwake()) && record.body->GetMass() > 0)
 		{
+			handled = true;
 			b2Body* body = record.body;
-			// Every object handled must still have its table in objects.world.
-			if (!world.isTable(record.name))
+			// Every object handled must still have its table in objects.world (the bridge's error).
+			if (!tables.hasTable(record.name))
 				world.getTable(record.name);
-			lua::LuaTable& table = record.table;
-			table.setNumber("x", record.x);
-			table.setNumber("y", record.y);
+			tables.open(record.table);
+			tables.set(ObjectTableWriter::X, record.x);
+			tables.set(ObjectTableWriter::Y, record.y);
 			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0])
 				|| record.x > float(m_levelLimits[1]) || record.y < float(m_levelLimits[2]))
-				table.setBoolean("frozen", true);
+				tables.set(ObjectTableWriter::FROZEN, true);
 
-			const b2Vec2 velocity = body->GetLinearVelocity();
+			velocity = body->GetLinearVelocity();
 			const float angularSpeed = std::fabs(body->GetAngularVelocity());
-			speedSquared = velocity.x * velocity.x + velocity.y * velocity.y;
-			direction = std::atan2(velocity.y, velocity.x);
+			const float speedSquared = velocity.x * velocity.x + velocity.y * velocity.y;
 			if (speedSquared > 0 && !record.isFlyer && !record.motionExempt)
 				result.movingAtAll = true;
 			if (speedSquared > s_movingSpeedSquared || angularSpeed > s_movingAngularSpeed)
@@ -131,6 +190,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				if (record.autoFlip && std::fabs(velocity.x) > s_flipSpeed)
 					record.flipped = !(velocity.x < 0);
 			}
+			tables.done();
 
 			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0
 				&& speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed
@@ -149,29 +209,31 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
 			{
-				table.setNumber("xVel", velocity.x);
-				table.setNumber("yVel", velocity.y);
-				table.setNumber("angle", record.angle);
+				tables.open(record.table);
+				tables.set(ObjectTableWriter::X_VEL, velocity.x);
+				tables.set(ObjectTableWriter::Y_VEL, velocity.y);
+				tables.set(ObjectTableWriter::ANGLE, record.angle);
+				tables.done();
 			}
 			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD
 				&& record.material <= MATERIAL_LIGHT)
 			{
-				float volume = record.radius * body->GetMass() * s_rollingVolumePerUnit * angularSpeed;
-				if (volume > 1.f)
-					volume = 1.f;
+				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
 				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];
 				if (volume > loudest)
 					loudest = volume;
 			}
 			result.awake = true;
-			direction *= s_degreesPerRadian;
 		}
 
 		if (record.gettingUp)
 			continueGettingUp(record, dt);
 		if (record.animated && !record.gettingUp)
 		{
-			call("selectObjectAnimation", record.name, std::sqrt(speedSquared), direction, dt);
+			// Objects not handled above pass speed 0 and direction 0.
+			const float speed = handled ? velocity.Length() : 0.f;
+			const float direction = handled ? std::atan2(velocity.y, velocity.x) * s_degreesPerRadian : 0.f;
+			call("selectObjectAnimation", record.name, speed, direction, dt);
 			if (record.removed)
 				continue;
 		}
@@ -214,8 +276,8 @@ void GameLua::publishJointAnchors()
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
 		const jointData& joint = m_joints[i];
-		// Local anchors (coordType 2) stay as the scripts gave them.
-		if (joint.coordType == 2)
+		// Local anchors stay as the scripts gave them.
+		if (joint.coordType == COORDS_LOCAL)
 			continue;
 		lua::LuaTable table = joints.getTable(joint.name);
 		const b2Vec2 a = joint.joint->GetAnchorA();

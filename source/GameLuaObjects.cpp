@@ -135,6 +135,7 @@ void GameLua::destroyObjects()
 	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
 		retireRecord(it.value());
 	m_objects.clear();
+	m_recordOrderStale = true;
 	m_zOrderLists.clear();
 	m_flyerCircles.clear();
 	m_creatures.clear();
@@ -214,6 +215,7 @@ void GameLua::createObject(Shape shape, const lang::String& name, const lang::St
 
 	RenderObjectData* record = new RenderObjectData;
 	m_objects[name] = record;
+	m_recordOrderStale = true;
 
 	b2Body* body = nullptr;
 	if (shape == SHAPE_BOX)
@@ -449,6 +451,7 @@ void GameLua::removeObject(lang::String name)
 		// Box2D destroys the body's joints with it and tells SayGoodbye, which drops their records.
 		m_world->DestroyBody(record->body);
 		m_objects.remove(name);
+		m_recordOrderStale = true;
 		retireRecord(record);
 
 		lang::Array<lang::String>& list = m_zOrderLists[zOrder];

@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "RollingSounds.h"
 #include <game/Resources.h>
 
 namespace
@@ -8,8 +9,16 @@ namespace
 const char* const s_rollingSounds[3] = { "wood_rolling", "rock_rolling", "light_rolling" };
 /** They loop on this clip group. */
 const int s_rollingTrack = 2;
+/** The volume per unit of radius times mass times angular speed. */
+const float s_volumePerUnit = 0.0025f;
 
 } // namespace
+
+float rollingVolume(float radius, float mass, float angularSpeed)
+{
+	const float volume = radius * mass * s_volumePerUnit * angularSpeed;
+	return volume > 1.f ? 1.f : volume;
+}
 
 void GameLua::stopRollingSounds()
 {

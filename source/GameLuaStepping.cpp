@@ -15,8 +15,6 @@ const float s_snapshotThreshold = 2.f / 30.f;
 const float s_blendPerSecond = 29.999998f;
 const float s_pi = 3.14159265358979323846f;
 
-typedef lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> RecordIterator;
-
 } // namespace
 
 void GameLua::runFixedSteps(float dt)
@@ -29,39 +27,46 @@ void GameLua::runFixedSteps(float dt)
 		// An error of a contact callback ends the frame here, now that the world is unlocked.
 		m_callbackErrors.rethrow();
 		call("removeBlocks");
-		applyPendingVelocities();
-		if (m_stepAccumulator <= s_snapshotThreshold)
-			saveSnapshots();
+		afterStep(m_stepAccumulator <= s_snapshotThreshold);
 	}
 }
 
-void GameLua::applyPendingVelocities()
+const lang::Array<GameLua::RenderObjectData*>& GameLua::recordsInOrder()
 {
-	for (RecordIterator it(m_objects); it.valid(); it.next())
+	if (m_recordOrderStale)
 	{
-		RenderObjectData* record = it.value();
-		if (!record->hasPendingVelocity)
-			continue;
-		// Box2D leaves static bodies alone and wakes a body for a velocity other than zero.
-		record->body->SetLinearVelocity(b2Vec2(record->pendingVelocityX, record->pendingVelocityY));
-		record->hasPendingVelocity = false;
+		m_recordOrder.resize(0);
+		for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
+			m_recordOrder.add(it.value());
+		m_recordOrderStale = false;
 	}
+	return m_recordOrder;
 }
 
-void GameLua::saveSnapshots()
+void GameLua::afterStep(bool snapshot)
 {
-	m_snapshotIndex = 1 - m_snapshotIndex;
-	for (RecordIterator it(m_objects); it.valid(); it.next())
+	// One walk does both: a record's pending velocity concerns that record alone, and setting a
+	// velocity moves nothing.
+	if (snapshot)
+		m_snapshotIndex = 1 - m_snapshotIndex;
+	const lang::Array<RenderObjectData*>& records = recordsInOrder();
+	for (int i = 0; i < records.size(); ++i)
 	{
-		RenderObjectData* record = it.value();
+		RenderObjectData* record = records[i];
 		b2Body* body = record->body;
-		if (!body->IsAwake())
+		if (record->hasPendingVelocity)
+		{
+			// Box2D leaves static bodies alone and wakes a body for a velocity other than zero.
+			body->SetLinearVelocity(b2Vec2(record->pendingVelocityX, record->pendingVelocityY));
+			record->hasPendingVelocity = false;
+		}
+		if (!snapshot || !body->IsAwake())
 			continue;
 		const b2Transform& transform = body->GetTransform();
-		RenderObjectData::Snapshot& snapshot = record->snapshots[m_snapshotIndex];
-		snapshot.x = transform.p.x;
-		snapshot.y = transform.p.y;
-		snapshot.angle = transform.q.GetAngle();
+		RenderObjectData::Snapshot& pose = record->snapshots[m_snapshotIndex];
+		pose.x = transform.p.x;
+		pose.y = transform.p.y;
+		pose.angle = transform.q.GetAngle();
 		// Flying characters are fast: continuous collision keeps them from tunnelling.
 		if (record->isFlyer && body->GetMass() != 0)
 			body->SetBullet(true);
@@ -74,9 +79,10 @@ void GameLua::interpolatePoses(float dt)
 	const float beta = 1.f - alpha;
 	const int current = m_snapshotIndex;
 	const int previous = 1 - m_snapshotIndex;
-	for (RecordIterator it(m_objects); it.valid(); it.next())
+	const lang::Array<RenderObjectData*>& records = recordsInOrder();
+	for (int i = 0; i < records.size(); ++i)
 	{
-		RenderObjectData* record = it.value();
+		RenderObjectData* record = records[i];
 		if (record->body->IsAwake())
 		{
 			const RenderObjectData::Snapshot& now = record->snapshots[current];

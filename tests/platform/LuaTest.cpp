@@ -76,3 +76,22 @@ TEST(Lua, ChunkFromOurLuacLoads) {
   EXPECT_EQ(lua_tonumber(s.L, 1), 1.0f / 3.0f);
   EXPECT_EQ(lua_tonumber(s.L, 2), 3.0f);
 }
+
+TEST(Lua, NumberKeysOutsideTheArrayPartAreHashed) {
+  // -2147483648 is the one int for which the array-part test's "key - 1" overflowed; numbers
+  // beyond the int range and NaN went through an out-of-range float-to-int conversion.
+  const struct {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"return -2147483648", "-2.14748e+09"},
+      {"local t = {1, 2, 3} t[-2147483648] = 'low' return t[-2147483648] .. #t", "low3"},
+      {"local t = {} t[3e9] = 'high' t[-3e9] = 'below' return t[3e9] .. t[-3e9]", "highbelow"},
+      {"local t = {'a'} return tostring(t[0/0]) .. tostring(t[1e30]) .. t[1]", "nilnila"},
+  };
+  for (const auto& c : cases) {
+    LuaState s;
+    ASSERT_EQ(luaL_dostring(s.L, c.script), 0) << lua_tostring(s.L, -1);
+    EXPECT_STREQ(lua_tostring(s.L, -1), c.expected) << c.script;
+  }
+}

@@ -196,7 +196,9 @@ TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 		gametest::enciphered(CipherKeys::current().dataKey, "limit = 1\n"));
 	ship("/broken.lua", "limit = = 1\n");
 	gametest::writeFile(dataDir + "/emptyArchive.lua", gametest::enciphered(CipherKeys::current().dataKey, ""));
-	const char* names[] = { "/missing.lua", "/plain.lua", "/notArchive.lua", "/broken.lua", "/emptyArchive.lua" };
+	::mkdir((dataDir + "/folder.lua").c_str(), 0700);
+	const char* names[] = { "/missing.lua", "/plain.lua", "/notArchive.lua", "/broken.lua", "/emptyArchive.lua",
+		"/folder.lua" };
 	run("starTable = { old = 1 }");
 	for (const char* name : names)
 	{
@@ -245,12 +247,14 @@ TEST_F(ScriptPackerTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
 	ship("/object.lua", "value = 5\nfound = gamelua.checkDirectory ~= nil\n");
 	run("holder = {}\nloadLuaFileToObject('/object.lua', holder, 'thing')\n"
 		"same = holder.thing.gamelua == this\n"
-		"loadLuaFileToObject('/missing.lua', holder, 'other')\n");
+		"loadLuaFileToObject('/missing.lua', holder, 'other')\n"
+		"loadLuaFileToObject('/', holder, 'folder')\n");
 	lua::LuaTable thing = game->getTable("holder").getTable("thing");
 	EXPECT_FLOAT_EQ(5.f, thing.getNumber("value"));
 	EXPECT_TRUE(thing.getBoolean("found"));
 	EXPECT_TRUE(game->getBoolean("same"));
 	EXPECT_FALSE(game->getTable("holder").isTable("other"));
+	EXPECT_FALSE(game->getTable("holder").isTable("folder"));
 
 	EXPECT_THROW(run("loadLuaFileToObject(5, holder, 'thing')"), lua::LuaException);
 	EXPECT_THROW(run("loadLuaFileToObject('/object.lua', nil, 'thing')"), lua::LuaException);
@@ -259,10 +263,12 @@ TEST_F(ScriptPackerTest, ScriptsLoadAFileIntoAnObjectThatReachesTheGameTable)
 TEST_F(ScriptPackerTest, FileAndFolderQueries)
 {
 	ship("/there.lua", "x = 1\n");
-	run("a = checkForLuaFile('/there.lua')\nb = checkForLuaFile('/none.lua')\n"
+	::mkdir((dataDir + "/folder.lua").c_str(), 0700);
+	run("a = checkForLuaFile('/there.lua')\nb = checkForLuaFile('/none.lua')\ne = checkForLuaFile('/folder.lua')\n"
 		"c = checkDirectory('/')\nd = checkDirectory('levels')\ncreateDirectory('made')\n");
 	EXPECT_TRUE(game->getBoolean("a"));
 	EXPECT_FALSE(game->getBoolean("b"));
+	EXPECT_FALSE(game->getBoolean("e"));
 	EXPECT_TRUE(game->isBoolean("c"));
 	EXPECT_FALSE(game->getBoolean("c"));
 	EXPECT_FALSE(game->getBoolean("d"));

@@ -147,6 +147,11 @@ TEST_F(GameJointsTest, ParametersChangeTheJointAndItsTable)
 	run("setJointParameters({name = 'hinge', motor = 1, motorSpeed = true})");
 	EXPECT_TRUE(hinge->IsMotorEnabled());
 	EXPECT_EQ(2.f, hinge->GetMotorSpeed());
+	// Both limits move past the old upper one in one call.
+	run("setJointParameters({name = 'hinge', lowerLimit = 3, upperLimit = 5})");
+	EXPECT_EQ(3.f, hinge->GetLowerLimit());
+	EXPECT_EQ(5.f, hinge->GetUpperLimit());
+	EXPECT_EQ(5.f, joints().getTable("hinge").getNumber("upperLimit"));
 }
 
 TEST_F(GameJointsTest, MotorsReverseAtTheirLimits)

@@ -21,7 +21,13 @@ TEST_F(GameTest, ConstructionPublishesTheTablesScreenSizeAndScriptFunctions)
 	EXPECT_STREQ(id.getDeviceIDHash().c_str(), game->getString("uniqueDeviceId").c_str());
 
 	const char* functions[] = { "saveLuaFile", "createDirectory", "checkDirectory", "checkForLuaFile",
-		"loadLuaFileToObject" };
+		"loadLuaFileToObject", "requestExit", "print", "setBGColor", "captureMouse", "isMouseCaptured",
+		"setFullScreenMode", "setResolution", "isInFullScreenMode",
+		"setIsMultitouchMouseWheelSimulationEnabled", "doesMouseClickSetsTouchCount",
+		"enableSmoothZooming", "setPhysicsSimulationScale", "setPhysicsEnabled", "isPhysicsEnabled",
+		"setTopLeft", "setMaxWorldScale", "setEditing", "setWorldScale", "throwException",
+		"goToTaskSwitcherLua", "setGameOn", "printGlobals", "setGameParameters",
+		"getIntersectingObjects", "getRayCastedObjects" };
 	for (const char* name : functions)
 	{
 		lua::LuaStackRestore restore(&lua);

@@ -9,8 +9,10 @@ namespace io
 
 /**
  * Writes a file under the application-data root by its bare name, without ever losing the old
- * file: the bytes go to a temporary file beside it, which close() flushes, syncs and renames over
- * the old one. Until then the old file stays as it was.
+ * file: the bytes go to a temporary file beside it (name + ".tmp-" and six letters or digits),
+ * which close() flushes, syncs and renames over the old one. Until then the old file stays as it
+ * was. A save that is killed leaves its temporary file behind; the next save of the same name
+ * removes it (temporary files of saves that are still open stay).
  */
 class AppDataOutputStream : public OutputStream
 {
@@ -20,8 +22,9 @@ public:
 	static const lang::String& rootPath();
 
 	/**
-	 * Creates the temporary file beside root + name (and the missing folders above it);
-	 * io::IOException "Failed to open {0} for writing" when it cannot.
+	 * Creates the temporary file beside root + name (and the missing folders above it), then
+	 * removes the stale temporary files of that name; io::IOException "Failed to open {0} for
+	 * writing" when the temporary file cannot be created.
 	 */
 	explicit AppDataOutputStream(const lang::String& name);
 

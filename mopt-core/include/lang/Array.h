@@ -10,18 +10,31 @@ namespace lang
  * slot gets a default element at once (so a lang::Ptr there lets go of its object).
  * Growth takes the largest of the request, twice the capacity and the smallest count whose
  * bytes reach 32. The capacity never shrinks; copies are deep.
+ *
+ * Every operation gives the strong guarantee: when an element copy or an allocation throws, the
+ * array is as it was (size, capacity and elements). Elements whose move assignment cannot throw
+ * are shifted and reset in place; other element types get a new block for every change that
+ * could fail half-way. A block that cannot be allocated raises lang::OutOfMemoryException.
  * T needs default construction, copy construction, copy assignment and destruction.
  */
 template <class T>
 class Array
 {
 public:
-	Array() : m_a(nullptr), m_size(0), m_cap(0) {}
+	Array() noexcept : m_a(nullptr), m_size(0), m_cap(0) {}
 	Array(const Array& other);
+	/** Takes other's block; other is left empty, without a block. */
+	Array(Array&& other) noexcept;
 	~Array() { delete[] m_a; }
 
 	/** Resizes to other's size and assigns its elements in ascending order. */
 	Array& operator=(const Array& other);
+
+	/** Takes other's block and lets go of its own; other is left empty, without a block. */
+	Array& operator=(Array&& other) noexcept;
+
+	/** Exchanges the blocks and sizes of two arrays. */
+	void swap(Array& other) noexcept;
 
 	/** New slots get a copy of fill, dropped slots a default element. */
 	void resize(int n, const T& fill = T());
@@ -53,7 +66,9 @@ private:
 	int m_size;
 	int m_cap;
 
-	void setNewCapacity(int capacity);
+	int grownCapacity(int request) const;
+	template <class Fill>
+	void rebuild(int capacity, int size, Fill fill);
 	static T* newArray(int count);
 };
 

@@ -1,13 +1,56 @@
 // Inline definitions of lang::Hashtable; included by lang/HashTable.h only.
 
+#include <lang/NewOrThrow.h>
+#include <utility>
+
 namespace lang
 {
+
+/** A bucket array under construction: freed with its chains unless a table takes it over. */
+template <class K, class V, class H>
+class Hashtable<K, V, H>::Buckets
+{
+public:
+	Buckets(const Hashtable& owner, int capacity) :
+		table(owner.allocateTable(capacity)), cap(capacity), m_owner(owner)
+	{
+	}
+
+	~Buckets()
+	{
+		if (table != nullptr)
+			m_owner.deallocateTable(table, cap);
+	}
+
+	Pair* table;
+	int cap;
+
+private:
+	const Hashtable& m_owner;
+
+	Buckets(const Buckets&) = delete;
+	Buckets& operator=(const Buckets&) = delete;
+};
 
 template <class K, class V, class H>
 Hashtable<K, V, H>::Hashtable(const Hashtable& other) : Object()
 {
 	defaults();
-	*this = other;
+	if (other.m_size < 1)
+		return;
+	Buckets copy(*this, other.m_cap);
+	other.copyEntries(copy);
+	takeBuckets(copy);
+	m_loadFactor = other.m_loadFactor;
+	m_size = other.m_size;
+	m_threshold = other.m_threshold;
+}
+
+template <class K, class V, class H>
+Hashtable<K, V, H>::Hashtable(Hashtable&& other) noexcept(std::is_nothrow_default_constructible<V>::value) :
+	Object(), m_cap(0), m_table(nullptr), m_loadFactor(0.75f), m_size(0), m_threshold(0), m_defaultValue()
+{
+	swap(other);
 }
 
 template <class K, class V, class H>
@@ -26,7 +69,20 @@ V& Hashtable<K, V, H>::operator[](const K& key)
 {
 	// The test comes before the search, so it fires even when the key is present.
 	if (m_size + 1 >= m_threshold)
-		grow();
+	{
+		// The key's pair is found or made in the grown array before that array replaces the
+		// old one, so a failure anywhere leaves the table as it was.
+		Buckets grown(*this, Hashtable_getLargerInt(m_cap));
+		copyEntries(grown);
+		Pair* pair = getPair(grown.table, grown.cap, key);
+		takeBuckets(grown);
+		if (!pair->used)
+		{
+			pair->used = true;
+			++m_size;
+		}
+		return pair->value;
+	}
 	Pair* pair = getPair(m_table, m_cap, key);
 	if (!pair->used)
 	{
@@ -39,15 +95,8 @@ V& Hashtable<K, V, H>::operator[](const K& key)
 template <class K, class V, class H>
 const V& Hashtable<K, V, H>::get(const K& key) const
 {
-	if (m_cap == 0)
-		return m_defaultValue;
-	// A hit is answered by a plain walk; an absent key then goes through getPair, which fills or
-	// links the chain's spare pair exactly as a combined search would.
-	for (const Pair* p = &m_table[bucketOf(key, m_cap)]; p; p = p->next)
-		if (p->used && hashKeyEquals(p->key, key))
-			return p->value;
-	getPair(m_table, m_cap, key);
-	return m_defaultValue;
+	const Pair* pair = findPair(key);
+	return pair != nullptr ? pair->value : m_defaultValue;
 }
 
 template <class K, class V, class H>
@@ -55,10 +104,18 @@ bool Hashtable<K, V, H>::containsKey(const K& key) const
 {
 	if (m_size < 1)
 		return false;
+	return findPair(key) != nullptr;
+}
+
+template <class K, class V, class H>
+const typename Hashtable<K, V, H>::Pair* Hashtable<K, V, H>::findPair(const K& key) const
+{
+	if (m_cap == 0)
+		return nullptr;
 	for (const Pair* p = &m_table[bucketOf(key, m_cap)]; p; p = p->next)
 		if (p->used && hashKeyEquals(p->key, key))
-			return true;
-	return false;
+			return p;
+	return nullptr;
 }
 
 template <class K, class V, class H>
@@ -104,27 +161,35 @@ void Hashtable<K, V, H>::clear()
 template <class K, class V, class H>
 Hashtable<K, V, H>& Hashtable<K, V, H>::operator=(const Hashtable& other)
 {
-	if (this == &other)
-		return *this;
-	if (m_table)
-		destroy();
-	if (other.m_size < 1)
-		return *this;
-
-	Pair* table = allocateTable(other.m_cap);
-	for (HashtableIterator<K, V> it(other); it.valid(); it.next())
+	// The copy is made aside and then exchanged, so a failing copy leaves this table as it was.
+	if (this != &other)
 	{
-		Pair* pair = getPair(table, other.m_cap, it.key());
-		pair->value = it.value();
-		pair->used = true;
+		Hashtable copy(other);
+		swap(copy);
 	}
-	m_cap = other.m_cap;
-	m_table = table;
-	m_loadFactor = other.m_loadFactor;
-	m_size = other.m_size;
-	m_threshold = other.m_threshold;
-	m_defaultValue = other.m_defaultValue;
 	return *this;
+}
+
+template <class K, class V, class H>
+Hashtable<K, V, H>& Hashtable<K, V, H>::operator=(Hashtable&& other) noexcept
+{
+	if (this != &other)
+	{
+		Hashtable taken(std::move(other));
+		swap(taken);
+	}
+	return *this;
+}
+
+template <class K, class V, class H>
+void Hashtable<K, V, H>::swap(Hashtable& other) noexcept
+{
+	// The default values stay: every table's is the value type's default.
+	std::swap(m_cap, other.m_cap);
+	std::swap(m_table, other.m_table);
+	std::swap(m_loadFactor, other.m_loadFactor);
+	std::swap(m_size, other.m_size);
+	std::swap(m_threshold, other.m_threshold);
 }
 
 template <class K, class V, class H>
@@ -136,34 +201,26 @@ void Hashtable<K, V, H>::destroy()
 }
 
 template <class K, class V, class H>
-void Hashtable<K, V, H>::grow()
+void Hashtable<K, V, H>::copyEntries(Buckets& to) const
 {
-	int cap = Hashtable_getLargerInt(m_cap);
-	Pair* table = allocateTable(cap);
-	// Pairs arrive in the new buckets in iteration order; old chained pairs are freed as we go.
+	// Pairs arrive in the new buckets in iteration order; this table is only read.
 	for (int i = 0; i < m_cap; ++i)
-	{
-		Pair* head = &m_table[i];
-		Pair* p = head;
-		while (p)
-		{
-			Pair* next = p->next;
+		for (const Pair* p = &m_table[i]; p; p = p->next)
 			if (p->used)
 			{
-				Pair* moved = getPair(table, cap, p->key);
-				moved->value = p->value;
-				moved->used = true;
+				Pair* copy = getPair(to.table, to.cap, p->key);
+				copy->value = p->value;
+				copy->used = true;
 			}
-			p->next = nullptr;
-			if (p != head)
-				delete p;
-			p = next;
-		}
-	}
-	deallocateTable(m_table, m_cap);
-	m_cap = cap;
-	m_table = table;
-	m_threshold = static_cast<int>(static_cast<float>(cap) * m_loadFactor);
+}
+
+template <class K, class V, class H>
+void Hashtable<K, V, H>::takeBuckets(Buckets& from)
+{
+	// The old array goes to from, which frees it.
+	std::swap(m_table, from.table);
+	std::swap(m_cap, from.cap);
+	m_threshold = static_cast<int>(static_cast<float>(m_cap) * m_loadFactor);
 }
 
 template <class K, class V, class H>
@@ -186,7 +243,7 @@ typename Hashtable<K, V, H>::Pair* Hashtable<K, V, H>::getPair(Pair* table, int 
 		return spare;
 	}
 	// Fill the new pair before linking it, so a failing copy leaves the chain untouched.
-	Pair* pair = new Pair;
+	Pair* pair = newOrThrow<Pair>();
 	try
 	{
 		pair->key = key;
@@ -205,7 +262,7 @@ typename Hashtable<K, V, H>::Pair* Hashtable<K, V, H>::getPair(Pair* table, int 
 template <class K, class V, class H>
 typename Hashtable<K, V, H>::Pair* Hashtable<K, V, H>::allocateTable(int cap) const
 {
-	return new Pair[cap];
+	return newArrayOrThrow<Pair>(static_cast<size_t>(cap));
 }
 
 template <class K, class V, class H>

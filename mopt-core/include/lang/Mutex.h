@@ -3,20 +3,21 @@
 
 #include <lang/Object.h>
 #include <lang/Ptr.h>
-#include <pthread.h>
 
 namespace lang
 {
 
 /**
- * A recursive POSIX mutex. Copies share the one underlying mutex (its count is not atomic:
- * copy and release a shared lang::Mutex only under a lock of the user's).
+ * A recursive mutex of the platform (POSIX on Linux). Copies share the one underlying mutex (its
+ * count is not atomic: copy and release a shared lang::Mutex only under a lock of the user's).
  */
 class Mutex
 {
 public:
 	Mutex();
+	Mutex(const Mutex& other);
 	~Mutex();
+	Mutex& operator=(const Mutex& other);
 
 	void lock();
 	void unlock();
@@ -24,16 +25,10 @@ public:
 	/** True when the mutex is now held by the caller (one level deeper); false at once otherwise. */
 	bool tryLock();
 
-	class MutexImpl : public Object
-	{
-	public:
-		pthread_mutex_t m_mutex;
-
-		MutexImpl();
-		~MutexImpl() override;
-	};
-
 private:
+	/** The platform's mutex, shared by the copies. */
+	class MutexImpl;
+
 	Ptr<MutexImpl> m_impl;
 };
 

@@ -17,21 +17,24 @@ class Ptr
 public:
 	Ptr() : m_o(nullptr) {}
 
-	Ptr(T* o) : m_o(o)
+	Ptr(T* o) noexcept : m_o(o)
 	{
 		if (m_o)
 			static_cast<Object*>(m_o)->addReference();
 	}
 
-	Ptr(const Ptr<T>& other) : m_o(other.m_o)
+	Ptr(const Ptr<T>& other) noexcept : m_o(other.m_o)
 	{
 		if (m_o)
 			static_cast<Object*>(m_o)->addReference();
 	}
+
+	/** Takes other's reference; other is left null. */
+	Ptr(Ptr<T>&& other) noexcept : m_o(other.m_o) { other.m_o = nullptr; }
 
 	/** A pointer to a derived class converts to a pointer to its base. */
 	template <class U>
-	Ptr(const Ptr<U>& other) : m_o(other.ptr())
+	Ptr(const Ptr<U>& other) noexcept : m_o(other.ptr())
 	{
 		if (m_o)
 			static_cast<Object*>(m_o)->addReference();
@@ -44,7 +47,7 @@ public:
 	}
 
 	/** Takes the new object before letting go of the old one, so self-assignment is harmless. */
-	Ptr<T>& operator=(T* o)
+	Ptr<T>& operator=(T* o) noexcept
 	{
 		if (o)
 			static_cast<Object*>(o)->addReference();
@@ -54,10 +57,24 @@ public:
 		return *this;
 	}
 
-	Ptr<T>& operator=(const Ptr<T>& other) { return *this = other.m_o; }
+	Ptr<T>& operator=(const Ptr<T>& other) noexcept { return *this = other.m_o; }
+
+	/** Takes other's reference and lets go of its own; other is left null. */
+	Ptr<T>& operator=(Ptr<T>&& other) noexcept
+	{
+		if (this != &other)
+		{
+			T* old = m_o;
+			m_o = other.m_o;
+			other.m_o = nullptr;
+			if (old)
+				static_cast<Object*>(old)->release();
+		}
+		return *this;
+	}
 
 	template <class U>
-	Ptr<T>& operator=(const Ptr<U>& other) { return *this = other.ptr(); }
+	Ptr<T>& operator=(const Ptr<U>& other) noexcept { return *this = other.ptr(); }
 
 	T* operator->() const { return m_o; }
 	T& operator*() const { return *m_o; }

@@ -24,11 +24,15 @@ public:
 	/** The bytes up to the NUL; a null pointer gives the empty string. */
 	String(const char* s);
 	String(const String& other);
+	/** Takes other's bytes (and heap block); other is left as a new empty string. */
+	String(String&& other) noexcept;
 	/** The UTF-8 form of the size bytes at data, read in the converter's encoding. */
 	String(const void* data, int size, const Converter& encoding);
 	~String();
 
 	String& operator=(const String& other);
+	/** Takes other's bytes (and heap block), freeing its own; other is left as a new empty string. */
+	String& operator=(String&& other) noexcept;
 	String& operator=(const char* s);
 
 	/** The bytes, NUL-terminated. */

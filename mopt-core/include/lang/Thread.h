@@ -3,13 +3,13 @@
 
 #include <lang/Functor.h>
 #include <lang/Object.h>
-#include <pthread.h>
 
 namespace lang
 {
 
 /**
- * A POSIX thread that starts at construction and runs its own copy of a lang::Functor.
+ * A thread of the platform (POSIX threads on Linux) that starts at construction and runs its own
+ * copy of a lang::Functor.
  * Whatever the callable throws is dropped on the thread. With joinOnDestroy the destructor
  * waits for the thread; otherwise the thread is detached and runs on.
  */
@@ -36,11 +36,11 @@ public:
 	static void sleep(unsigned int millis);
 
 private:
-	Functor* m_functor;
-	pthread_t m_thread;
-	bool m_joinOnDestroy;
+	/** The platform's handle of the running thread. */
+	class Native;
 
-	void startThread();
+	Native* m_native;
+	bool m_joinOnDestroy;
 };
 
 } // lang

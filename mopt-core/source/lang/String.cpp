@@ -26,6 +26,16 @@ String::String(const String& other) :
 	assign(other.c_str(), static_cast<unsigned>(other.m_size));
 }
 
+String::String(String&& other) noexcept :
+	m_data(other.m_data),
+	m_size(other.m_size),
+	m_capacity(other.m_capacity)
+{
+	other.m_size = 0;
+	other.m_capacity = INLINE_CAPACITY;
+	other.m_data.m_buf[0] = 0;
+}
+
 String::~String()
 {
 	if (m_capacity > INLINE_CAPACITY)
@@ -35,6 +45,22 @@ String::~String()
 String& String::operator=(const String& other)
 {
 	return assign(other, 0, ~0u);
+}
+
+String& String::operator=(String&& other) noexcept
+{
+	if (this != &other)
+	{
+		if (m_capacity > INLINE_CAPACITY)
+			delete[] m_data.m_ptr;
+		m_data = other.m_data;
+		m_size = other.m_size;
+		m_capacity = other.m_capacity;
+		other.m_size = 0;
+		other.m_capacity = INLINE_CAPACITY;
+		other.m_data.m_buf[0] = 0;
+	}
+	return *this;
 }
 
 String& String::operator=(const char* s)

@@ -1,14 +1,14 @@
 #include <lang/System.h>
-#include <sys/time.h>
+#include <chrono>
 
 namespace lang
 {
 
 int64_t System::currentTimeMicros()
 {
-	timeval tv;
-	gettimeofday(&tv, nullptr);
-	return static_cast<int64_t>(tv.tv_sec) * 1000000 + static_cast<int64_t>(tv.tv_usec);
+	// The system clock counts from the Unix epoch.
+	using namespace std::chrono;
+	return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 } // lang

@@ -1,5 +1,5 @@
 #include <net/Cancellation.h>
-#include <sys/socket.h>
+#include "TcpConnection.h"
 
 namespace net
 {
@@ -20,7 +20,7 @@ void Cancellation::cancel()
 	m_cancelled = true;
 	// The socket keeps its descriptor open until it has unwatched it, so this one is still ours.
 	if (m_descriptor != -1)
-		::shutdown(m_descriptor, SHUT_RDWR);
+		tcp::shutdown(m_descriptor);
 }
 
 bool Cancellation::cancelled() const

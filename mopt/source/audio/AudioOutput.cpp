@@ -1,11 +1,11 @@
 #include <audio/AudioOutput.h>
 
-#include "linux/AudioOutputImpl.h"
+#include "AudioOutputImpl.h"
 
 namespace audio
 {
 
-AudioOutput::AudioOutput(const AudioConfiguration& config) : m_impl(new AudioOutputImpl(config))
+AudioOutput::AudioOutput(const AudioConfiguration& config) : m_impl(AudioOutputImpl::create(config))
 {
 }
 

@@ -1,8 +1,6 @@
-#include <io/AppDataOutputStream.h>
 #include <lang/Array.h>
 #include <pf/DeviceID.h>
 #include <pf/DeviceIDImpl.h>
-#include <pf/linux/InstallIdentifier.h>
 #include <openssl/sha.h>
 
 namespace pf
@@ -22,14 +20,6 @@ DeviceID::~DeviceID()
 lang::String DeviceID::getDeviceIDHash()
 {
 	return DeviceIDImpl::hashIdentifier(DeviceIDImpl::uniqueIdentifier());
-}
-
-lang::String DeviceIDImpl::uniqueIdentifier()
-{
-	const lang::String& folder = io::AppDataOutputStream::rootPath();
-	if (folder.length() == 0)
-		return lang::String();
-	return InstallIdentifier::readOrCreate(folder);
 }
 
 lang::String DeviceIDImpl::hashIdentifier(const lang::String& identifier)

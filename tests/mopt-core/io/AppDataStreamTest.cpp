@@ -4,8 +4,14 @@
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
 #include <io/IOException.h>
+#include <algorithm>
 #include <dirent.h>
+#include <signal.h>
 #include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using io::AppDataInputStream;
 using io::AppDataOutputStream;
@@ -31,18 +37,34 @@ protected:
 		AppDataOutputStream::setRootPath("");
 	}
 
-	/** Names in the scratch folder, to see that no temporary file is left behind. */
+	/** Names in the scratch folder in byte order, to see that no temporary file is left behind. */
 	std::string listing()
 	{
-		std::string names;
+		std::vector<std::string> names;
 		DIR* d = opendir(dir.c_str());
 		while (dirent* e = readdir(d))
 		{
 			if (e->d_name[0] != '.')
-				names += std::string(e->d_name) + ";";
+				names.push_back(e->d_name);
 		}
 		closedir(d);
-		return names;
+		std::sort(names.begin(), names.end());
+		std::string text;
+		for (const std::string& name : names)
+			text += name + ";";
+		return text;
+	}
+
+	/** The count of temporary files of name in the scratch folder. */
+	int temporariesOf(const std::string& name)
+	{
+		int count = 0;
+		const std::string prefix = name + ".tmp-";
+		DIR* d = opendir(dir.c_str());
+		while (dirent* e = readdir(d))
+			count += std::string(e->d_name).compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+		closedir(d);
+		return count;
 	}
 
 	std::string dir;
@@ -146,6 +168,45 @@ TEST_F(AppDataStreamTest, InterruptedSaveKeepsTheOldFile)
 	}
 	EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "old");
 	EXPECT_EQ(listing(), "save.lua;");
+}
+
+TEST_F(AppDataStreamTest, KilledSavesLeaveNothingBehindTheNextSave)
+{
+	iotest::writeFile(dir + "/save.lua", "old");
+	for (int i = 0; i < 3; ++i)
+	{
+		// A save killed half-way, in a process of its own.
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			AppDataOutputStream out("save.lua");
+			out.write("half", 4);
+			raise(SIGKILL);
+		}
+		int status = 0;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFSIGNALED(status));
+	}
+	// Each save cleared what the one killed before it left: only the last one's file is there.
+	ASSERT_EQ(temporariesOf("save.lua"), 1);
+	// Another file's temporary file and a file that only looks like one are not this save's.
+	iotest::writeFile(dir + "/other.lua.tmp-Ab12Cd", "other");
+	iotest::writeFile(dir + "/save.lua.backup", "kept by hand");
+	{
+		AppDataOutputStream held("save.lua");
+		EXPECT_EQ(temporariesOf("save.lua"), 1);
+		{
+			// The temporary file of a save that is still open is not stale.
+			AppDataOutputStream out("save.lua");
+			out.write("new", 3);
+		}
+		EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "new");
+		EXPECT_EQ(temporariesOf("save.lua"), 1);
+		held.write("newer", 5);
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/save.lua"), "newer");
+	EXPECT_EQ(listing(), "other.lua.tmp-Ab12Cd;save.lua;save.lua.backup;");
 }
 
 TEST_F(AppDataStreamTest, FailedCloseIsReported)

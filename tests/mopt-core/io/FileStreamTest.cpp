@@ -35,6 +35,7 @@ protected:
 		bundle->addFile("data/first.txt", bundlePath.c_str(), 0, 3);
 		bundle->addFile("data/lost.txt", (dir + "/missing.bundle").c_str(), 0, 3);
 		bundle->addFile("data/negative.txt", bundlePath.c_str(), -5, 3); // never opened as a window
+		bundle->addFile("data/folder.txt", dir.c_str(), 0, 3);
 		FileInputStream::sm_fileBundle = bundle;
 	}
 
@@ -171,6 +172,9 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 		{missing200, "... " + missing200.substr(200 - 124)},
 		{"data/lost.txt", "data/lost.txt"},
 		{"data/negative.txt", "data/negative.txt"},
+		// A folder is no file, whether named directly or as a bundle.
+		{dir, dir},
+		{"data/folder.txt", "data/folder.txt"},
 	};
 	for (const auto& c : cases)
 	{

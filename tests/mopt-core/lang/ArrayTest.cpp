@@ -1,10 +1,15 @@
+#include "FragileCopies.h"
 #include <lang/Array.h>
 #include <lang/OutOfMemoryException.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <math/float3.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 using lang::Array;
 using lang::Ptr;
@@ -224,4 +229,117 @@ TEST(ArrayTest, AllocationFailureLeavesArrayUnchanged)
 	EXPECT_EQ(8, a.size());
 	EXPECT_EQ(8, a.capacity());
 	EXPECT_EQ(7, a[0].value);
+}
+
+namespace
+{
+
+template <class T>
+class ArrayCopyFailureTest : public ::testing::Test
+{
+};
+
+typedef ::testing::Types<fragile::Movable, fragile::CopyOnly> FragileElements;
+TYPED_TEST_SUITE(ArrayCopyFailureTest, FragileElements);
+
+/** Size, capacity and values of an array. */
+template <class T>
+std::vector<int> stateOf(const Array<T>& a)
+{
+	std::vector<int> state = {a.size(), a.capacity()};
+	for (const T& item : a)
+		state.push_back(item.v);
+	return state;
+}
+
+/** An array of n elements 1..n in a block of capacity cap. */
+template <class T>
+Array<T> numbered(int n, int cap)
+{
+	Array<T> a;
+	a.resize(cap);
+	a.resize(n);
+	for (int i = 0; i < n; ++i)
+		a[i] = T(i + 1);
+	return a;
+}
+
+} // namespace
+
+TYPED_TEST(ArrayCopyFailureTest, FailedCopiesLeaveTheArrayAsItWas)
+{
+	typedef Array<TypeParam> A;
+	const A longer = numbered<TypeParam>(12, 12);
+	const A shorter = numbered<TypeParam>(2, 2);
+	const bool movesCopyNothing = std::is_same<TypeParam, fragile::Movable>::value;
+	// Blocks of 4-byte elements start at capacity 8: full arrays hold 8.
+	const struct
+	{
+		const char* name;
+		int size, cap;
+		std::function<void(A&)> change;
+		bool copies;
+	} cases[] = {
+		{"add to a full array", 8, 8, [](A& a) { a.add(TypeParam(99)); }, true},
+		{"add within the capacity", 3, 8, [](A& a) { a.add(TypeParam(99)); }, true},
+		{"add an own element to a full array", 8, 8, [](A& a) { a.add(a[1]); }, true},
+		{"insert at the front", 3, 8, [](A& a) { a.add(0, TypeParam(99)); }, true},
+		{"insert into a full array", 8, 8, [](A& a) { a.add(1, TypeParam(99)); }, true},
+		{"remove the first", 8, 8, [](A& a) { a.remove(0); }, !movesCopyNothing},
+		{"fill up to the capacity", 1, 8, [](A& a) { a.resize(8, TypeParam(7)); }, true},
+		{"fill beyond the capacity", 3, 8, [](A& a) { a.resize(12, TypeParam(7)); }, true},
+		{"shrink", 8, 8, [](A& a) { a.resize(1); }, true},
+		{"assign a longer array", 3, 8, [&](A& a) { a = longer; }, true},
+		{"assign a shorter array", 8, 8, [&](A& a) { a = shorter; }, true},
+	};
+	for (const auto& c : cases)
+	{
+		const std::vector<int> before = stateOf(numbered<TypeParam>(c.size, c.cap));
+		ASSERT_EQ(before[1], c.cap) << c.name;
+		int failures = 0;
+		fragile::failEachCopyInTurn([&] { return numbered<TypeParam>(c.size, c.cap); }, c.change,
+			[&](const A& a, int failAt) {
+				++failures;
+				EXPECT_EQ(stateOf(a), before) << c.name << ", copy " << failAt << " failing";
+			});
+		EXPECT_EQ(failures > 0, c.copies) << c.name;
+	}
+	EXPECT_EQ(fragile::g_live, longer.capacity() + shorter.capacity()) << "elements leaked or lost";
+}
+
+TYPED_TEST(ArrayCopyFailureTest, CopyConstructionFailsWithoutLeaking)
+{
+	typedef Array<TypeParam> A;
+	const A source = numbered<TypeParam>(5, 8);
+	const int live = fragile::g_live;
+	fragile::failEachCopyInTurn([] { return 0; }, [&](int&) { A copy(source); }, [&](int, int failAt) {
+		EXPECT_EQ(fragile::g_live, live) << "copy " << failAt << " failing";
+	});
+	EXPECT_EQ(fragile::g_live, live);
+}
+
+TEST(ArrayTest, MovesTakeTheBlock)
+{
+	Array<String> a;
+	a.add("one");
+	a.add("two");
+	const String* block = a.begin();
+	Array<String> b(std::move(a));
+	EXPECT_EQ(b.begin(), block);
+	EXPECT_EQ(2, b.size());
+	EXPECT_EQ(nullptr, a.begin());
+	EXPECT_EQ(0, a.size());
+	EXPECT_EQ(0, a.capacity());
+	a.add("again"); // a moved-from array is an empty one
+	EXPECT_EQ(String("again"), a[0]);
+
+	Counted::live = 0;
+	Array<Ptr<Counted>> shared;
+	shared.add(new Counted);
+	Array<Ptr<Counted>> other;
+	other.add(new Counted);
+	other = std::move(shared); // other's own element is let go
+	EXPECT_EQ(1, Counted::live);
+	EXPECT_EQ(1, other.size());
+	EXPECT_EQ(0, shared.size());
 }

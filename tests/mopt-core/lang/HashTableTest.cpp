@@ -1,11 +1,14 @@
+#include "FragileCopies.h"
 #include <lang/HashTable.h>
 #include <lang/Array.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using lang::Hashtable;
@@ -201,19 +204,19 @@ TEST(HashTableTest, CollidingKeysChainBehindTheHead)
 	EXPECT_EQ((std::vector<int>{112, 38}), keysInOrder(t));
 }
 
-TEST(HashTableTest, AbsentLookupsAddAtMostOneSparePerChain)
+TEST(HashTableTest, AbsentLookupsAllocateNothing)
 {
 	Tracked::live = 0;
 	IntTable t;
 	t[3] = 1;
 	const int base = Tracked::live;
-	EXPECT_EQ(0, t.get(40).v); // the chain is all used: one spare is linked
-	EXPECT_EQ(base + 1, Tracked::live);
-	EXPECT_EQ(0, t.get(77).v); // reuses that spare
-	EXPECT_EQ(base + 1, Tracked::live);
+	const IntTable& lookups = t;
+	EXPECT_EQ(0, lookups.get(40).v); // the chain of bucket 3 is all used: nothing is linked
+	EXPECT_EQ(0, lookups.get(77).v);
+	EXPECT_EQ(base, Tracked::live);
 	EXPECT_FALSE(t.containsKey(40));
 	EXPECT_EQ(1, t.size());
-	t[114] = 5;                 // an insertion reuses it too
+	t[114] = 5;                 // an insertion links one pair behind the head
 	EXPECT_EQ(base + 1, Tracked::live);
 	EXPECT_EQ((std::vector<int>{3, 114}), keysInOrder(t));
 }
@@ -389,4 +392,105 @@ TEST(HashTableTest, AgreesWithAStandardMapUnderRandomOperations)
 	for (HashtableIterator<String, int> it(t); it.valid(); it.next(), ++visited)
 		EXPECT_EQ(model[it.key().c_str()], it.value());
 	EXPECT_EQ(t.size(), visited);
+}
+
+namespace
+{
+
+template <class T>
+class HashTableCopyFailureTest : public ::testing::Test
+{
+};
+
+typedef ::testing::Types<fragile::Movable, fragile::CopyOnly> FragileEntries;
+TYPED_TEST_SUITE(HashTableCopyFailureTest, FragileEntries);
+
+/** Capacity, size, threshold, then each entry's key and value in iteration order. */
+template <class T>
+std::vector<int> stateOf(const Hashtable<T, T, fragile::Hash>& t)
+{
+	std::vector<int> state = {t.capacity(), t.size(), t.threshold()};
+	for (HashtableIterator<T, T> it(t); it.valid(); it.next())
+	{
+		state.push_back(it.key().v);
+		state.push_back(it.value().v);
+	}
+	return state;
+}
+
+} // namespace
+
+TYPED_TEST(HashTableCopyFailureTest, FailedCopiesLeaveTheTableAsItWas)
+{
+	typedef Hashtable<TypeParam, TypeParam, fragile::Hash> Table;
+	const int liveAtStart = fragile::g_live;
+	{
+		// Capacity 37 (threshold 27) with 1 and 38 sharing bucket 1 and the head of bucket 2 a
+		// spare: 25 entries leave room for one more, 26 make the next insertion grow the table.
+		const auto withEntries = [](int count) {
+			Table t;
+			t[TypeParam(1)] = TypeParam(10);
+			t[TypeParam(38)] = TypeParam(380);
+			t[TypeParam(39)] = TypeParam(390);
+			t.remove(TypeParam(39));
+			for (int k = 3; t.size() < count; ++k)
+				t[TypeParam(k)] = TypeParam(k * 10);
+			return t;
+		};
+		const auto roomy = [&] { return withEntries(25); };
+		const auto full = [&] { return withEntries(26); };
+		Table bigger;
+		for (int k = 0; k < 60; ++k)
+			bigger[TypeParam(k)] = TypeParam(k);
+		const struct
+		{
+			const char* name;
+			std::function<Table()> make;
+			std::function<void(Table&)> change;
+		} cases[] = {
+			{"insert into a chain", roomy, [](Table& t) { t[TypeParam(75)]; }},
+			{"insert into a spare head", roomy, [](Table& t) { t[TypeParam(2)]; }},
+			{"insert with growth", full, [](Table& t) { t[TypeParam(100)]; }},
+			{"find with growth", full, [](Table& t) { t[TypeParam(38)]; }},
+			{"assign a bigger table", roomy, [&](Table& t) { t = bigger; }},
+			{"copy construct", roomy, [](Table& t) { Table copy(t); }},
+		};
+		for (const auto& c : cases)
+		{
+			const std::vector<int> before = stateOf(c.make());
+			ASSERT_EQ(before[0], 37) << c.name;
+			int failures = 0;
+			fragile::failEachCopyInTurn(c.make, c.change, [&](const Table& t, int failAt) {
+				++failures;
+				EXPECT_EQ(stateOf(t), before) << c.name << ", copy " << failAt << " failing";
+			});
+			EXPECT_GT(failures, 0) << c.name;
+		}
+	}
+	EXPECT_EQ(fragile::g_live, liveAtStart) << "pairs leaked or lost";
+}
+
+TEST(HashTableTest, MovesTakeTheStorage)
+{
+	Tracked::live = 0;
+	IntTable a;
+	for (int k = 0; k < 30; ++k)
+		a[k] = k;
+	const int pairs = Tracked::live - 1; // without a's default value
+	IntTable b(std::move(a));
+	EXPECT_EQ(pairs + 2, Tracked::live); // the default values of a and b
+	EXPECT_EQ(30, b.size());
+	EXPECT_EQ(67, b.capacity());
+	EXPECT_EQ(29, b.get(29).v);
+	EXPECT_EQ(0, a.size());
+	EXPECT_EQ(0, a.capacity());
+	a[5] = 5; // a moved-from table is a new one
+	EXPECT_EQ(37, a.capacity());
+
+	IntTable c;
+	c[1] = 1;
+	c = std::move(b); // c's own pairs are freed
+	EXPECT_EQ(30, c.size());
+	EXPECT_EQ(0, b.size());
+	EXPECT_EQ(pairs + 37 + 3, Tracked::live); // c's pairs, a's new ones, three default values
 }

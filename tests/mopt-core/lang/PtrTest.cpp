@@ -1,6 +1,7 @@
 #include <lang/Object.h>
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
+#include <utility>
 
 using lang::Object;
 using lang::Ptr;
@@ -63,6 +64,27 @@ TEST(PtrTest, CopyAndReleaseCountAndDelete)
 		EXPECT_EQ(1, o->referenceCount());
 		EXPECT_EQ(0, destroyed);
 	}
+	EXPECT_EQ(1, destroyed);
+}
+
+TEST(PtrTest, MovesHandOverTheReference)
+{
+	int destroyed = 0;
+	Counted* o = new Counted(&destroyed);
+	Ptr<Counted> a(o);
+	Ptr<Counted> b(std::move(a));
+	EXPECT_EQ(nullptr, a.ptr());
+	EXPECT_EQ(1, o->referenceCount());
+	int otherDestroyed = 0;
+	Ptr<Counted> c(new Counted(&otherDestroyed));
+	c = std::move(b); // c's old object goes
+	EXPECT_EQ(1, otherDestroyed);
+	EXPECT_EQ(nullptr, b.ptr());
+	EXPECT_EQ(1, o->referenceCount());
+	Ptr<Counted>& same = c;
+	c = std::move(same);
+	EXPECT_EQ(1, o->referenceCount());
+	c = nullptr;
 	EXPECT_EQ(1, destroyed);
 }
 

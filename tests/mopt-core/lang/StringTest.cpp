@@ -1,6 +1,7 @@
 #include <lang/String.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using lang::String;
@@ -81,6 +82,35 @@ TEST(StringTest, CopyGetsCapacityOfItsLength)
 	EXPECT_EQ(15, shortCopy.capacity());
 	String mid("12345678901234567");
 	EXPECT_EQ(22, String(mid).capacity());
+}
+
+TEST(StringTest, MovesTakeTheBytes)
+{
+	const struct
+	{
+		const char* text;
+		bool heap;
+	} cases[] = {{"short", false}, {"a text beyond the inline fifteen bytes", true}};
+	for (const auto& c : cases)
+	{
+		String source(c.text);
+		const char* block = source.c_str();
+		String moved(std::move(source));
+		EXPECT_EQ(bytes(moved), c.text);
+		EXPECT_EQ(moved.c_str() == block, c.heap) << c.text; // a heap block changes hands
+		EXPECT_EQ(bytes(source), "");
+		EXPECT_EQ(15, source.capacity());
+
+		String target("an earlier text on the heap, to be freed");
+		target = std::move(moved);
+		EXPECT_EQ(bytes(target), c.text);
+		EXPECT_EQ(bytes(moved), "");
+		moved = "usable again";
+		EXPECT_EQ(bytes(moved), "usable again");
+		String& same = target;
+		target = std::move(same);
+		EXPECT_EQ(bytes(target), c.text);
+	}
 }
 
 TEST(StringTest, AssignPartOfItself)

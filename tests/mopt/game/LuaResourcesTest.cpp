@@ -10,6 +10,7 @@
 #include <support/ThrownMessage.h>
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,24 @@ TEST_F(LuaResourcesTest, CreateFunctionsReloadOnlyForABooleanTrue)
 	run("res.releaseCompoSpriteSet('compos.res'); res.releaseSpriteSheet('menu.res')");
 	EXPECT_EQ(nullptr, res.getSpriteSheet("menu"));
 	EXPECT_EQ(nullptr, res.getCompoSprite("pair"));
+}
+
+TEST_F(LuaResourcesTest, AFolderGivenForAResourceFileFailsToOpen)
+{
+	// A folder opens with fopen, and its "size" would make the readers allocate gigabytes.
+	const std::string folder = fixture::resourceTestFolder() + "/folder.res";
+	mkdir(folder.c_str(), 0755);
+	run("res.createAudioOutput(2, 16, 44100)");
+	const char* const loaders[] = { "res.createSpriteSheet('folder.res')",
+		"res.createCompoSpriteSet('folder.res')", "res.createBitmapFont('folder.res')",
+		"res.createTextGroupSet('folder.res')", "res.createAudio('folder.res', 'clip', false)" };
+	for (const char* loader : loaders)
+	{
+		const std::string message = failure<io::IOException>(loader);
+		EXPECT_TRUE(startsWith(message, "Failed to open ")) << loader << ": " << message;
+		EXPECT_NE(std::string::npos, message.find("folder.res")) << loader;
+	}
+	rmdir(folder.c_str());
 }
 
 TEST_F(LuaResourcesTest, DrawSpriteTakesDotAndColonCallsWithAnchorsAndSizes)

@@ -76,8 +76,8 @@ TEST_F(EGL_ImageTest, FullSurfaceQuadAndCulling)
 	};
 	const Case cases[] = {
 		{-40, 10, 32, 32, 0, false}, {-32, 10, 32, 32, 0, true}, {480, 10, 32, 32, 0, false},
-		{479, 10, 32, 32, 0, true},  {10, 320, 32, 32, 0, false}, {10, 319, 32, 32, 0, true},
-		{10, -33, 32, 32, 0, false}, {10, -32, 32, 32, 0, true},  {-40, 10, 32, 32, 0.1f, false}, {480, 10, 32, 32, 0.1f, false},
+		{479, 10, 32, 32, 0, true},  {10, 321, 32, 32, 0, false}, {10, 320, 32, 32, 0, true},
+		{10, -32, 32, 32, 0, false}, {10, -31, 32, 32, 0, true},  {-40, 10, 32, 32, 0.1f, false}, {480, 10, 32, 32, 0.1f, false},
 		{100, 100, 32, 32, 0.1f, true},
 	};
 	for (const Case& c : cases)

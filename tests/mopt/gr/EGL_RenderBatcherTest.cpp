@@ -84,6 +84,17 @@ TEST_F(EGL_RenderBatcherTest, MergeRules)
 		{"alpha changed", [&] { image(a); state().alpha = 0.5f; image(a); }, {tris(6), tris(6)}, 2},
 		{"flag changed", [&] { image(a); state().paramB2 = 1; image(a); }, {tris(6), tris(6)}, 2},
 		{"culled image in between", [&] { image(a); image(b, -100); image(a, 60); }, {tris(12)}, 1},
+		{"image quads with and without colours",
+		 [&] {
+			 const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+			 const math::float2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+			 const math::float4 c[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, nullptr, a, 1);
+			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, c, a, 1);
+			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
+			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
+		 },
+		 {tris(6), tris(6), tris(12)}, 3},
 		{"nothing drawn", [] {}, {}, 0},
 	};
 	for (const Case& c : cases)

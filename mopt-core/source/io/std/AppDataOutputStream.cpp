@@ -2,66 +2,11 @@
 #include <io/IOException.h>
 #include <io/PathName.h>
 #include <lang/Format.h>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "FileSystem.h"
 #include <exception>
-#include <vector>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace io
 {
-
-namespace
-{
-
-/** Creates every missing folder of path up to its last '/'. Failures show when the file is created. */
-void makeParentFolders(const lang::String& path)
-{
-	std::vector<char> folder(path.c_str(), path.c_str() + path.length() + 1);
-	char* p = folder.data();
-	char* lastSlash = strrchr(p, '/');
-	if (lastSlash == nullptr || lastSlash == p)
-		return;
-	*lastSlash = 0;
-	for (char* q = p + 1; ; ++q)
-	{
-		if (*q == '/' || *q == 0)
-		{
-			const char saved = *q;
-			*q = 0;
-			if (mkdir(p, 0700) != 0 && errno != EEXIST)
-				return;
-			*q = saved;
-			if (saved == 0)
-				break;
-		}
-	}
-}
-
-/** Makes the rename itself durable by syncing the folder that holds path. */
-void syncParentFolder(const lang::String& path)
-{
-	lang::String folder = path;
-	const char* text = folder.c_str();
-	const char* lastSlash = strrchr(text, '/');
-	if (lastSlash == nullptr)
-		folder = ".";
-	else if (lastSlash == text)
-		folder = "/";
-	else
-		folder.resize((int)(lastSlash - text));
-	const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-	if (fd >= 0)
-	{
-		fsync(fd);
-		::close(fd);
-	}
-}
-
-} // namespace
 
 lang::String AppDataOutputStream::m_rootPath;
 
@@ -81,25 +26,15 @@ AppDataOutputStream::AppDataOutputStream(const lang::String& name) :
 	m_failed(false),
 	m_uncaught(std::uncaught_exceptions())
 {
-	makeParentFolders(m_path);
+	filesystem::makeParentFolders(m_path);
 
 	// The new content goes to a private temporary file beside the old one, so the old file
 	// survives any failure until close() renames the complete new one over it.
-	const lang::String pattern = m_path + ".XXXXXX";
-	std::vector<char> temp(pattern.c_str(), pattern.c_str() + pattern.length() + 1);
-	const int fd = mkstemp(temp.data());
-	m_tempPath = temp.data();
-	if (fd >= 0)
-	{
-		m_file = fdopen(fd, "wb");
-		if (m_file == nullptr)
-		{
-			::close(fd);
-			unlink(m_tempPath.c_str());
-		}
-	}
+	m_file = filesystem::createTemporaryBeside(m_path, &m_tempPath);
 	if (m_file == nullptr)
 		lang::throwError(IOException(lang::Format("Failed to open {0} for writing", m_path)));
+	// Saves that were killed half-way left their temporary files: this save clears them away.
+	filesystem::removeStaleTemporaries(m_path);
 }
 
 AppDataOutputStream::~AppDataOutputStream()
@@ -141,27 +76,24 @@ void AppDataOutputStream::close()
 {
 	if (m_file == nullptr)
 		return;
-	bool ok = !m_failed;
-	ok = fflush(m_file) == 0 && ok;
-	ok = fsync(fileno(m_file)) == 0 && ok;
-	ok = fclose(m_file) == 0 && ok;
+	// Renamed while still open: an open temporary file is never taken for a stale one.
+	const bool ok = !m_failed && filesystem::flushToDisk(m_file) && filesystem::replaceFile(m_tempPath, m_path);
+	if (!ok)
+		filesystem::removeFile(m_tempPath);
+	fclose(m_file);
 	m_file = nullptr;
-	if (ok)
-		ok = rename(m_tempPath.c_str(), m_path.c_str()) == 0;
 	if (!ok)
 	{
-		unlink(m_tempPath.c_str());
 		m_failed = true;
 		lang::throwError(IOException(lang::Format("Failed to close {0}", toString())));
 	}
-	syncParentFolder(m_path);
 }
 
 void AppDataOutputStream::discard()
 {
+	filesystem::removeFile(m_tempPath);
 	fclose(m_file);
 	m_file = nullptr;
-	unlink(m_tempPath.c_str());
 }
 
 lang::String AppDataOutputStream::toString() const

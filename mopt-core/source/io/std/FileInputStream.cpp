@@ -3,6 +3,7 @@
 #include <io/IOException.h>
 #include <lang/Format.h>
 #include <climits>
+#include <sys/stat.h>
 #include "openFailureName.h"
 
 namespace io
@@ -36,6 +37,13 @@ FileInputStream::FileInputStream(const lang::String& name) :
 	}
 
 	m_file = fopen(path.c_str(), "rb");
+	// Only a regular file has a size: a folder (which fopen accepts) or a device is not a file.
+	struct stat info;
+	if (m_file != nullptr && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)))
+	{
+		fclose(m_file);
+		m_file = nullptr;
+	}
 	if (m_file == nullptr)
 		lang::throwError(IOException(lang::Format("Failed to open {0}", openFailureName(m_name))));
 
@@ -119,12 +127,10 @@ int FileInputStream::available() const
 		return m_bundleLeft;
 
 	const off_t pos = ftello(m_file);
-	if (pos < 0 || fseeko(m_file, 0, SEEK_END) != 0)
+	struct stat info;
+	if (pos < 0 || fstat(fileno(m_file), &info) != 0)
 		lang::throwError(IOException(lang::Format("Failed to seek {0}", toString())));
-	const off_t end = ftello(m_file);
-	if (fseeko(m_file, pos, SEEK_SET) != 0 || end < 0)
-		lang::throwError(IOException(lang::Format("Failed to seek {0}", toString())));
-	const off_t left = end - pos;
+	const off_t left = info.st_size - pos;
 	if (left < 0)
 		return 0;
 	return left > INT_MAX ? INT_MAX : (int)left;

@@ -72,10 +72,11 @@ private:
 /**
  * Collects the context's 2D drawing (lines, filled and textured quads) into batches and draws
  * each batch with one pooled dynamic primitive. Consecutive requests share a batch while their
- * kind, shader, image, line width (lines only) and the compared parts of the 2D state stay the
- * same. Positions arrive in clip space, so a batch is drawn with identity matrices. The context
- * flushes the batcher before every change that a pending batch depends on (viewport, render
- * target, winding, clear, present, a shader's begin) and drops its batch when it goes away.
+ * kind, shader, image, line width (lines only), whether they bring texture coordinates and
+ * colours, and the compared parts of the 2D state stay the same. Positions arrive in clip
+ * space, so a batch is drawn with identity matrices. The context flushes the batcher before
+ * every change that a pending batch depends on (viewport, render target, winding, clear,
+ * present, a shader's begin) and drops its batch when it goes away.
  */
 class EGL_RenderBatcher
 {
@@ -139,7 +140,8 @@ private:
 	bool m_flushEnabled;
 
 	void draw();
-	bool fits(Type type, Shader* shader, Image* image, int lineWidth, const RenderState2D& state) const;
+	bool fits(Type type, Shader* shader, Image* image, bool texCoords, bool colors, int lineWidth,
+		const RenderState2D& state) const;
 };
 
 } // gr

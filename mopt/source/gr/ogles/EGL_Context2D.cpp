@@ -1,6 +1,7 @@
 // The context's 2D drawing: lines, filled and textured rectangles mapped through the 2D state
 // into clip space and handed to the batcher.
 #include <gr/ogles/EGL_Context.h>
+#include "Mapping2D.h"
 #include <gr/Image.h>
 #include <gr/Texture.h>
 #include <io/PathName.h>
@@ -12,48 +13,9 @@ namespace gr
 namespace
 {
 
-// The 2D state's affine transform about the pivot, then the zoom into clip space.
-class Mapping2D
+Mapping2D mappingAt(const RenderState2D& s, int width, int height, float x, float y)
 {
-public:
-	Mapping2D(const RenderState2D& s, int width, int height, float x, float y) :
-		m_s(s), m_kx(2.0f * s.scale[0] / float(width)), m_ky(-2.0f * s.scale[1] / float(height)),
-		m_ox(x + s.pivot[0] + s.transform[4]), m_oy(y + s.pivot[1] + s.transform[5])
-	{
-	}
-
-	/** The logical position of the offset (u, v) from the shape's origin. */
-	void logical(float u, float v, float* X, float* Y) const
-	{
-		const float* t = m_s.transform;
-		const float du = u - m_s.pivot[0];
-		const float dv = v - m_s.pivot[1];
-		*X = m_ox + t[0] * du + t[2] * dv;
-		*Y = m_oy + t[1] * du + t[3] * dv;
-	}
-
-	math::float3 clip(float X, float Y) const { return math::float3(X * m_kx - 1.0f, Y * m_ky + 1.0f, 0.001f); }
-
-private:
-	const RenderState2D& m_s;
-	float m_kx;
-	float m_ky;
-	float m_ox;
-	float m_oy;
-};
-
-// True when no point lies on the surface: wholly left, below, right of or above it.
-bool culled(const math::float3* p, int count)
-{
-	float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-	for (int i = 1; i < count; ++i)
-	{
-		minX = fminf(minX, p[i].x);
-		maxX = fmaxf(maxX, p[i].x);
-		minY = fminf(minY, p[i].y);
-		maxY = fmaxf(maxY, p[i].y);
-	}
-	return maxX < -1.0f || maxY < -1.0f || minX >= 1.0f || minY >= 1.0f;
+	return Mapping2D(s, clipFactorsFor(s, width, height), x, y);
 }
 
 // The colour on the 0..255 scale of the batcher's byte colours, red, green, blue, alpha.
@@ -78,16 +40,9 @@ Shader* EGL_Context::spriteShader(bool alpha)
 
 void EGL_Context::fillRect2D(unsigned int argb, int x, int y, int width, int height)
 {
-	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x), float(y));
+	const Mapping2D map = mappingAt(m_renderState2D, this->width(), this->height(), float(x), float(y));
 	const float w = float(width), h = float(height);
-	const float offsets[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-	math::float3 corners[4];
-	for (int i = 0; i < 4; ++i)
-	{
-		float X, Y;
-		map.logical(offsets[i][0], offsets[i][1], &X, &Y);
-		corners[i] = map.clip(X, Y);
-	}
+	const math::float3 corners[4] = {map.clip(0, 0), map.clip(w, 0), map.clip(0, h), map.clip(w, h)};
 	if (culled(corners, 4))
 		return;
 	const math::float4 c = byteColor(argb);
@@ -103,13 +58,8 @@ void EGL_Context::drawLine2D(unsigned int argb, int x0, int y0, int x1, int y1, 
 	const float dx = float(x1 - x0), dy = float(y1 - y0);
 	if (dx == 0 && dy == 0)
 		return;
-	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x0), float(y0));
-	math::float3 ends[2];
-	float X, Y;
-	map.logical(0, 0, &X, &Y);
-	ends[0] = map.clip(X, Y);
-	map.logical(dx, dy, &X, &Y);
-	ends[1] = map.clip(X, Y);
+	const Mapping2D map = mappingAt(m_renderState2D, this->width(), this->height(), float(x0), float(y0));
+	const math::float3 ends[2] = {map.clip(0, 0), map.clip(dx, dy)};
 	if (culled(ends, 2))
 		return;
 	const math::float4 c = byteColor(argb);
@@ -133,7 +83,7 @@ void EGL_Context::texturizeRect2D(Image* image, const math::float4& mapping, int
 	Texture* texture = image != nullptr ? image->getTexture() : nullptr;
 	if (texture == nullptr || texture->width() == 0 || texture->height() == 0)
 		return;
-	const Mapping2D map(m_renderState2D, this->width(), this->height(), float(x), float(y));
+	const Mapping2D map = mappingAt(m_renderState2D, this->width(), this->height(), float(x), float(y));
 	const float w = float(width), h = float(height);
 	const float offsets[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
 	float logical[4][2];
@@ -141,7 +91,7 @@ void EGL_Context::texturizeRect2D(Image* image, const math::float4& mapping, int
 	for (int i = 0; i < 4; ++i)
 	{
 		map.logical(offsets[i][0], offsets[i][1], &logical[i][0], &logical[i][1]);
-		corners[i] = map.clip(logical[i][0], logical[i][1]);
+		corners[i] = map.factors().clip(logical[i][0], logical[i][1]);
 	}
 	if (culled(corners, 4))
 		return;

@@ -1,40 +1,12 @@
 #include <gr/ogles/EGL_Image.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_Texture.h>
+#include "Mapping2D.h"
 #include <math/float2.h>
 #include <math/float3.h>
 
 namespace gr
 {
-
-namespace
-{
-
-// The clip-space factors of the last draw: zoom and surface size rarely change between sprites,
-// and the two divisions are the dearest part of placing a quad.
-struct ClipFactors
-{
-	float sx = 0, sy = 0;
-	int width = 0, height = 0;
-	float kx = 0, ky = 0;
-
-	void update(float zoomX, float zoomY, int w, int h)
-	{
-		if (zoomX != sx || zoomY != sy || w != width || h != height)
-		{
-			sx = zoomX;
-			sy = zoomY;
-			width = w;
-			height = h;
-			kx = 2.0f * zoomX / float(w);
-			ky = -2.0f * zoomY / float(h);
-		}
-	}
-};
-
-ClipFactors s_clip;
-
-} // namespace
 
 int EGL_Image::roundUpToPowerOfTwo(int n)
 {
@@ -101,20 +73,18 @@ void EGL_Image::draw(Context*, float x, float y, float width, float height, cons
 void EGL_Image::place(float x, float y, float width, float height, const math::float2* texCoords)
 {
 	const RenderState2D& s = *m_context->getRenderState2D();
-	s_clip.update(s.scale[0], s.scale[1], m_context->width(), m_context->height());
-	const float kx = s_clip.kx, ky = s_clip.ky;
-	const float* t = s.transform;
+	const ClipFactors factors = clipFactorsFor(s, m_context->width(), m_context->height());
 	math::float3 corners[4];
 	if (s.angle == 0)
 	{
 		// Unrotated: the 2x2 part of the transform and the pivot play no part.
-		const float left = (x + t[4]) * kx - 1.0f;
-		const float right = (x + width + t[4]) * kx - 1.0f;
-		const float top = (y + t[5]) * ky + 1.0f;
-		const float bottom = (y + height + t[5]) * ky + 1.0f;
+		const float left = (x + s.transform[4]) * factors.kx - 1.0f;
+		const float right = (x + width + s.transform[4]) * factors.kx - 1.0f;
+		const float top = (y + s.transform[5]) * factors.ky + 1.0f;
+		const float bottom = (y + height + s.transform[5]) * factors.ky + 1.0f;
 		const float minX = left < right ? left : right, maxX = left < right ? right : left;
 		const float minY = top < bottom ? top : bottom, maxY = top < bottom ? bottom : top;
-		if (maxX < -1.0f || minX >= 1.0f || minY > 1.0f || maxY <= -1.0f)
+		if (offSurface(minX, maxX, minY, maxY))
 			return;
 		corners[0] = math::float3(left, top, 0.001f);
 		corners[1] = math::float3(right, top, 0.001f);
@@ -123,23 +93,12 @@ void EGL_Image::place(float x, float y, float width, float height, const math::f
 	}
 	else
 	{
-		const float px = s.pivot[0], py = s.pivot[1];
-		const float ox = x + t[4] + px, oy = y + t[5] + py;
-		const float us[2] = {-px, width - px};
-		const float vs[2] = {-py, height - py};
-		float minX = 0, maxX = 0, minY = 0, maxY = 0;
-		for (int i = 0; i < 4; ++i)
-		{
-			const float u = us[i & 1], v = vs[i >> 1];
-			const float cx = (ox + u * t[0] + v * t[2]) * kx - 1.0f;
-			const float cy = (oy + u * t[1] + v * t[3]) * ky + 1.0f;
-			corners[i] = math::float3(cx, cy, 0.001f);
-			if (i == 0 || cx < minX) minX = cx;
-			if (i == 0 || cx > maxX) maxX = cx;
-			if (i == 0 || cy < minY) minY = cy;
-			if (i == 0 || cy > maxY) maxY = cy;
-		}
-		if (maxX < -1.0f || minX >= 1.0f || minY >= 1.0f || maxY < -1.0f)
+		const Mapping2D map(s, factors, x, y);
+		corners[0] = map.clip(0, 0);
+		corners[1] = map.clip(width, 0);
+		corners[2] = map.clip(0, height);
+		corners[3] = map.clip(width, height);
+		if (culled(corners, 4))
 			return;
 	}
 	m_context->getBatcher()->render(EGL_RenderBatcher::BATCH_IMAGE, getShader(), corners, texCoords, nullptr, this, 1);

@@ -32,12 +32,14 @@ EGL_RenderBatcher::~EGL_RenderBatcher()
 {
 }
 
-bool EGL_RenderBatcher::fits(Type type, Shader* shader, Image* image, int lineWidth,
+bool EGL_RenderBatcher::fits(Type type, Shader* shader, Image* image, bool texCoords, bool colors, int lineWidth,
                              const RenderState2D& s) const
 {
 	// The shader is compared as well: a batch drawn with one shader must not carry requests that
-	// need another (an opaque batch would draw a translucent fill opaque).
+	// need another (an opaque batch would draw a translucent fill opaque). So are the vertex
+	// arrays a request brings: each array must hold one entry per position.
 	return type == m_type && shader == m_shader.ptr() && image == m_image.ptr() &&
+	       texCoords == (m_texCoords.size() > 0) && colors == (m_colors.size() > 0) &&
 	       (type != BATCH_LINES || lineWidth == m_lineWidth) && s.clipRect == m_state.clipRect &&
 	       s.flagA == m_state.flagA && s.paramA1 == m_state.paramA1 && s.paramA2 == m_state.paramA2 &&
 	       s.flagB == m_state.flagB && s.paramB1 == m_state.paramB1 && s.paramB2 == m_state.paramB2 &&
@@ -50,7 +52,8 @@ void EGL_RenderBatcher::render(Type type, Shader* shader, const math::float3* po
 {
 	if (type == BATCH_IMAGE)
 		m_context->statistics.renderedImages += 1;
-	if (pending() && !fits(type, shader, image, lineWidth, *m_context->getRenderState2D()))
+	if (pending() && !fits(type, shader, image, texCoords != nullptr, colors != nullptr, lineWidth,
+	                       *m_context->getRenderState2D()))
 		flush();
 	add(type, shader, positions, texCoords, colors, image, lineWidth);
 }

@@ -1,11 +1,11 @@
-#ifndef AUDIO_LINUX_AUDIOOUTPUTIMPL_H
-#define AUDIO_LINUX_AUDIOOUTPUTIMPL_H
+#ifndef AUDIO_LINUX_OPENALOUTPUT_H
+#define AUDIO_LINUX_OPENALOUTPUT_H
 
+#include "../AudioOutputImpl.h"
 #include <audio/AudioConfiguration.h>
 #include <audio/AudioMixer.h>
 #include <lang/Array.h>
 #include <lang/Mutex.h>
-#include <lang/Object.h>
 #include <lang/Ptr.h>
 #include <lang/Thread.h>
 
@@ -22,25 +22,25 @@ namespace audio
  * runs: its thread then takes blocks from the mixer at the pace a device would play them, so clips
  * advance and end as they would with sound.
  */
-class AudioOutputImpl : public lang::Object
+class OpenALOutput : public AudioOutputImpl
 {
 public:
 	enum { BUFFER_COUNT = 6 };
 
 	/** Throws lang::Exception for an unsupported configuration. */
-	explicit AudioOutputImpl(const AudioConfiguration& config);
-	~AudioOutputImpl() override;
+	explicit OpenALOutput(const AudioConfiguration& config);
+	~OpenALOutput() override;
 
-	bool startOutput();
-	void stopOutput();
+	bool startOutput() override;
+	void stopOutput() override;
 
 	/** Body of the mixing thread. */
 	void threadFunc();
 
-	void setMasterVolume(float volume);
-	float getMasterVolume() const { return m_masterVolume; }
+	void setMasterVolume(float volume) override;
+	float getMasterVolume() const override { return m_masterVolume; }
 
-	AudioMixer& mixer() { return m_mixer; }
+	AudioMixer& mixer() override { return m_mixer; }
 
 private:
 	AudioConfiguration m_config;
@@ -64,8 +64,8 @@ private:
 	void mixBlock(ALuint buffer);
 	void refillProcessedBuffers();
 
-	AudioOutputImpl(const AudioOutputImpl&) = delete;
-	AudioOutputImpl& operator=(const AudioOutputImpl&) = delete;
+	OpenALOutput(const OpenALOutput&) = delete;
+	OpenALOutput& operator=(const OpenALOutput&) = delete;
 };
 
 } // audio

@@ -1,12 +1,19 @@
 #include <lang/Exception.h>
 #include <lang/Thread.h>
 #include <lang/ThreadInterruptedException.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdint.h>
 #include <unistd.h>
 
 namespace lang
 {
+
+class Thread::Native
+{
+public:
+	pthread_t thread;
+};
 
 namespace
 {
@@ -30,38 +37,42 @@ void* threadFunc(void* arg)
 }
 } // namespace
 
-Thread::Thread(const Functor& functor, bool joinOnDestroy)
-	: m_functor(new Functor(functor)), m_thread(), m_joinOnDestroy(joinOnDestroy)
+Thread::Thread(const Functor& functor, bool joinOnDestroy) : m_native(new Native()), m_joinOnDestroy(joinOnDestroy)
 {
-	startThread();
-}
-
-void Thread::startThread()
-{
-	if (pthread_create(&m_thread, nullptr, threadFunc, m_functor) != 0)
+	Functor* own = nullptr;
+	try
 	{
-		delete m_functor;
-		m_functor = nullptr;
+		own = new Functor(functor);
+	}
+	catch (...)
+	{
+		delete m_native;
+		throw;
+	}
+	if (pthread_create(&m_native->thread, nullptr, threadFunc, own) != 0)
+	{
+		delete own;
+		delete m_native;
 		throwError(Exception(Format("Creating thread failed")));
 	}
 	// From here the functor belongs to the running thread.
-	m_functor = nullptr;
 }
 
 Thread::~Thread()
 {
 	// A thread that nobody joins is detached so that its resources are reclaimed when it ends.
 	if (m_joinOnDestroy)
-		pthread_join(m_thread, nullptr);
+		pthread_join(m_native->thread, nullptr);
 	else
-		pthread_detach(m_thread);
+		pthread_detach(m_native->thread);
+	delete m_native;
 }
 
 int Thread::priority() const
 {
 	int policy = 0;
 	sched_param param = {};
-	pthread_getschedparam(m_thread, &policy, &param);
+	pthread_getschedparam(m_native->thread, &policy, &param);
 	return param.sched_priority;
 }
 
@@ -69,9 +80,9 @@ void Thread::setPriority(int priority)
 {
 	int policy = 0;
 	sched_param param = {};
-	pthread_getschedparam(m_thread, &policy, &param);
+	pthread_getschedparam(m_native->thread, &policy, &param);
 	param.sched_priority = priority;
-	pthread_setschedparam(m_thread, policy, &param);
+	pthread_setschedparam(m_native->thread, policy, &param);
 }
 
 void Thread::yield()

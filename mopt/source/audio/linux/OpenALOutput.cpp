@@ -1,4 +1,4 @@
-#include "AudioOutputImpl.h"
+#include "OpenALOutput.h"
 
 #include <audio/AudioSession.h>
 #include <audio/OutputBufferSize.h>
@@ -14,7 +14,7 @@
 namespace audio
 {
 
-int AudioOutputImpl::s_outputStartedCount = 0;
+int OpenALOutput::s_outputStartedCount = 0;
 
 namespace
 {
@@ -33,7 +33,12 @@ void setThreadContext(ALCcontext* context)
 }
 } // namespace
 
-AudioOutputImpl::AudioOutputImpl(const AudioConfiguration& config)
+AudioOutputImpl* AudioOutputImpl::create(const AudioConfiguration& config)
+{
+	return new OpenALOutput(config);
+}
+
+OpenALOutput::OpenALOutput(const AudioConfiguration& config)
 	: m_config(config), m_device(nullptr), m_context(nullptr), m_buffers(), m_source(0), m_format(0),
 	  m_masterVolume(-1.f), m_maxGain(1.f), m_bufferBytes(0), m_running(false)
 {
@@ -52,7 +57,7 @@ AudioOutputImpl::AudioOutputImpl(const AudioConfiguration& config)
 	m_mixBuffer.resize(m_bufferBytes, 0);
 }
 
-AudioOutputImpl::~AudioOutputImpl()
+OpenALOutput::~OpenALOutput()
 {
 	stopOutput();
 	if (m_context)
@@ -65,7 +70,7 @@ AudioOutputImpl::~AudioOutputImpl()
 		alcCloseDevice(m_device);
 }
 
-void AudioOutputImpl::mixBlock(ALuint buffer)
+void OpenALOutput::mixBlock(ALuint buffer)
 {
 	if (m_config.bitsPerSample == 8)
 		m_mixer.mixUnlimited8(m_config, m_mixBuffer.begin(), m_bufferBytes);
@@ -75,7 +80,7 @@ void AudioOutputImpl::mixBlock(ALuint buffer)
 		alBufferData(buffer, m_format, m_mixBuffer.begin(), m_bufferBytes, m_config.samplesPerSecond);
 }
 
-bool AudioOutputImpl::startOutput()
+bool OpenALOutput::startOutput()
 {
 	MutexLock lock(m_mutex);
 	if (m_running)
@@ -118,13 +123,13 @@ bool AudioOutputImpl::startOutput()
 		alSourcePlay(m_source);
 	}
 
-	typedef lang::Func1<void, void (AudioOutputImpl::*)(), AudioOutputImpl*> ThreadBody;
-	m_thread = new lang::Thread(lang::Functor(new ThreadBody(&AudioOutputImpl::threadFunc, this)), true);
+	typedef lang::Func1<void, void (OpenALOutput::*)(), OpenALOutput*> ThreadBody;
+	m_thread = new lang::Thread(lang::Functor(new ThreadBody(&OpenALOutput::threadFunc, this)), true);
 	m_thread->setPriority(m_thread->priority() + 5);
 	return true;
 }
 
-void AudioOutputImpl::refillProcessedBuffers()
+void OpenALOutput::refillProcessedBuffers()
 {
 	ALint processed = 0;
 	alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
@@ -145,7 +150,7 @@ void AudioOutputImpl::refillProcessedBuffers()
 		alSourcePlay(m_source); // the source ran dry before the refill
 }
 
-void AudioOutputImpl::threadFunc()
+void OpenALOutput::threadFunc()
 {
 	if (m_context)
 		setThreadContext(m_context);
@@ -178,7 +183,7 @@ void AudioOutputImpl::threadFunc()
 		setThreadContext(nullptr);
 }
 
-void AudioOutputImpl::stopOutput()
+void OpenALOutput::stopOutput()
 {
 	MutexLock lock(m_mutex);
 	if (!m_running)
@@ -217,7 +222,7 @@ void AudioOutputImpl::stopOutput()
 		AudioSession::setActive(false);
 }
 
-void AudioOutputImpl::setMasterVolume(float volume)
+void OpenALOutput::setMasterVolume(float volume)
 {
 	m_masterVolume = volume;
 	if (m_running && m_context)
