@@ -16,6 +16,7 @@
 #include <io/PathName.h>
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>
+#include <lua/LuaStackRestore.h>
 #include <lua/LuaTable.h>
 #include <support/HeadlessGL.h>
 #include <support/ReadAll.h>
@@ -272,6 +273,18 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 	EXPECT_TRUE(resources.getAudioOutput() != nullptr);
 	EXPECT_TRUE(resources.getAudio("wood_rolling") != nullptr);
 	EXPECT_STREQ("Clatterbox", resources.getString("TEXTS_BASIC", "TITLE").c_str());
+
+	// Native code calls these by name (frames, contacts, the game service's answers): a game
+	// logic that lacks one fails there, so each must be a function of the game table.
+	for (const char* name : {"draw", "update", "gamePaused", "gameResumed", "createStartUpAssets", "updateValues",
+			 "removeBlocks", "flyerCollision", "blockCollision", "setAnimationByName", "selectObjectAnimation",
+			 "latestVersionNumberReceived", "enableGameCenter", "disableGameCenter", "hideLoadingInitGameCenter",
+			 "hideLoadingLeaderboards", "hideLoadingAchievements", "showAchievementPopUp", "setIndicatorPositions"})
+	{
+		lua::LuaStackRestore restore(&started.lua);
+		game->pushMember(name);
+		EXPECT_EQ(LUA_TFUNCTION, lua_type(started.lua.lua(), -1)) << name;
+	}
 
 	game->update(0.25f);
 	{
