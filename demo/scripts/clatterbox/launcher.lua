@@ -25,6 +25,10 @@ end
 function reset()
 	dragging = false
 	pullX, pullY = 0, 0
+	-- The pointer is the system's again once no drag holds it.
+	if G.isMouseCaptured() then
+		G.captureMouse(false)
+	end
 end
 
 -- Where the waiting marble is drawn: the rest point minus the pull.
@@ -68,6 +72,8 @@ function aimWith(flyer, name)
 		if pointer.pressed and math.abs(pointer.x - sx / ui.scale) < GRAB_RADIUS
 			and math.abs(pointer.y - sy / ui.scale) < GRAB_RADIUS then
 			dragging = true
+			-- A pull may go past the window's edge: the drag keeps the pointer until it lets go.
+			G.captureMouse(true)
 		else
 			return nil
 		end
@@ -84,7 +90,6 @@ function aimWith(flyer, name)
 	if pointer.down and not pointer.released then
 		return nil
 	end
-	dragging = false
 	if length < MIN_PULL then
 		reset()
 		G.setPosition(name, rx, ry)
