@@ -20,7 +20,10 @@ const WebKitLibrary& wk()
 	return *WebKitLibrary::load();
 }
 
-/** Pages on no display (or without WebKitGTK): nothing is shown and every load fails, told after the call returns. */
+/**
+ * Pages on no display (or without WebKitGTK): nothing is shown and every load fails, told after
+ * the call returns.
+ */
 class HeadlessWebEngine : public WebEngine
 {
 public:
