@@ -78,16 +78,6 @@ int findJoint(const lang::Array<GameLua::jointData>& list, const lang::String& n
 
 } // namespace
 
-void GameLua::registerJointFunctions()
-{
-	registerLuaMethod("createJoint", this, &GameLua::createJointLua);
-	registerLuaMethod("createJoints", this, &GameLua::createJoints);
-	registerLuaMethod("setJointParameters", this, &GameLua::setJointParameters);
-	registerMethod("destroyJoint", this, &GameLua::destroyJointLua);
-	registerMethod("removeJointsFromObject", this, &GameLua::removeJointsFromObject);
-	registerMethod("checkJointLimits", this, &GameLua::checkJointLimits);
-}
-
 // ---- Creation ----
 
 int GameLua::createJointLua(lua::LuaState* state)

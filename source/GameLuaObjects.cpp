@@ -102,34 +102,6 @@ void readNamedPoint(lua::LuaState* state, lang::String& name, b2Vec2& point)
 
 } // namespace
 
-void GameLua::registerObjectFunctions()
-{
-	registerMethod("createBox", this, &GameLua::createBoxLua);
-	registerMethod("createCircle", this, &GameLua::createCircleLua);
-	registerMethod("createPolygon", this, &GameLua::createPolygonLua);
-	registerMethod("clearVertices", this, &GameLua::clearVertices);
-	registerMethod("addVertex", this, &GameLua::addVertex);
-	registerMethod("removeObject", this, &GameLua::removeObject);
-	registerMethod("setMaterial", this, &GameLua::setMaterial);
-	registerMethod("setSprite", this, &GameLua::setSprite);
-	registerMethod("setTexture", this, &GameLua::setTexture);
-	registerMethod("setObjectParameter", this, &GameLua::setObjectParameter);
-	registerMethod("setCollisionEnabled", this, &GameLua::setCollisionEnabled);
-	registerMethod("getVelocity", this, &GameLua::getVelocity);
-	registerMethod("getAngularVelocity", this, &GameLua::getAngularVelocity);
-	registerMethod("setVelocity", this, &GameLua::setVelocity);
-	registerMethod("setAngularVelocity", this, &GameLua::setAngularVelocity);
-	registerMethod("setSleeping", this, &GameLua::setSleeping);
-	registerMethod("setRotation", this, &GameLua::setRotation);
-	registerMethod("setPosition", this, &GameLua::setPosition);
-	registerMethod("applyForce", this, &GameLua::applyForce);
-	registerMethod("applyImpulse", this, &GameLua::applyImpulse);
-	registerMethod("getAngle", this, &GameLua::getAngle);
-	registerLuaMethod("getWorldPoint", this, &GameLua::getWorldPoint);
-	registerLuaMethod("getLocalPoint", this, &GameLua::getLocalPoint);
-	registerJointFunctions();
-}
-
 void GameLua::destroyObjects()
 {
 	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
