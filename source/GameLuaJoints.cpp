@@ -406,6 +406,8 @@ int GameLua::setJointParameters(lua::LuaState* state)
 
 void GameLua::checkJointLimits(lang::String name)
 {
+	// Reversing a motor changes the joint and wakes its bodies, as any other change of the world.
+	requireUnlockedWorld("checkJointLimits");
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
 		if (m_joints[i].name != name)

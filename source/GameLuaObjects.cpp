@@ -608,6 +608,7 @@ void GameLua::setAngularVelocity(lang::String name, float w)
 
 void GameLua::setSleeping(lang::String name, bool sleeping)
 {
+	requireUnlockedWorld("setSleeping");
 	if (RenderObjectData* record = m_objects.get(name))
 		record->body->SetAwake(!sleeping);
 }
@@ -651,6 +652,7 @@ void GameLua::setPosition(lang::String name, float x, float y)
 
 void GameLua::applyForce(lang::String name, float fx, float fy, float px, float py)
 {
+	requireUnlockedWorld("applyForce");
 	requirePush("applyForce", fx, fy, px, py);
 	// Box2D acts on dynamic bodies only.
 	if (b2Body* body = getBody(name))
@@ -659,6 +661,7 @@ void GameLua::applyForce(lang::String name, float fx, float fy, float px, float 
 
 void GameLua::applyImpulse(lang::String name, float ix, float iy, float px, float py)
 {
+	requireUnlockedWorld("applyImpulse");
 	requirePush("applyImpulse", ix, iy, px, py);
 	if (b2Body* body = getBody(name))
 		body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
