@@ -107,24 +107,6 @@ void GameLua::buildKeys()
 	m_persistentKey.resize(CipherKeys::KEY_BYTES, 0);
 }
 
-void GameLua::registerScriptFunctions()
-{
-	registerMethod("saveLuaFile", this, &GameLua::saveLuaFile);
-	registerMethod("createDirectory", this, &GameLua::createDirectory);
-	registerMethod("checkDirectory", this, &GameLua::checkDirectory);
-	registerMethod("checkForLuaFile", this, &GameLua::checkForLuaFile);
-	registerLuaMethod("loadLuaFileToObject", this, &GameLua::loadLuaFileToObject);
-	registerObjectFunctions();
-	registerVersionFunctions();
-	registerNewsFunctions();
-	registerAnalyticsFunctions();
-	registerWorldFunctions();
-	registerLevelFunctions();
-	registerThemeFunctions();
-	registerOnlineFunctions();
-	registerDrawingFunctions();
-}
-
 void GameLua::publishTables()
 {
 	lang::Ptr<pf::DeviceID> deviceId(new pf::DeviceID);

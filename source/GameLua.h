@@ -88,6 +88,9 @@ public:
 	/** Hands the ad-banner glue to the game object (not owned). */
 	void prepareiAd(iAdDelegate* iAd) { m_iAd = iAd; }
 
+	/** The names of the game table's script functions, in the order they are registered. */
+	static lang::Array<lang::String> scriptFunctionNames();
+
 	// Script, level and save files.
 
 	/**
@@ -657,7 +660,6 @@ private:
 	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
 		bool isStatic, float density, float friction, float restitution);
 	void chooseSprite(RenderObjectData* record, Shape shape);
-	void registerObjectFunctions();
 	/** Frees every record; the world's bodies go with the world. */
 	void destroyObjects();
 
@@ -665,7 +667,6 @@ private:
 	lang::Array<jointData> m_joints;
 	lang::Array<jointData> m_timerJoints;
 
-	void registerJointFunctions();
 	void createJoint(const lua::LuaTable& description);
 	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
 	struct JointRemoval
@@ -699,7 +700,6 @@ private:
 	void checkJointNumbers(int type, const lua::LuaTable& description) const;
 
 	// Script functions of the game-service bridge and the ad banner.
-	void registerOnlineFunctions();
 	void initGameCenter();
 	void showLeaderboards();
 	void showAchievements();
@@ -717,15 +717,10 @@ private:
 	lang::Ptr<Particles> m_particleManager;
 	Trajectories m_trajectories;
 
-	void registerDrawingFunctions();
-
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
 	/** Cancels a running update-notice request and waits for its worker, never its time-outs. */
 	void stopVersionRequest();
-	void registerVersionFunctions();
-	void registerNewsFunctions();
-	void registerAnalyticsFunctions();
 
 	// The world in motion (the frame, the fixed steps, the object pass, contacts).
 
@@ -757,8 +752,6 @@ private:
 	/** Frees a removed record now, or when the running registry passes end. */
 	void retireRecord(RenderObjectData* record);
 
-	void registerWorldFunctions();
-	void registerQueryFunctions();
 	/** Pushes a new table {[1] = name, ...} of the bodies' object names ("" for none). */
 	void pushBodyNames(lua::LuaState* state, const lang::Array<b2Body*>& bodies) const;
 
@@ -805,13 +798,20 @@ private:
 	void SayGoodbye(b2Fixture*) override {}
 
 	// Levels and themes.
-	void registerLevelFunctions();
-	void registerThemeFunctions();
 	/** Destroys every physics object with its body and joints, and forgets every joint. */
 	void clearLevelObjects();
 
 	void buildKeys();
+	/** Stores every script function in the game table, in the order of scriptFunctionNames(). */
 	void registerScriptFunctions();
+	/** One script function of the game table: its name and how it is stored there. */
+	struct ScriptFunction
+	{
+		const char* name;
+		void (*registerIn)(GameLua& game, const char* name);
+	};
+	/** The game table's script functions in registration order; count receives their number. */
+	static const ScriptFunction* scriptFunctions(int& count);
 	void publishTables();
 	void createWorld();
 

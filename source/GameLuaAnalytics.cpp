@@ -3,13 +3,6 @@
 #include <lang/Debug.h>
 #include <lua/LuaState.h>
 
-void GameLua::registerAnalyticsFunctions()
-{
-	registerMethod("logFlurryEvent", this, &GameLua::logFlurryEvent);
-	registerMethod("logFlurryEventWithParam", this, &GameLua::logFlurryEventWithParam);
-	registerMethod("logFlurryEventWithParams", this, &GameLua::logFlurryEventWithParams);
-}
-
 void GameLua::logFlurryEvent(lang::String name)
 {
 	lang::Debug::printf("Analytics event: %s\n", name.c_str());

@@ -29,31 +29,6 @@ unsigned channel(float value, int shift)
 
 } // namespace
 
-void GameLua::registerDrawingFunctions()
-{
-	registerMethod("drawRect", this, &GameLua::drawRect);
-	registerMethod("drawTexturedRect", this, &GameLua::drawTexturedRect);
-	registerLuaMethod("setRenderState", this, &GameLua::setRenderState);
-	registerMethod("drawGameNative", this, &GameLua::drawGame);
-	registerMethod("drawBackgroundNative", this, &GameLua::drawBackground);
-	registerMethod("drawLayer", this, &GameLua::drawLayer);
-	registerMethod("drawLevelParticlesNative", this, &GameLua::drawLevelParticles);
-	registerMethod("drawMenuParticlesNative", this, &GameLua::drawMenuParticles);
-	registerMethod("updateMenuParticlesNative", this, &GameLua::updateMenuParticles);
-	registerMethod("setMenuParticlesScale", this, &GameLua::setMenuParticlesScale);
-	registerMethod("clearParticlesNative", this, &GameLua::clearParticles);
-	registerMethod("enableInGameParticlesNative", this, &GameLua::enableInGameParticles);
-	registerMethod("drawLine2D", this, &GameLua::drawLine2D);
-	registerMethod("drawCompoSprite", this, &GameLua::drawCompoSpriteLua);
-	registerMethod("drawForegroundNative", this, &GameLua::drawForegroundNative);
-	registerMethod("clipText", this, &GameLua::clipText);
-	registerMethod("startNewTrajectory", this, &GameLua::startNewTrajectory);
-	registerMethod("addToTrajectory", this, &GameLua::addToTrajectory);
-	registerMethod("addPuffToTrajectory", this, &GameLua::addPuffToTrajectory);
-	registerMethod("setLevelLimits", this, &GameLua::setLevelLimits);
-	registerMethod("setParticleSystemLimits", this, &GameLua::setParticleSystemLimits);
-}
-
 // ---- Objects ----
 
 void GameLua::drawGame()

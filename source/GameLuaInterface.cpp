@@ -31,35 +31,6 @@ int colourComponent(float value)
 
 } // namespace
 
-void GameLua::registerWorldFunctions()
-{
-	registerMethod("requestExit", this, &GameLua::requestExit);
-	registerMethod("print", this, &GameLua::print);
-	registerMethod("setBGColor", this, &GameLua::setBGColor);
-	registerMethod("captureMouse", this, &GameLua::captureMouse);
-	registerMethod("isMouseCaptured", this, &GameLua::isMouseCaptured);
-	registerMethod("setFullScreenMode", this, &GameLua::setFullScreenMode);
-	registerMethod("setResolution", this, &GameLua::setResolution);
-	registerMethod("isInFullScreenMode", this, &GameLua::isInFullScreenMode);
-	registerMethod("setIsMultitouchMouseWheelSimulationEnabled", this,
-		&GameLua::setIsMultitouchMouseWheelSimulationEnabled);
-	registerMethod("doesMouseClickSetsTouchCount", this, &GameLua::doesMouseClickSetsTouchCount);
-	registerMethod("enableSmoothZooming", this, &GameLua::enableSmoothZooming);
-	registerMethod("setPhysicsSimulationScale", this, &GameLua::setPhysicsSimulationScale);
-	registerMethod("setPhysicsEnabled", this, &GameLua::setPhysicsEnabled);
-	registerMethod("isPhysicsEnabled", this, &GameLua::isPhysicsEnabled);
-	registerMethod("setTopLeft", this, &GameLua::setTopLeft);
-	registerMethod("setMaxWorldScale", this, &GameLua::setMaxWorldScale);
-	registerMethod("setEditing", this, &GameLua::setEditing);
-	registerMethod("setWorldScale", this, &GameLua::setWorldScale);
-	registerMethod("throwException", this, &GameLua::throwException);
-	registerMethod("goToTaskSwitcherLua", this, &GameLua::goToTaskSwitcherLua);
-	registerMethod("setGameOn", this, &GameLua::setGameOn);
-	registerMethod("printGlobals", this, &GameLua::printGlobals);
-	registerLuaMethod("setGameParameters", this, &GameLua::setGameParameters);
-	registerQueryFunctions();
-}
-
 void GameLua::requestExit()
 {
 	// The shell ends the process after this frame; nothing is saved.

@@ -78,16 +78,6 @@ int findJoint(const lang::Array<GameLua::jointData>& list, const lang::String& n
 
 } // namespace
 
-void GameLua::registerJointFunctions()
-{
-	registerLuaMethod("createJoint", this, &GameLua::createJointLua);
-	registerLuaMethod("createJoints", this, &GameLua::createJoints);
-	registerLuaMethod("setJointParameters", this, &GameLua::setJointParameters);
-	registerMethod("destroyJoint", this, &GameLua::destroyJointLua);
-	registerMethod("removeJointsFromObject", this, &GameLua::removeJointsFromObject);
-	registerMethod("checkJointLimits", this, &GameLua::checkJointLimits);
-}
-
 // ---- Creation ----
 
 int GameLua::createJointLua(lua::LuaState* state)
@@ -416,6 +406,8 @@ int GameLua::setJointParameters(lua::LuaState* state)
 
 void GameLua::checkJointLimits(lang::String name)
 {
+	// Reversing a motor changes the joint and wakes its bodies, as any other change of the world.
+	requireUnlockedWorld("checkJointLimits");
 	for (int i = 0; i < m_joints.size(); ++i)
 	{
 		if (m_joints[i].name != name)

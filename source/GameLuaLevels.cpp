@@ -25,12 +25,6 @@ private:
 
 } // namespace
 
-void GameLua::registerLevelFunctions()
-{
-	registerMethod("loadLevel", this, &GameLua::loadLevel);
-	registerMethod("saveLevel", this, &GameLua::saveLevel);
-}
-
 void GameLua::loadLevel(lang::String name)
 {
 	requireUnlockedWorld("loadLevel");

@@ -19,17 +19,6 @@ int pagePoints(float value)
 
 } // namespace
 
-void GameLua::registerNewsFunctions()
-{
-	registerMethod("createMektaNews", this, &GameLua::createMektaNews);
-	registerMethod("destroyMektaNews", this, &GameLua::destroyMektaNews);
-	registerMethod("loadMektaNewsContent", this, &GameLua::loadMektaNewsContent);
-	registerMethod("reloadMektaNewsContent", this, &GameLua::reloadMektaNewsContent);
-	registerMethod("showMektaNews", this, &GameLua::showMektaNews);
-	registerMethod("hideMektaNews", this, &GameLua::hideMektaNews);
-	registerMethod("playVideo", this, &GameLua::playVideo);
-}
-
 void GameLua::createMektaNews(float x, float y, float width, float height)
 {
 	const int left = pagePoints(x);

@@ -102,34 +102,6 @@ void readNamedPoint(lua::LuaState* state, lang::String& name, b2Vec2& point)
 
 } // namespace
 
-void GameLua::registerObjectFunctions()
-{
-	registerMethod("createBox", this, &GameLua::createBoxLua);
-	registerMethod("createCircle", this, &GameLua::createCircleLua);
-	registerMethod("createPolygon", this, &GameLua::createPolygonLua);
-	registerMethod("clearVertices", this, &GameLua::clearVertices);
-	registerMethod("addVertex", this, &GameLua::addVertex);
-	registerMethod("removeObject", this, &GameLua::removeObject);
-	registerMethod("setMaterial", this, &GameLua::setMaterial);
-	registerMethod("setSprite", this, &GameLua::setSprite);
-	registerMethod("setTexture", this, &GameLua::setTexture);
-	registerMethod("setObjectParameter", this, &GameLua::setObjectParameter);
-	registerMethod("setCollisionEnabled", this, &GameLua::setCollisionEnabled);
-	registerMethod("getVelocity", this, &GameLua::getVelocity);
-	registerMethod("getAngularVelocity", this, &GameLua::getAngularVelocity);
-	registerMethod("setVelocity", this, &GameLua::setVelocity);
-	registerMethod("setAngularVelocity", this, &GameLua::setAngularVelocity);
-	registerMethod("setSleeping", this, &GameLua::setSleeping);
-	registerMethod("setRotation", this, &GameLua::setRotation);
-	registerMethod("setPosition", this, &GameLua::setPosition);
-	registerMethod("applyForce", this, &GameLua::applyForce);
-	registerMethod("applyImpulse", this, &GameLua::applyImpulse);
-	registerMethod("getAngle", this, &GameLua::getAngle);
-	registerLuaMethod("getWorldPoint", this, &GameLua::getWorldPoint);
-	registerLuaMethod("getLocalPoint", this, &GameLua::getLocalPoint);
-	registerJointFunctions();
-}
-
 void GameLua::destroyObjects()
 {
 	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
@@ -636,6 +608,7 @@ void GameLua::setAngularVelocity(lang::String name, float w)
 
 void GameLua::setSleeping(lang::String name, bool sleeping)
 {
+	requireUnlockedWorld("setSleeping");
 	if (RenderObjectData* record = m_objects.get(name))
 		record->body->SetAwake(!sleeping);
 }
@@ -679,6 +652,7 @@ void GameLua::setPosition(lang::String name, float x, float y)
 
 void GameLua::applyForce(lang::String name, float fx, float fy, float px, float py)
 {
+	requireUnlockedWorld("applyForce");
 	requirePush("applyForce", fx, fy, px, py);
 	// Box2D acts on dynamic bodies only.
 	if (b2Body* body = getBody(name))
@@ -687,6 +661,7 @@ void GameLua::applyForce(lang::String name, float fx, float fy, float px, float 
 
 void GameLua::applyImpulse(lang::String name, float ix, float iy, float px, float py)
 {
+	requireUnlockedWorld("applyImpulse");
 	requirePush("applyImpulse", ix, iy, px, py);
 	if (b2Body* body = getBody(name))
 		body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);

@@ -48,27 +48,6 @@ bool stringEntry(lua_State* L, lang::String& key, lang::String& value)
 
 } // namespace
 
-void GameLua::registerOnlineFunctions()
-{
-	registerMethod("initGameCenter", this, &GameLua::initGameCenter);
-	registerMethod("getLeaderboardScoresForPlayers", this, &GameLua::getLeaderboardScoresForPlayers);
-	registerMethod("getLeaderboardScoresForRange", this, &GameLua::getLeaderboardScoresForRange);
-	registerMethod("showLeaderboards", this, &GameLua::showLeaderboards);
-	registerMethod("showAchievements", this, &GameLua::showAchievements);
-	registerMethod("postHighscore", this, &GameLua::postHighscore);
-	registerMethod("unlockAchievement", this, &GameLua::unlockAchievement);
-	registerMethod("showAdvertisement", this, &GameLua::ignoreAdRequest);
-	registerMethod("hideAdvertisement", this, &GameLua::ignoreAdRequest);
-	registerMethod("showVideoAdvertisement", this, &GameLua::ignoreAdRequest);
-	registerMethod("requestVideoAd", this, &GameLua::ignoreAdRequest);
-	registerMethod("requestAndShowVideo", this, &GameLua::ignoreAdRequest);
-	registerMethod("requestAd", this, &GameLua::ignoreAdRequest);
-	registerMethod("enableiAds", this, &GameLua::enableiAds);
-	registerMethod("disableiAds", this, &GameLua::disableiAds);
-	registerMethod("requestInterstitial", this, &GameLua::ignoreAdRequest);
-	registerMethod("showInterstitial", this, &GameLua::ignoreAdRequest);
-}
-
 // ---- Script functions ----
 
 void GameLua::initGameCenter()

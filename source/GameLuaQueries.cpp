@@ -34,12 +34,6 @@ bool isQueryRay(const b2Vec2& from, const b2Vec2& to)
 
 } // namespace
 
-void GameLua::registerQueryFunctions()
-{
-	registerLuaMethod("getIntersectingObjects", this, &GameLua::getIntersectingObjects);
-	registerLuaMethod("getRayCastedObjects", this, &GameLua::getRayCastedObjects);
-}
-
 int GameLua::getIntersectingObjects(lua::LuaState* state)
 {
 	const lua::LuaTable query = tableOnTop(state);

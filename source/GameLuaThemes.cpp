@@ -14,16 +14,6 @@ void readColor(const lua::LuaTable& color, float rgb[3])
 
 } // namespace
 
-void GameLua::registerThemeFunctions()
-{
-	registerMethod("setTheme", this, &GameLua::setTheme);
-	registerMethod("createThemeSprite", this, &GameLua::createThemeSprite);
-	registerMethod("modifyThemeSprite", this, &GameLua::modifyThemeSprite);
-	registerMethod("removeThemeSprite", this, &GameLua::removeThemeSprite);
-	registerMethod("setThemeSprite", this, &GameLua::setThemeSprite);
-	registerMethod("rotateThemeSprites", this, &GameLua::rotateThemeSprites);
-}
-
 void GameLua::setTheme(lang::String name)
 {
 	// Step by step: a theme missing a part keeps what the steps before it set.

@@ -56,13 +56,6 @@ lang::String readBody(net::HttpFileInputStream& in)
 
 } // namespace
 
-void GameLua::registerVersionFunctions()
-{
-	registerMethod("requestLatestVersionNumber", this, &GameLua::requestLatestVersionNumber);
-	registerMethod("checkForUpdates", this, &GameLua::checkForUpdates);
-	registerMethod("callVersionUpdater", this, &GameLua::callVersionUpdater);
-}
-
 void GameLua::requestLatestVersionNumber()
 {
 	const lang::String host = UpdateNoticeSettings::current().host;

@@ -28,6 +28,8 @@ const int s_rows = 40;
 const float s_spacingX = 1.25f;
 const float s_spacingY = 1.15f;
 const float s_groundY = 2.f;
+/** The most steps a pyramid may take to fall asleep. */
+const int s_settleSteps = 3000;
 
 class BenchApp : public framework::App
 {
@@ -274,12 +276,28 @@ void BM_PyramidFirst100StepsInTurns(benchmark::State& state)
 }
 BENCHMARK(BM_PyramidFirst100StepsInTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
-/** Steps after the first 300: the pyramid has settled (and may sleep). */
+/**
+ * Steps the pyramid until every body sleeps (at most s_settleSteps steps) and answers the steps it
+ * took, -1 when it does not settle. Timing only the steps after that keeps the figure free of the
+ * last moving ones.
+ */
+template <class Pyramid, class Step>
+int settle(Pyramid& pyramid, b2World& world, Step step)
+{
+	int steps = 0;
+	for (; steps < s_settleSteps && awakeBodies(world) > 0; ++steps)
+		step(pyramid);
+	return awakeBodies(world) == 0 ? steps : -1;
+}
+
+/** Steps of a settled pyramid, whose bodies all sleep. */
 void BM_GamePyramidSettled(benchmark::State& state)
 {
 	GamePyramid pyramid;
-	for (int i = 0; i < 300; ++i)
-		pyramid.frame(s_step);
+	const int settledAfter = settle(pyramid, *pyramid.game().world(), [](GamePyramid& p) { p.frame(s_step); });
+	if (settledAfter < 0)
+		state.SkipWithError("the pyramid did not settle");
+	state.counters["settled_after"] = settledAfter;
 	for (auto _ : state)
 		pyramid.frame(s_step);
 	state.counters["awake"] = awakeBodies(*pyramid.game().world());
@@ -290,8 +308,10 @@ BENCHMARK(BM_GamePyramidSettled)->Unit(benchmark::kMicrosecond);
 void BM_RawPyramidSettled(benchmark::State& state)
 {
 	RawPyramid pyramid;
-	for (int i = 0; i < 300; ++i)
-		pyramid.step();
+	const int settledAfter = settle(pyramid, pyramid.world(), [](RawPyramid& p) { p.step(); });
+	if (settledAfter < 0)
+		state.SkipWithError("the pyramid did not settle");
+	state.counters["settled_after"] = settledAfter;
 	for (auto _ : state)
 		pyramid.step();
 	state.counters["awake"] = awakeBodies(pyramid.world());

@@ -72,19 +72,6 @@ protected:
 
 	/** The point a quad turns about, on screen. */
 	static math::float2 turningPoint(const DrawnQuad& q) { return screenOf(q, q.state.pivot[0], q.state.pivot[1]); }
-
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
 };
 
 void expectPoint(const math::float2& p, float x, float y, const std::string& what)

@@ -322,6 +322,10 @@ TEST_F(GameContactsTest, ScriptsInAContactCannotChangeTheWorld)
 		{"setVelocity", "setVelocity('target', 1, 1)"},
 		{"setAngularVelocity", "setAngularVelocity('target', 1)"},
 		{"setObjectParameter", "setObjectParameter('target', 2, 0)"},
+		{"setSleeping", "setSleeping('target', true)"},
+		{"applyForce", "applyForce('target', 1, 0, 1, 0)"},
+		{"applyImpulse", "applyImpulse('target', 1, 0, 1, 0)"},
+		{"checkJointLimits", "checkJointLimits('old')"},
 	};
 	for (const auto& call : calls)
 	{

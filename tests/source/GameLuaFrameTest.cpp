@@ -40,19 +40,6 @@ protected:
 	lua::LuaTable table(const char* name) { return game->getTable("objects").getTable("world").getTable(name); }
 	float number(const char* name) { return game->getNumber(name); }
 
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	/** Runs script text; an error fails the test with its message. */
 	void run(const std::string& text)
 	{

@@ -28,20 +28,6 @@ protected:
 			"setPhysicsEnabled(true)");
 	}
 
-	/** The message of the error the script raises; "" when it runs. */
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Throwable& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	std::string frameError()
 	{
 		try

@@ -21,19 +21,6 @@ protected:
 	lua::LuaTable joints() { return game->getTable("objects").getTable("joints"); }
 	bool hasTable(const char* name) { return joints().isTable(name); }
 	b2Joint* joint(int i) { return game->joints()[i].joint; }
-
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
 };
 
 const float s_pi = 3.14159265358979323846f;

@@ -110,19 +110,6 @@ protected:
 		gametest::writeFile(dataDir + name, gametest::enciphered(CipherKeys::current().dataKey, archive));
 	}
 
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	/** The script value of an expression, as text. */
 	std::string value(const std::string& expression)
 	{

@@ -21,20 +21,6 @@ protected:
 	b2Body* body(const char* name) { return record(name) ? record(name)->body : nullptr; }
 	lua::LuaTable table(const char* name) { return game->getTable("objects").getTable("world").getTable(name); }
 
-	/** The message of the error the script raises; "" when it runs. */
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	/** The names filed under one drawing order, in their order. */
 	std::vector<std::string> zList(int z)
 	{

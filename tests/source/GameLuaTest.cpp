@@ -37,6 +37,64 @@ TEST_F(GameTest, ConstructionPublishesTheTablesScreenSizeAndScriptFunctions)
 	EXPECT_FALSE(game->isGameLogicLoaded());
 }
 
+TEST_F(GameTest, ScriptFunctionsAreRegisteredInTheirEstablishedOrder)
+{
+	const char* const expected[] = {
+		"requestExit", "print", "setBGColor", "captureMouse", "isMouseCaptured", "setFullScreenMode",
+		"setResolution", "isInFullScreenMode", "setIsMultitouchMouseWheelSimulationEnabled",
+		"doesMouseClickSetsTouchCount", "enableSmoothZooming", "requestLatestVersionNumber",
+		"checkForUpdates", "callVersionUpdater", "createBox", "createCircle", "createPolygon",
+		"createJoint", "createJoints", "createThemeSprite", "removeThemeSprite", "modifyThemeSprite",
+		"rotateThemeSprites", "setThemeSprite", "destroyJoint", "setJointParameters",
+		"clearVertices", "addVertex", "applyImpulse", "applyForce", "setPosition", "setRotation",
+		"setVelocity", "setAngularVelocity", "getAngularVelocity", "getVelocity",
+		"setPhysicsSimulationScale", "setPhysicsEnabled", "isPhysicsEnabled", "setTopLeft",
+		"setMaxWorldScale", "removeObject", "setEditing", "setWorldScale", "drawRect",
+		"drawTexturedRect", "removeJointsFromObject", "setRenderState", "loadLevel", "saveLevel",
+		"saveLuaFile", "createDirectory", "checkDirectory", "drawGameNative", "drawBackgroundNative",
+		"drawLayer", "drawLevelParticlesNative", "drawMenuParticlesNative",
+		"updateMenuParticlesNative", "setMenuParticlesScale", "clearParticlesNative",
+		"enableInGameParticlesNative", "setSprite", "setMaterial", "setTexture", "setTheme",
+		"setSleeping", "drawLine2D", "drawCompoSprite", "throwException", "drawForegroundNative",
+		"setObjectParameter", "setCollisionEnabled", "clipText", "startNewTrajectory",
+		"addToTrajectory", "addPuffToTrajectory", "setLevelLimits", "setParticleSystemLimits",
+		"goToTaskSwitcherLua", "setGameOn", "checkForLuaFile", "initGameCenter",
+		"getLeaderboardScoresForPlayers", "getLeaderboardScoresForRange", "showLeaderboards",
+		"showAchievements", "postHighscore", "unlockAchievement", "showAdvertisement",
+		"hideAdvertisement", "showVideoAdvertisement", "requestVideoAd", "requestAndShowVideo",
+		"requestAd", "logFlurryEvent", "logFlurryEventWithParam", "logFlurryEventWithParams",
+		"enableiAds", "disableiAds", "requestInterstitial", "showInterstitial", "createMektaNews",
+		"destroyMektaNews", "loadMektaNewsContent", "reloadMektaNewsContent", "showMektaNews",
+		"hideMektaNews", "playVideo", "getAngle", "getIntersectingObjects", "getRayCastedObjects",
+		"checkJointLimits", "getWorldPoint", "getLocalPoint", "printGlobals", "setGameParameters",
+		"loadLuaFileToObject"
+	};
+	const lang::Array<lang::String> names = GameLua::scriptFunctionNames();
+	ASSERT_EQ(int(sizeof(expected) / sizeof(expected[0])), names.size());
+	for (int i = 0; i < names.size(); ++i)
+		EXPECT_STREQ(expected[i], names[i].c_str()) << i;
+
+	// The game table holds each of them as a native function, and no other native function.
+	makeGame();
+	for (const char* name : expected)
+	{
+		lua::LuaStackRestore restore(&lua);
+		game->pushMember(name);
+		EXPECT_EQ(LUA_TFUNCTION, lua.type(-1)) << name;
+	}
+	lua::LuaStackRestore restore(&lua);
+	lua_State* l = lua.lua();
+	lua::LuaState::pushTable(l, game);
+	int natives = 0;
+	lua_pushnil(l);
+	while (lua_next(l, -2))
+	{
+		natives += lua_iscfunction(l, -1) ? 1 : 0;
+		lua_pop(l, 1);
+	}
+	EXPECT_EQ(names.size(), natives);
+}
+
 TEST_F(GameTest, SaveFilesOnTheDeviceBecomeHighscoresAndSettings)
 {
 	putAppData("settings.lua", gametest::enciphered(CipherKeys::current().persistentKey, "volume = 0.25\n"));

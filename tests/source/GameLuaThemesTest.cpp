@@ -38,19 +38,6 @@ protected:
 	const GameLua::ThemeLayerData& background(int i) { return game->backgroundLayers()[i]; }
 	const GameLua::ThemeLayerData& foreground(int i) { return game->foregroundLayers()[i]; }
 
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	/** The names of a layer's theme sprites with their sprite names, in list order. */
 	std::string spritesOf(const GameLua::ThemeLayerData& layer)
 	{

@@ -201,6 +201,20 @@ protected:
 		game->read(&in);
 	}
 
+	/** The message of the error the script raises; "" when it runs. */
+	std::string errorOf(const std::string& script)
+	{
+		try
+		{
+			run(script);
+		}
+		catch (const lang::Throwable& e)
+		{
+			return e.getMessage().format().c_str();
+		}
+		return "";
+	}
+
 	std::string appData(const std::string& name) { return readFile(appDataDir + name); }
 	void putAppData(const std::string& name, const std::string& bytes) { writeFile(appDataDir + name, bytes); }
 };

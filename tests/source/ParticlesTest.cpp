@@ -39,19 +39,6 @@ protected:
 	{
 		particles->addParticles(system, amount, x, y, 0, 0, 0, level, noLimitCheck);
 	}
-
-	std::string errorOf(const std::string& script)
-	{
-		try
-		{
-			run(script);
-		}
-		catch (const lang::Exception& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
 };
 
 } // namespace

@@ -21,6 +21,8 @@ class OSInterface;
 class App
 {
 public:
+	// The keys stand in rows of their kind.
+	// clang-format off
 	enum KeyType
 	{
 		KEY_NONE,
@@ -36,6 +38,7 @@ public:
 		KEY_VOLUME_UP, KEY_VOLUME_DOWN, KEY_GAMING_A, KEY_GAMING_B, KEY_BACK, KEY_MENU, KEY_ALT,
 		KEY_COUNT
 	};
+	// clang-format on
 
 	/** The start-up record that the shell and framework::configure fill before the context exists. */
 	class Configuration

@@ -14,7 +14,8 @@ enum { APP_SLOT = 3 };
 
 } // namespace
 
-// Key names in code order, as the scripts see them.
+// Key names in code order, as the scripts see them, in the rows of the key codes.
+// clang-format off
 static const char* const s_keysz[App::KEY_COUNT] = {
 	"NONE",
 	"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
@@ -28,6 +29,7 @@ static const char* const s_keysz[App::KEY_COUNT] = {
 	"CLEAR", "EDIT", "SEND",
 	"VOLUME_UP", "VOLUME_DOWN", "KEY_GAMING_A", "KEY_GAMING_B", "KEY_BACK", "KEY_MENU", "KEY_ALT",
 };
+// clang-format on
 
 App::Configuration::Configuration() :
 	width(0),
