@@ -14,6 +14,7 @@ namespace pf
 
 // Every function of WebKitGTK and the libraries below it (GTK, GLib, JavaScriptCore) that the
 // page view calls.
+// clang-format off
 #define PF_WEBKIT_FUNCTIONS(F) \
 	F(gtk_init_check) F(gtk_window_new) F(gtk_window_set_decorated) F(gtk_widget_get_screen) \
 	F(gdk_screen_get_rgba_visual) F(gdk_screen_is_composited) F(gtk_widget_set_visual) F(gtk_container_add) \
@@ -30,6 +31,7 @@ namespace pf
 	F(g_cancellable_new) F(g_cancellable_cancel) F(g_io_error_quark) F(g_object_unref) F(g_signal_connect_data) \
 	F(g_signal_handlers_disconnect_matched) F(g_timeout_add) F(g_source_remove) F(g_get_monotonic_time) \
 	F(g_error_matches) F(g_error_free) F(g_free)
+// clang-format on
 
 /**
  * WebKitGTK opened at run time, when the first page view is made. Linked into the program, it

@@ -24,12 +24,12 @@ const WebKitLibrary* open()
 	static WebKitLibrary s_library;
 	bool complete = true;
 	// dlsym on the handle also finds the functions of the libraries that WebKitGTK needs.
-#define PF_WEBKIT_RESOLVE(name) \
-	s_library.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
-	if (s_library.name == nullptr) \
-	{ \
-		lang::Debug::printf("Page views show nothing: %s has no function %s\n", LIBRARY, #name); \
-		complete = false; \
+#define PF_WEBKIT_RESOLVE(name)                                                                                        \
+	s_library.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                      \
+	if (s_library.name == nullptr)                                                                                     \
+	{                                                                                                                  \
+		lang::Debug::printf("Page views show nothing: %s has no function %s\n", LIBRARY, #name);                       \
+		complete = false;                                                                                              \
 	}
 	PF_WEBKIT_FUNCTIONS(PF_WEBKIT_RESOLVE)
 #undef PF_WEBKIT_RESOLVE
