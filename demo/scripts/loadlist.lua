@@ -1,8 +1,10 @@
 -- What the game loads at start-up (createStartUpAssets in gamelogic.lua reads this list) and
 -- the levels it offers. File names are relative to their folder (imagePath, fontPath, ...).
 loadList = {
-	sheets = { "scenery.sheet", "dusk.sheet", "blocks.sheet", "critters.sheet", "effects.sheet", "ui.sheet",
-		"rock_texture.sheet" },
+	sheets = { "scenery.sheet", "blocks.sheet", "critters.sheet", "effects.sheet", "ui.sheet", "rock_texture.sheet" },
+	-- The sheet of a theme that only some levels use: loaded when the first of them is entered,
+	-- so that start-up does not wait for it.
+	themeSheets = { dusk = "dusk.sheet" },
 	-- Composite sets name sprites of the sheets above, so they come after them.
 	composites = { "critters.compo" },
 	fonts = { "title.font", "small.font" },

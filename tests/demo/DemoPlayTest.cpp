@@ -263,3 +263,31 @@ TEST_F(DemoPlayTest, DamagedSaveFilesAreReplacedByReadableOnes)
 	EXPECT_FALSE(settings.getBoolean("audioEnabled"));
 	EXPECT_FLOAT_EQ(1.f, settings.getNumber("volume"));
 }
+
+TEST_F(DemoPlayTest, TheDuskThemeSheetLoadsWhenItsLevelIsEnteredAndADamagedOneIsNamedThere)
+{
+	const std::string garbage = "\x13\x37 not a sheet \x01\x02\x03\x04";
+	const std::string levelThreeTile = "10 down 1 630 269\n11 up 1 630 269\n";
+	const struct
+	{
+		bool damaged;
+		const char* event;
+	} cases[] = {{false, "level level3 started"}, {true, "the data file images/dusk.sheet is missing or damaged"}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.event);
+		std::system(("rm -rf '" + appData + "'/*").c_str());
+		// The first two levels have stars, so the third is open.
+		gametest::writeFile(appData + "/highscores.lua",
+			gametest::enciphered(CipherKeys::current().persistentKey,
+				"level1 = { score = 30000, stars = 3 }\nlevel2 = { score = 26000, stars = 2 }\n"));
+		const std::string parent = copyOfData(std::string("dusk-") + (c.damaged ? "damaged" : "intact"));
+		if (c.damaged)
+			gametest::writeFile(parent + "/data_iphone/images/dusk.sheet", garbage);
+		const ProgramRun run = play(std::string(TITLE_TAP) + levelThreeTile, 16, {}, parent);
+		EXPECT_EQ(0, run.status) << run.errors;
+		EXPECT_NE(std::string::npos, run.errors.find(c.event)) << run.errors;
+		// Start-up does not read the sheet: a damaged one leaves the menu as it was.
+		EXPECT_EQ(c.damaged ? 2 : 1, run.count("best of level3: ")) << run.errors;
+	}
+}

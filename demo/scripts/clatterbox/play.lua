@@ -67,6 +67,9 @@ function enter(i)
 	if problem then
 		return failed("the level file " .. file .. ".lua cannot be played: " .. problem)
 	end
+	if not loadThemeSheet(data.theme) then
+		return false
+	end
 	world.build(data)
 	shotsLeft = {}
 	for i, flyer in ipairs(data.counts) do
@@ -89,6 +92,25 @@ function enter(i)
 	G.logFlurryEventWithParam("Level started", "level", entry.key)
 	util.event("level " .. entry.key .. " started")
 	setState("intro")
+	return true
+end
+
+-- The sheets of themes loaded so far (start-up loads the others).
+local themeSheetsLoaded = {}
+
+-- Loads the sheet that the theme needs when start-up did not; false (back to the menu, with the
+-- file named) when it is missing or damaged.
+function loadThemeSheet(theme)
+	local sheet = G.loadList.themeSheets and G.loadList.themeSheets[theme]
+	if not sheet or themeSheetsLoaded[sheet] then
+		return true
+	end
+	local path = G.imagePath .. "/" .. sheet
+	if not _G.pcall(G.res.createSpriteSheet, path) then
+		failed("the data file " .. path .. " is missing or damaged")
+		return false
+	end
+	themeSheetsLoaded[sheet] = true
 	return true
 end
 
