@@ -1,7 +1,10 @@
 -- What the game loads at start-up (createStartUpAssets in gamelogic.lua reads this list) and
 -- the levels it offers. File names are relative to their folder (imagePath, fontPath, ...).
 loadList = {
-	sheets = { "scenery.sheet", "blocks.sheet", "critters.sheet", "effects.sheet", "ui.sheet" },
+	sheets = { "scenery.sheet", "blocks.sheet", "critters.sheet", "effects.sheet", "ui.sheet", "rock_texture.sheet" },
+	-- The sheet of a theme that only some levels use: loaded when the first of them is entered,
+	-- so that start-up does not wait for it.
+	themeSheets = { dusk = "dusk.sheet" },
 	-- Composite sets name sprites of the sheets above, so they come after them.
 	composites = { "critters.compo" },
 	fonts = { "title.font", "small.font" },
@@ -25,8 +28,10 @@ loadList = {
 	},
 }
 
--- The levels in the order they are played: the file below the data folder without ".lua",
--- and the key of the level's stars in starTable.
+-- The levels in the order they are played: the file in the level folder without ".lua", and
+-- the key of the level's star limits (starTable), best score (highscores) and leaderboard.
 levelList = {
-	{ file = "levels/level1", stars = "level1" },
+	{ file = "level1", key = "level1" },
+	{ file = "level2", key = "level2" },
+	{ file = "level3", key = "level3" },
 }

@@ -36,4 +36,19 @@ particles = {
 		minAngleEmitter = 200, maxAngleEmitter = 340, minAngle = 0, maxAngle = 360,
 		lifeTime = 0.7, gravityX = 0, gravityY = 200, ignoreLimits = true,
 	},
+	-- Background life of the levels: leaves drifting from the trees, fireflies at dusk.
+	leaves = {
+		sprites = { "leaf" },
+		minVel = 20, maxVel = 50, minAngleVel = -3, maxAngleVel = 3,
+		minScaleBegin = 0.8, maxScaleBegin = 1.1, minScaleEnd = 0.8, maxScaleEnd = 1.1,
+		minAngleEmitter = 20, maxAngleEmitter = 160, minAngle = 0, maxAngle = 360,
+		lifeTime = 6, gravityX = -8, gravityY = 6,
+	},
+	fireflies = {
+		sprites = { "firefly" },
+		minVel = 8, maxVel = 24, minAngleVel = 0, maxAngleVel = 0,
+		minScaleBegin = 0.4, maxScaleBegin = 1.0, minScaleEnd = 0.2, maxScaleEnd = 0.6,
+		minAngleEmitter = 0, maxAngleEmitter = 360, minAngle = 0, maxAngle = 0,
+		lifeTime = 4, gravityX = 0, gravityY = -3,
+	},
 }

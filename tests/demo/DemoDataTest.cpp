@@ -16,9 +16,11 @@
 #include <io/PathName.h>
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>
+#include <lua/LuaStackRestore.h>
 #include <lua/LuaTable.h>
 #include <support/HeadlessGL.h>
 #include <support/ReadAll.h>
+#include <lauxlib.h>
 #include <dirent.h>
 #include <algorithm>
 #include <set>
@@ -172,6 +174,13 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 			short samples[256];
 			EXPECT_EQ(int(sizeof(samples)), reader->readData(samples, 0, int(sizeof(samples))));
 		}
+		else if (name == "scripts/gamelogic.lua" || name.compare(0, 19, "scripts/clatterbox/") == 0)
+		{
+			// The game logic and its modules need the game table to run: here they must compile.
+			const std::string text = shippedText(at(name));
+			EXPECT_EQ(0, luaL_loadbuffer(lua.lua(), text.data(), text.size(), name.c_str())) << lua_tostring(lua.lua(), -1);
+			lua_pop(lua.lua(), 1);
+		}
 		else if (endsWith(name, ".lua") && (name.compare(0, 8, "scripts/") == 0 || name.compare(0, 7, "levels/") == 0))
 		{
 			// Run as the loaders run them: a level alone in a table of its own, a script in a table
@@ -233,7 +242,7 @@ public:
 		game->loadLuaFile("scripts/gamecenter/iphonelite/achievements.lua", "", false, false);
 		game->loadLuaFile("scripts/loadlist.lua", "", false, false);
 		game->compile(app.path("scripts/gamelogic.lua"));
-		if (!analytics.events.empty())
+		if (!game->isGameLogicLoaded())
 			return;  // the game logic failed: the test reports it
 		game->createAssets();
 		res->getResources().loadLocale("TEXTS_BASIC", "en_EN");
@@ -256,7 +265,7 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 	StartedGame started(data, scratch.path() + "/");
 	GameLua* game = started.game;
 	game::Resources& resources = started.res->getResources();
-	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	ASSERT_TRUE(game->isGameLogicLoaded()) << ::testing::PrintToString(started.analytics.events);
 	EXPECT_TRUE(game->getTable("starTable").isTable("level1"));
 	EXPECT_TRUE(game->getTable("leaderboards").isString("total"));
 	EXPECT_TRUE(game->isTable("achievements"));
@@ -264,6 +273,18 @@ TEST_P(DemoDataTest, TheGameStartsFromItsScriptsAndDrawsTheTitle)
 	EXPECT_TRUE(resources.getAudioOutput() != nullptr);
 	EXPECT_TRUE(resources.getAudio("wood_rolling") != nullptr);
 	EXPECT_STREQ("Clatterbox", resources.getString("TEXTS_BASIC", "TITLE").c_str());
+
+	// Native code calls these by name (frames, contacts, the game service's answers): a game
+	// logic that lacks one fails there, so each must be a function of the game table.
+	for (const char* name : {"draw", "update", "gamePaused", "gameResumed", "createStartUpAssets", "updateValues",
+			 "removeBlocks", "flyerCollision", "blockCollision", "setAnimationByName", "selectObjectAnimation",
+			 "latestVersionNumberReceived", "enableGameCenter", "disableGameCenter", "hideLoadingInitGameCenter",
+			 "hideLoadingLeaderboards", "hideLoadingAchievements", "showAchievementPopUp", "setIndicatorPositions"})
+	{
+		lua::LuaStackRestore restore(&started.lua);
+		game->pushMember(name);
+		EXPECT_EQ(LUA_TFUNCTION, lua_type(started.lua.lua(), -1)) << name;
+	}
 
 	game->update(0.25f);
 	{
@@ -290,7 +311,7 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 {
 	StartedGame started(data, scratch.path() + "/");
 	GameLua* game = started.game;
-	ASSERT_TRUE(started.analytics.events.empty()) << started.analytics.events.front();
+	ASSERT_TRUE(game->isGameLogicLoaded()) << ::testing::PrintToString(started.analytics.events);
 	game->loadLevel("levels/level1");
 
 	EXPECT_STREQ("level1.lua", game->getTable("loadedObjects").getString("filename").c_str());
@@ -308,7 +329,7 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 
 	// Every block named by the level has a definition, and the level's theme sets up.
 	lua::LuaTable world = game->getTable("loadedObjects").getTable("world");
-	for (const char* name : {"floor_left", "post_left", "post_right", "roof", "pane", "grumbler_1", "grumbler_2"})
+	for (const char* name : {"post_left", "post_right", "roof", "pane", "block", "grumbler_1", "grumbler_2", "launcher"})
 		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
 	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
 }

@@ -137,7 +137,7 @@ TEST_F(GameAppTest, AGameLogicThatCannotLoadEndsTheStartUpNamingTheFileAndTheRea
 	} cases[] = {
 		{"missing", [&] { ::unlink(file.c_str()); }, "Failed to open " + file},
 		{"not enciphered", [&] { gametest::writeFile(file, "x = 1\n"); },
-		 "it cannot be deciphered with the data key"},
+		 file + " cannot be deciphered with the data key"},
 		{"failing updateValues", [&] { ship("scripts/gamelogic.lua", "function updateValues() _G.error('no values') end\n"); },
 		 ""},
 	};

@@ -206,6 +206,10 @@ TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 		EXPECT_EQ(0u, out.find("EXCEPTION: ")) << name << ": " << out;
 		EXPECT_FLOAT_EQ(1.f, game->getTable("starTable").getNumber("old")) << name;
 	}
+	// A file that the data key does not decipher is named in the message.
+	const std::string plain = app->path("/plain.lua").c_str();
+	EXPECT_EQ("EXCEPTION: " + plain + " cannot be deciphered with the data key\n",
+		printed([&] { game->loadLuaFile("/plain.lua", "starTable", false, false); }));
 	// Run in the game table itself, what ran before the error stays.
 	ship("/partial.lua", "partial = 1\nerror('stop')\n");
 	printed([&] { game->loadLuaFile("/partial.lua", "", false, false); });

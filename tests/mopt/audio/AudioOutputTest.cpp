@@ -248,13 +248,16 @@ TEST(AudioOutput, ReadErrorSilencesTheOutputUntilItRestarts)
 }
 
 // Runs one of the child tests below in a process of its own with the given environment
-// settings (OpenAL reads its configuration once per process).
-void runChild(const std::string& test, const std::string& environment, const ScratchFolder& scratch)
+// settings (OpenAL reads its configuration once per process). The child's standard error goes to
+// the file errors when one is named.
+void runChild(const std::string& test, const std::string& environment, const ScratchFolder& scratch,
+	const std::string& errors = "")
 {
 	const std::string marker = scratch.path("child-done");
 	const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+	const std::string redirect = errors.empty() ? "" : " 2>'" + errors + "'";
 	ASSERT_NO_FATAL_FAILURE(runTool("env -u ALSOFT_DRIVERS " + environment + " AUDIO_TEST_MARKER=" + marker + " " + self +
-		" --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test + " >/dev/null"));
+		" --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test + " >/dev/null" + redirect));
 	EXPECT_TRUE(std::filesystem::exists(marker)) << "child test did not run";
 }
 
@@ -281,6 +284,32 @@ TEST(AudioOutput, RunsSilentWithoutADevice)
 {
 	ScratchFolder scratch;
 	runChild("WithoutDevice", "ALSOFT_DRIVERS=no-such-driver ALSOFT_LOGLEVEL=0", scratch);
+}
+
+// What the sound libraries write while they look for a device that is not there stays off the
+// console, in OpenAL's own log level too: one line tells that sound is off. A device that opens
+// is not told at all.
+TEST(AudioOutput, WithoutADeviceStandardErrorTellsItInOneLine)
+{
+	ScratchFolder scratch;
+	const std::string conf = scratch.write("alsoft.conf", "[alsa]\ndevice=mopt-no-such-device\n");
+	const struct
+	{
+		std::string environment;
+		std::string told;
+	} cases[] = {
+		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf, "Sound is off: no audio device could be opened.\n"},
+		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver", "Sound is off: no audio device could be opened.\n"},
+		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=null", ""},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string errors = scratch.path("stderr.txt");
+		runChild("WithoutDevice", c.environment, scratch, errors);
+		const std::vector<unsigned char> text = readFile(errors);
+		EXPECT_EQ(c.told, std::string(text.begin(), text.end())) << c.environment;
+		std::filesystem::remove(scratch.path("child-done"));
+	}
 }
 
 TEST(AudioOutputChild, DISABLED_WritesTone)

@@ -74,19 +74,25 @@ TEST(DeviceIDTest, BitLayoutIsBase64OfTheZeroFilledDigestBuffer)
 
 TEST(DeviceIDTest, DeviceHashIsTheHashOfThisInstallationsIdentifier)
 {
-	const std::string folder = std::string(std::getenv("MOPT_TEST_TMP")) + "/pf-deviceid/";
-	unlink((folder + pf::InstallIdentifier::FILE_NAME).c_str());
-	const lang::String savedRoot = io::AppDataOutputStream::rootPath();
-	io::AppDataOutputStream::setRootPath(folder.c_str());
+	// The identifier is kept inside the app-data folder, whether its path ends in '/' or not.
+	const std::string folder = std::string(std::getenv("MOPT_TEST_TMP")) + "/pf-deviceid";
+	for (const std::string& root : {folder + "/", folder})
+	{
+		SCOPED_TRACE(root);
+		::mkdir(folder.c_str(), 0700);
+		unlink((folder + "/" + pf::InstallIdentifier::FILE_NAME).c_str());
+		const lang::String savedRoot = io::AppDataOutputStream::rootPath();
+		io::AppDataOutputStream::setRootPath(root.c_str());
 
-	pf::DeviceID device;
-	const lang::String first = device.getDeviceIDHash();
-	EXPECT_EQ(56, first.length());
-	EXPECT_EQ(first, device.getDeviceIDHash());
-	std::ifstream in(folder + pf::InstallIdentifier::FILE_NAME);
-	std::stringstream stored;
-	stored << in.rdbuf();
-	EXPECT_EQ(first, DeviceIDImpl::hashIdentifier(stored.str().c_str()));
+		pf::DeviceID device;
+		const lang::String first = device.getDeviceIDHash();
+		EXPECT_EQ(56, first.length());
+		EXPECT_EQ(first, device.getDeviceIDHash());
+		std::ifstream in(folder + "/" + pf::InstallIdentifier::FILE_NAME);
+		std::stringstream stored;
+		stored << in.rdbuf();
+		EXPECT_EQ(first, DeviceIDImpl::hashIdentifier(stored.str().c_str()));
 
-	io::AppDataOutputStream::setRootPath(savedRoot);
+		io::AppDataOutputStream::setRootPath(savedRoot);
+	}
 }

@@ -1,4 +1,5 @@
 #include "OpenALOutput.h"
+#include "PlaybackDevice.h"
 
 #include <audio/AudioSession.h>
 #include <audio/OutputBufferSize.h>
@@ -45,7 +46,7 @@ OpenALOutput::OpenALOutput(const AudioConfiguration& config)
 	checkDeviceConfiguration(config, "AudioOutput");
 
 	// Without a device (or a context on it) the output runs silent instead of failing the program.
-	m_device = alcOpenDevice(nullptr);
+	m_device = openPlaybackDevice();
 	if (m_device)
 		m_context = alcCreateContext(m_device, nullptr);
 

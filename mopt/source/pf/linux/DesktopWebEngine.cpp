@@ -3,11 +3,10 @@
 #include <framework/ShellHost.h>
 #include <pf/WebEngine.h>
 #include <pf/linux/OverlayPlacement.h>
+#include <pf/linux/WebKitLibrary.h>
 #include <SDL.h>
 #include <algorithm>
-#include <gtk/gtk.h>
 #include <set>
-#include <webkit2/webkit2.h>
 
 namespace pf
 {
@@ -15,7 +14,16 @@ namespace pf
 namespace
 {
 
-/** Pages on no display: nothing is shown and every load fails, told after the call returns. */
+/** WebKitGTK's functions; called only by a GtkWebEngine, which exists once they are loaded. */
+const WebKitLibrary& wk()
+{
+	return *WebKitLibrary::load();
+}
+
+/**
+ * Pages on no display (or without WebKitGTK): nothing is shown and every load fails, told after
+ * the call returns.
+ */
 class HeadlessWebEngine : public WebEngine
 {
 public:
@@ -68,30 +76,30 @@ class GtkWebEngine : public WebEngine
 public:
 	static bool available()
 	{
-		static const bool s_ok = gtk_init_check(nullptr, nullptr);
+		static const bool s_ok = WebKitLibrary::load() != nullptr && wk().gtk_init_check(nullptr, nullptr);
 		return s_ok;
 	}
 
 	GtkWebEngine()
 		: m_client(nullptr), m_transform(AffineTransform::identity()), m_failed(false), m_opacity(0),
 		  m_fadeFrom(0), m_fadeTo(0), m_fadeSeconds(0), m_fadeStart(0), m_fadeSource(0),
-		  m_cancellable(g_cancellable_new())
+		  m_cancellable(wk().g_cancellable_new())
 	{
 		m_frame = PageRect{0, 0, 1, 1};
 		m_placed = OverlayRect{0, 0, 0, 0};
-		m_window = gtk_window_new(GTK_WINDOW_POPUP);
-		gtk_window_set_decorated(GTK_WINDOW(m_window), FALSE);
-		GdkScreen* screen = gtk_widget_get_screen(m_window);
-		GdkVisual* visual = gdk_screen_get_rgba_visual(screen);
-		if (visual != nullptr && gdk_screen_is_composited(screen))
-			gtk_widget_set_visual(m_window, visual);
-		m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+		m_window = wk().gtk_window_new(GTK_WINDOW_POPUP);
+		wk().gtk_window_set_decorated(GTK_WINDOW(m_window), FALSE);
+		GdkScreen* screen = wk().gtk_widget_get_screen(m_window);
+		GdkVisual* visual = wk().gdk_screen_get_rgba_visual(screen);
+		if (visual != nullptr && wk().gdk_screen_is_composited(screen))
+			wk().gtk_widget_set_visual(m_window, visual);
+		m_view = WEBKIT_WEB_VIEW(wk().webkit_web_view_new());
 		const GdkRGBA clear = {0, 0, 0, 0};
-		webkit_web_view_set_background_color(m_view, &clear);
-		gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-		g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
-		g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
-		g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+		wk().webkit_web_view_set_background_color(m_view, &clear);
+		wk().gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+		wk().g_signal_connect_data(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this, nullptr, GConnectFlags(0));
+		wk().g_signal_connect_data(m_view, "load-changed", G_CALLBACK(onLoadChanged), this, nullptr, GConnectFlags(0));
+		wk().g_signal_connect_data(m_view, "load-failed", G_CALLBACK(onLoadFailed), this, nullptr, GConnectFlags(0));
 		sm_engines.insert(this);
 		startPump();
 	}
@@ -99,12 +107,12 @@ public:
 	~GtkWebEngine() override
 	{
 		sm_engines.erase(this);
-		g_cancellable_cancel(m_cancellable);
-		g_object_unref(m_cancellable);
+		wk().g_cancellable_cancel(m_cancellable);
+		wk().g_object_unref(m_cancellable);
 		if (m_fadeSource != 0)
-			g_source_remove(m_fadeSource);
-		g_signal_handlers_disconnect_by_data(m_view, this);
-		gtk_widget_destroy(m_window);
+			wk().g_source_remove(m_fadeSource);
+		wk().g_signal_handlers_disconnect_matched(m_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+		wk().gtk_widget_destroy(m_window);
 		startPump(); // one more turn of GTK takes the window off the screen
 	}
 
@@ -126,33 +134,33 @@ public:
 	{
 		if (m_fadeSource != 0)
 		{
-			g_source_remove(m_fadeSource);
+			wk().g_source_remove(m_fadeSource);
 			m_fadeSource = 0;
 		}
 		if (alpha <= 0)
 		{
 			m_opacity = 0;
-			gtk_widget_hide(m_window);
+			wk().gtk_widget_hide(m_window);
 			return;
 		}
 		place();
-		gtk_widget_show_all(m_window);
+		wk().gtk_widget_show_all(m_window);
 		m_fadeFrom = m_opacity;
 		m_fadeTo = std::min(alpha, 1.0f);
 		m_fadeSeconds = seconds;
-		m_fadeStart = g_get_monotonic_time();
+		m_fadeStart = wk().g_get_monotonic_time();
 		if (seconds <= 0)
 			setOpacity(m_fadeTo);
 		else
-			m_fadeSource = g_timeout_add(16, onFadeStep, this);
+			m_fadeSource = wk().g_timeout_add(16, onFadeStep, this);
 	}
 
-	void loadUrl(const lang::String& url) override { webkit_web_view_load_uri(m_view, url.c_str()); }
-	void reload() override { webkit_web_view_reload(m_view); }
+	void loadUrl(const lang::String& url) override { wk().webkit_web_view_load_uri(m_view, url.c_str()); }
+	void reload() override { wk().webkit_web_view_reload(m_view); }
 
 	void evaluateScript(const lang::String& script) override
 	{
-		webkit_web_view_evaluate_javascript(m_view, script.c_str(), script.length(), nullptr, nullptr, nullptr,
+		wk().webkit_web_view_evaluate_javascript(m_view, script.c_str(), script.length(), nullptr, nullptr, nullptr,
 			nullptr, nullptr);
 	}
 
@@ -183,23 +191,23 @@ private:
 	static void onTitle(GObject* source, GAsyncResult* result, gpointer data)
 	{
 		GError* error = nullptr;
-		JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-		const bool gone = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+		JSCValue* value = wk().webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+		const bool gone = error != nullptr && wk().g_error_matches(error, wk().g_io_error_quark(), G_IO_ERROR_CANCELLED);
 		if (error != nullptr)
-			g_error_free(error);
+			wk().g_error_free(error);
 		if (gone)
 			return; // the engine was destroyed meanwhile
 		GtkWebEngine* self = static_cast<GtkWebEngine*>(data);
 		const lang::Ptr<GtkWebEngine> keep(self);
 		self->m_title = lang::String();
-		if (value != nullptr && jsc_value_is_string(value))
+		if (value != nullptr && wk().jsc_value_is_string(value))
 		{
-			char* text = jsc_value_to_string(value);
+			char* text = wk().jsc_value_to_string(value);
 			self->m_title = text;
-			g_free(text);
+			wk().g_free(text);
 		}
 		if (value != nullptr)
-			g_object_unref(value);
+			wk().g_object_unref(value);
 		if (self->m_client != nullptr)
 			self->m_client->didFinishLoad();
 	}
@@ -207,13 +215,13 @@ private:
 	void setOpacity(float opacity)
 	{
 		m_opacity = opacity;
-		gtk_widget_set_opacity(m_window, opacity);
+		wk().gtk_widget_set_opacity(m_window, opacity);
 	}
 
 	static gboolean onFadeStep(gpointer data)
 	{
 		GtkWebEngine* self = static_cast<GtkWebEngine*>(data);
-		const float t = float(g_get_monotonic_time() - self->m_fadeStart) / (self->m_fadeSeconds * 1e6f);
+		const float t = float(wk().g_get_monotonic_time() - self->m_fadeStart) / (self->m_fadeSeconds * 1e6f);
 		if (t >= 1)
 		{
 			self->setOpacity(self->m_fadeTo);
@@ -257,9 +265,9 @@ private:
 		if (r.x == m_placed.x && r.y == m_placed.y && r.width == m_placed.width && r.height == m_placed.height)
 			return;
 		m_placed = r;
-		gtk_widget_set_size_request(m_window, std::max(r.width, 1), std::max(r.height, 1));
-		gtk_window_resize(GTK_WINDOW(m_window), std::max(r.width, 1), std::max(r.height, 1));
-		gtk_window_move(GTK_WINDOW(m_window), r.x, r.y);
+		wk().gtk_widget_set_size_request(m_window, std::max(r.width, 1), std::max(r.height, 1));
+		wk().gtk_window_resize(GTK_WINDOW(m_window), std::max(r.width, 1), std::max(r.height, 1));
+		wk().gtk_window_move(GTK_WINDOW(m_window), r.x, r.y);
 	}
 
 	/** Runs GTK's pending work once per turn of the main queue while any page exists. */
@@ -276,8 +284,8 @@ private:
 		sm_pumping = false;
 		for (GtkWebEngine* engine : sm_engines)
 			engine->place();
-		while (gtk_events_pending())
-			gtk_main_iteration_do(FALSE);
+		while (wk().gtk_events_pending())
+			wk().gtk_main_iteration_do(FALSE);
 		if (!sm_engines.empty())
 			startPump();
 	}
@@ -289,23 +297,23 @@ private:
 			return FALSE;
 		GtkWebEngine* self = static_cast<GtkWebEngine*>(data);
 		WebKitNavigationAction* action =
-			webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-		const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+			wk().webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+		const char* uri = wk().webkit_uri_request_get_uri(wk().webkit_navigation_action_get_request(action));
 		const lang::String url(uri != nullptr ? uri : "");
-		const int navigationType = int(webkit_navigation_action_get_navigation_type(action));
+		const int navigationType = int(wk().webkit_navigation_action_get_navigation_type(action));
 		const lang::Ptr<GtkWebEngine> keep(self);
 		const bool allow = self->m_client == nullptr || self->m_client->shouldStartLoad(url, navigationType);
 		if (allow && type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
 		{
 			// One page view: a link meant for a new window opens in this one.
-			webkit_policy_decision_ignore(decision);
-			webkit_web_view_load_uri(view, url.c_str());
+			wk().webkit_policy_decision_ignore(decision);
+			wk().webkit_web_view_load_uri(view, url.c_str());
 			return TRUE;
 		}
 		if (allow)
-			webkit_policy_decision_use(decision);
+			wk().webkit_policy_decision_use(decision);
 		else
-			webkit_policy_decision_ignore(decision);
+			wk().webkit_policy_decision_ignore(decision);
 		return TRUE;
 	}
 
@@ -321,14 +329,14 @@ private:
 		case WEBKIT_LOAD_COMMITTED:
 			if (self->m_client != nullptr)
 			{
-				const char* uri = webkit_web_view_get_uri(view);
+				const char* uri = wk().webkit_web_view_get_uri(view);
 				self->m_client->didCommitLoad(uri != nullptr ? uri : "");
 			}
 			break;
 		case WEBKIT_LOAD_FINISHED:
 			// The page's title reaches the view later than the end of the load: ask the page.
 			if (!self->m_failed)
-				webkit_web_view_evaluate_javascript(view, "document.title", -1, nullptr, nullptr, self->m_cancellable,
+				wk().webkit_web_view_evaluate_javascript(view, "document.title", -1, nullptr, nullptr, self->m_cancellable,
 					onTitle, self);
 			break;
 		default:
@@ -342,9 +350,9 @@ private:
 		const lang::Ptr<GtkWebEngine> keep(self);
 		self->m_failed = true;
 		// A load that the policy refused never started, as far as the page's owner is concerned.
-		if (!g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+		if (!wk().g_error_matches(error, wk().webkit_policy_error_quark(), WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
 			self->m_client != nullptr)
-			self->m_client->didFailLoad(g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED));
+			self->m_client->didFailLoad(wk().g_error_matches(error, wk().webkit_network_error_quark(), WEBKIT_NETWORK_ERROR_CANCELLED));
 		// No error page: a failed load leaves the view as it was.
 		return TRUE;
 	}

@@ -9,9 +9,13 @@ lang::String DeviceIDImpl::uniqueIdentifier()
 {
 	// This desktop has no device identifier: one is made per installation and kept with the
 	// application's data.
-	const lang::String& folder = io::AppDataOutputStream::rootPath();
+	lang::String folder = io::AppDataOutputStream::rootPath();
 	if (folder.length() == 0)
 		return lang::String();
+	// The app-data streams join names to the root with a separator; the identifier's file must
+	// land inside the same folder however the root was spelled.
+	if (folder.c_str()[folder.length() - 1] != '/')
+		folder = folder + "/";
 	return InstallIdentifier::readOrCreate(folder);
 }
 

@@ -1,0 +1,157 @@
+-- The launcher: the marble waits in its sling; the player drags it back and lets go. The pull
+-- (at most MAX_PULL units) sets the direction and the share of the marble's launch speed; while
+-- dragging, dots show the path the marble will take, up to where it would first hit something.
+-- The waiting marble is already a physics object: held still (static) and touching nothing
+-- until it is launched.
+local G = gamelua
+local math, ipairs, type = _G.math, _G.ipairs, _G.type
+local util, ui, camera, world = G.modules.util, G.modules.ui, G.modules.camera, G.modules.world
+
+local UNIT = 20
+local MAX_PULL = 3.2        -- units
+local MIN_PULL = 0.6        -- a shorter pull puts the marble back
+local GRAB_RADIUS = 90      -- design pixels around the sling where a drag may start
+local GRAVITY = 20          -- the world's gravity, units per second squared
+local SLING_HEIGHT = 5.4    -- the sling's rest point above the launcher's foot
+
+dragging = false
+pullX, pullY = 0, 0
+
+-- The sling's rest point (units).
+function restPoint()
+	return world.launcher.x, world.launcher.y - SLING_HEIGHT
+end
+
+function reset()
+	dragging = false
+	pullX, pullY = 0, 0
+	-- The pointer is the system's again once no drag holds it.
+	if G.isMouseCaptured() then
+		G.captureMouse(false)
+	end
+end
+
+-- Where the waiting marble is drawn: the rest point minus the pull.
+function marblePoint()
+	local x, y = restPoint()
+	return x - pullX, y - pullY
+end
+
+local function velocityFor(flyer)
+	local length = math.sqrt(pullX * pullX + pullY * pullY)
+	local speed = flyer.launchSpeed * length / MAX_PULL
+	return pullX / length * speed, pullY / length * speed
+end
+
+-- Puts the next marble (named name, of the flyer definition) into the sling.
+function load(name, flyer)
+	local x, y = restPoint()
+	local material = G.blockTable.materials[flyer.material] or {}
+	G.createCircle(name, flyer.sprite, x, y, flyer.radius, material.density or 3, material.friction or 0.5,
+		material.restitution or 0.3, true, true, 5)
+	G.setObjectParameter(name, 2, 0)          -- static: it waits where the sling holds it
+	G.setCollisionEnabled(name, false)
+	reset()
+end
+
+-- Sets the waiting marble free with its launch velocity.
+function release(name, vx, vy)
+	G.setCollisionEnabled(name, true)
+	G.setObjectParameter(name, 2, 1)          -- dynamic
+	G.setVelocity(name, vx, vy)
+	G.setAngularVelocity(name, vx * 0.2)
+end
+
+-- Follows the pointer while aiming, moving the marble (named name) with it; answers the launch
+-- velocity when the marble is let go.
+function aimWith(flyer, name)
+	local pointer = ui.pointer
+	local rx, ry = restPoint()
+	if not dragging then
+		local sx, sy = camera.toScreen(rx, ry)
+		if pointer.pressed and math.abs(pointer.x - sx / ui.scale) < GRAB_RADIUS
+			and math.abs(pointer.y - sy / ui.scale) < GRAB_RADIUS then
+			dragging = true
+			-- A pull may go past the window's edge: the drag keeps the pointer until it lets go.
+			G.captureMouse(true)
+		else
+			return nil
+		end
+	end
+	local wx, wy = camera.toWorld(pointer.x * ui.scale, pointer.y * ui.scale)
+	local dx, dy = rx - wx, ry - wy
+	local length = math.sqrt(dx * dx + dy * dy)
+	if length > MAX_PULL then
+		dx, dy = dx / length * MAX_PULL, dy / length * MAX_PULL
+		length = MAX_PULL
+	end
+	pullX, pullY = dx, dy
+	G.setPosition(name, rx - dx, ry - dy)
+	if pointer.down and not pointer.released then
+		return nil
+	end
+	if length < MIN_PULL then
+		reset()
+		G.setPosition(name, rx, ry)
+		return nil
+	end
+	local vx, vy = velocityFor(flyer)
+	local x, y = marblePoint()
+	reset()
+	return x, y, vx, vy
+end
+
+local function tips()
+	local rx, ry = restPoint()
+	return rx - 1.0, rx + 1.0, ry - 0.2
+end
+
+-- The launcher's post and the sling's back band and pad, behind the marble (world pixels).
+function drawBack(flyer)
+	G.drawCompoSprite("launcher", world.launcher.x * UNIT, world.launcher.y * UNIT)
+	if flyer then
+		local _, tipRightX, tipY = tips()
+		local mx, my = marblePoint()
+		G.drawLine2D(tipRightX * UNIT, tipY * UNIT, mx * UNIT, my * UNIT, 4, 74, 58, 94, 255)
+		G.res.drawSprite("launcher_pad", mx * UNIT, (my + flyer.radius * 0.5) * UNIT)
+	end
+end
+
+-- The front band over the waiting marble, and while dragging the dots of its path.
+function drawFront(flyer)
+	local tipLeftX, tipRightX, tipY = tips()
+	if flyer then
+		local mx, my = marblePoint()
+		G.drawLine2D(tipLeftX * UNIT, tipY * UNIT, mx * UNIT, my * UNIT, 4, 91, 74, 110, 255)
+	else
+		G.drawLine2D(tipLeftX * UNIT, tipY * UNIT, tipRightX * UNIT, tipY * UNIT, 4, 91, 74, 110, 255)
+	end
+	if dragging and flyer and (pullX * pullX + pullY * pullY) >= MIN_PULL * MIN_PULL then
+		drawPath(flyer)
+	end
+end
+
+-- The path the marble would take, dot by dot, until it would meet an object or the ground.
+function drawPath(flyer)
+	local x, y = marblePoint()
+	local vx, vy = velocityFor(flyer)
+	local step = 0.06
+	local sprites = { "TRAIL_WHITE_1", "TRAIL_WHITE_2", "TRAIL_WHITE_3" }
+	for i = 1, 30 do
+		local t = i * step
+		local nx = x + vx * t
+		local ny = y + vy * t + 0.5 * GRAVITY * t * t
+		local px = x + vx * (t - step)
+		local py = y + vy * (t - step) + 0.5 * GRAVITY * (t - step) * (t - step)
+		if ny >= 0 then
+			return
+		end
+		local hits = G.getRayCastedObjects({ x1 = px, y1 = py, x2 = nx, y2 = ny })
+		if #hits > 0 then
+			return
+		end
+		if i % 2 == 0 then
+			G.res.drawSprite(sprites[(i / 2) % 3 + 1], nx * UNIT, ny * UNIT)
+		end
+	end
+end

@@ -1,0 +1,129 @@
+-- The panels over a level: the pause menu (the back key, or the pause button) and the results
+-- when a level ends. Each answers what the player chose: "resume", "restart", "menu", "next",
+-- "save" or nil.
+local G = gamelua
+local math, ipairs = _G.math, _G.ipairs
+local util, ui, progress = G.modules.util, G.modules.ui, G.modules.progress
+
+-- The panel picture stretched over a box of the design screen centred on (cx, cy).
+local function panel(cx, cy, w, h)
+	G.res.drawSprite("panel", cx - w / 2, cy - h / 2, "TOP", "LEFT", w, h)
+end
+
+-- The pause menu.
+local pauseButtons = nil
+
+local function pauseLayout()
+	local cx, cy = ui.width / 2, ui.height / 2
+	pauseButtons = {
+		ui.button("button_play", cx - 90, cy + 40),
+		ui.button("button_restart", cx, cy + 40),
+		ui.button("button_menu", cx + 90, cy + 40),
+		ui.button("button_sound_on", cx + 220, cy + 40),
+		ui.button("button_save", cx - 220, cy + 40),
+	}
+	pauseButtons[1].choice, pauseButtons[2].choice, pauseButtons[3].choice = "resume", "restart", "menu"
+	pauseButtons[4].choice, pauseButtons[5].choice = "sound", "save"
+end
+
+function updatePause()
+	pauseLayout()
+	local b = ui.tappedButton(pauseButtons)
+	if not b then
+		return nil
+	end
+	if b.choice == "sound" then
+		ui.setAudioEnabled(not G.settings.audioEnabled)
+		return nil
+	end
+	return b.choice
+end
+
+function drawPause()
+	pauseLayout()
+	ui.veil(0.45)
+	ui.designSpace()
+	local cx, cy = ui.width / 2, ui.height / 2
+	panel(cx, cy, 560, 220)
+	ui.text("PAUSED", cx, cy - 50, "title")
+	for i = 1, 3 do
+		ui.drawButton(pauseButtons[i])
+	end
+	ui.drawSoundButton(pauseButtons[4])
+	ui.drawButton(pauseButtons[5])
+	ui.text("SAVE_LAYOUT", cx - 220, cy + 95)
+end
+
+-- The results: the score counts up, then the stars appear one by one.
+local results = nil
+
+function openResults(cleared, score, stars, newBest, best, hasNext)
+	results = { cleared = cleared, score = score, stars = stars, newBest = newBest, best = best,
+		hasNext = hasNext, time = 0, shown = 0, starsShown = 0 }
+	G.clearParticlesNative()
+	G.setMenuParticlesScale(ui.scale)
+	G.setParticleSystemLimits(0, G.screenWidth or 960)
+end
+
+local function resultButtons()
+	local cx, cy = ui.width / 2, ui.height / 2
+	local buttons = { ui.button("button_menu", cx - 80, cy + 150), ui.button("button_restart", cx, cy + 150) }
+	buttons[1].choice, buttons[2].choice = "menu", "restart"
+	if results.cleared and results.hasNext then
+		buttons[3] = ui.button("button_next", cx + 80, cy + 150)
+		buttons[3].choice = "next"
+	end
+	return buttons
+end
+
+local function starPoint(i)
+	return ui.width / 2 + (i - 2) * 84, ui.height / 2 - 40 - (i == 2 and 14 or 0)
+end
+
+function updateResults(dt)
+	results.time = results.time + dt
+	results.shown = math.min(results.score, results.score * results.time / 1.2)
+	-- A star every half second after the count.
+	local due = math.floor((results.time - 1.2) / 0.5) + 1
+	if results.starsShown < results.stars and due > results.starsShown then
+		results.starsShown = results.starsShown + 1
+		local x, y = starPoint(results.starsShown)
+		G.particles.addParticles("stars", 14, x * ui.scale, y * ui.scale, 40, 40, 0, false, true)
+		ui.sound("star", 0.9, 1)
+	end
+	G.updateMenuParticlesNative(dt)
+	local b = ui.tappedButton(resultButtons())
+	return b and b.choice or nil
+end
+
+function drawResults()
+	ui.veil(0.45)
+	ui.designSpace()
+	local cx, cy = ui.width / 2, ui.height / 2
+	panel(cx, cy + 10, 560, 420)
+	ui.text(results.cleared and "LEVEL_CLEARED" or "LEVEL_FAILED", cx, cy - 150, "title")
+	for i = 1, 3 do
+		local x, y = starPoint(i)
+		if i <= results.starsShown then
+			-- The newest star grows into place.
+			local grow = util.clamp((results.time - 1.2 - (i - 1) * 0.5) * 4, 0.3, 1)
+			G.setRenderState(0, 0, ui.scale * grow, ui.scale * grow, 0, 0, 0)
+			G.res.drawSprite("star_big", x / grow, y / grow)
+			ui.designSpace()
+		else
+			G.res.drawSprite("star_empty", x, y, "VCENTER", "HCENTER", 64, 64)
+		end
+	end
+	ui.text("SCORE", cx - 10, cy + 40, "small", "VCENTER", "RIGHT")
+	ui.text(util.number(results.shown), cx + 10, cy + 40, "title", "VCENTER", "LEFT")
+	if results.newBest and results.time > 1.2 then
+		ui.text("NEW_BEST", cx, cy + 84)
+	else
+		ui.text("HIGHSCORE", cx - 10, cy + 84, "small", "VCENTER", "RIGHT")
+		ui.text(util.number(results.best), cx + 10, cy + 84, "small", "VCENTER", "LEFT")
+	end
+	for _, b in ipairs(resultButtons()) do
+		ui.drawButton(b)
+	end
+	G.drawMenuParticlesNative()
+end

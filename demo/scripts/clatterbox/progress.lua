@@ -1,0 +1,198 @@
+-- What the game keeps of the player's play: the settings and best scores (saved as
+-- "settings.lua" and "highscores.lua"), stars from the score limits of "starTable", which
+-- levels are open, and what goes to the game service and the analytics.
+--
+-- highscores[<level key>] = { score = <best score>, stars = <most stars> }
+-- settings = { audioEnabled = <bool>, volume = <0..1> }
+local G = gamelua
+local math, pairs, type, tostring, pcall = _G.math, _G.pairs, _G.type, _G.tostring, _G.pcall
+local util = G.modules.util
+
+serviceEnabled = false
+
+-- Whatever the save files held, the game goes on with tables of the form above.
+function checkSaves()
+	if type(G.settings) ~= "table" then
+		G.settings = {}
+	end
+	local settings = G.settings
+	if type(settings.audioEnabled) ~= "boolean" then
+		settings.audioEnabled = true
+	end
+	if type(settings.volume) ~= "number" then
+		settings.volume = 1.0
+	end
+	if type(G.highscores) ~= "table" then
+		G.highscores = {}
+	end
+	for key, entry in pairs(G.highscores) do
+		if type(entry) ~= "table" or type(entry.score) ~= "number" or type(entry.stars) ~= "number" then
+			G.highscores[key] = nil
+		end
+	end
+end
+
+-- Saving can fail (a full disk): the game goes on and says so; the old file stays as it was.
+local function save(file, table)
+	local ok = pcall(G.saveLuaFile, file, table, true)
+	if not ok then
+		util.report("could not save " .. file)
+		G.modules.ui.showToast("SAVE_FAILED", nil, 3)
+	end
+	return ok
+end
+
+function saveSettings()
+	return save("settings.lua", "settings")
+end
+
+function saveHighscores()
+	return save("highscores.lua", "highscores")
+end
+
+-- The best score and the most stars of a level (its key in levelList).
+function best(key)
+	local entry = G.highscores[key]
+	if type(entry) == "table" then
+		return entry.score, entry.stars
+	end
+	return 0, 0
+end
+
+-- Stars for a score: one for each limit of starTable[key] that it reaches.
+function starsFor(key, score)
+	local limits = G.starTable[key]
+	local stars = 0
+	if type(limits) == "table" then
+		for i = 1, 3 do
+			if type(limits[i]) == "number" and score >= limits[i] then
+				stars = i
+			end
+		end
+	end
+	return stars
+end
+
+function totalStars()
+	local total = 0
+	for _, entry in pairs(G.highscores) do
+		total = total + entry.stars
+	end
+	return total
+end
+
+-- The first level is always open; every other one once the level before it has a star.
+function isOpen(index)
+	if index <= 1 then
+		return true
+	end
+	local _, stars = best(G.levelList[index - 1].key)
+	return stars > 0
+end
+
+local function reportToService(entry, score, stars, glassBroken)
+	if not serviceEnabled then
+		return
+	end
+	if type(G.leaderboards[entry.key]) == "string" then
+		G.postHighscore(G.leaderboards[entry.key], score)
+	end
+	local total = 0
+	for _, e in pairs(G.highscores) do
+		total = total + e.score
+	end
+	if type(G.leaderboards.total) == "string" then
+		G.postHighscore(G.leaderboards.total, total)
+	end
+	for _, achievement in pairs(G.achievements) do
+		local id = achievement.id
+		local earned = (achievement.rule == "clear")
+			or (achievement.rule == "stars" and stars >= 3)
+			or (achievement.rule == "glass" and glassBroken >= (achievement.count or 10))
+		if earned then
+			G.unlockAchievement(id, "")
+		end
+	end
+end
+
+-- A level ended: keeps a better result, reports it, and answers the stars and whether the
+-- score is a new best.
+function recordResult(entry, score, cleared, glassBroken)
+	local stars = cleared and starsFor(entry.key, score) or 0
+	local oldScore, oldStars = best(entry.key)
+	local newBest = cleared and score > oldScore
+	if newBest or stars > oldStars then
+		G.highscores[entry.key] = { score = math.max(score, oldScore), stars = math.max(stars, oldStars) }
+		saveHighscores()
+	end
+	if cleared then
+		reportToService(entry, score, stars, glassBroken)
+	end
+	G.levelEventParams = { level = entry.key, score = util.number(score), stars = tostring(stars),
+		result = cleared and "cleared" or "failed" }
+	G.logFlurryEventWithParams("Level finished", "levelEventParams")
+	return stars, newBest
+end
+
+-- The game service: signed in or out; its boards and achievements load when signed in.
+function serviceChanged(enabled)
+	serviceEnabled = enabled
+	G.modules.ui.stopWaiting("signIn")
+	if enabled then
+		requestBoard()
+	end
+end
+
+function requestBoard()
+	if serviceEnabled and type(G.leaderboards.total) == "string" then
+		G.getLeaderboardScoresForRange(G.leaderboards.total, 1, 3)
+	end
+end
+
+-- The top rows of the total board as the service gave them: { {alias, score}, ... }.
+function boardRows()
+	local rows = {}
+	local gameCenter = G.gameCenter
+	if not serviceEnabled or type(gameCenter) ~= "table" or type(gameCenter.leaderboards) ~= "table" then
+		return rows
+	end
+	local board = gameCenter.leaderboards[G.leaderboards.total]
+	if type(board) ~= "table" then
+		return rows
+	end
+	for rank = 1, 3 do
+		local row = board[rank]
+		if type(row) == "table" then
+			local name = row.alias
+			if type(name) ~= "string" or name == "" then
+				name = row.playerID
+			end
+			rows[#rows + 1] = { name = tostring(name), score = row.score or 0 }
+		end
+	end
+	return rows
+end
+
+function achievementShown(id)
+	local icon = nil
+	for _, achievement in pairs(G.achievements) do
+		if achievement.id == id then
+			icon = achievement.icon
+		end
+	end
+	-- Our own text for it, else the service's title, else a plain notice.
+	local title = "ACHIEVEMENT"
+	local gameCenter = G.gameCenter
+	if type(gameCenter) == "table" and type(gameCenter.achievements) == "table"
+		and type(gameCenter.achievements[id]) == "table" and type(gameCenter.achievements[id].title) == "string"
+		and gameCenter.achievements[id].title ~= "" and gameCenter.achievements[id].title ~= id then
+		title = gameCenter.achievements[id].title
+	end
+	for _, achievement in pairs(G.achievements) do
+		if achievement.id == id and type(achievement.text) == "string" then
+			title = achievement.text
+		end
+	end
+	G.modules.ui.showToast(title, icon, 3)
+	G.modules.ui.sound("star")
+end
