@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	try
 	{
 		lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(&context, path.c_str());
-		for (lang::HashtableIterator<lang::String, lang::Ptr<game::Sprite> > it(sheet->getSprites()); it.valid(); it.next())
-			it.value()->draw(&context, 10.f, 20.f, game::Anchor(static_cast<int>(size % 6), static_cast<int>(size % 5)));
+		for (lang::HashtableIterator<lang::String, lang::Ptr<game::Sprite>> it(sheet->getSprites()); it.valid();
+			 it.next())
+			it.value()->draw(
+				&context, 10.f, 20.f, game::Anchor(static_cast<int>(size % 6), static_cast<int>(size % 5)));
 	}
 	catch (const lang::Throwable&)
 	{
@@ -47,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	try
 	{
 		lang::Ptr<game::BitmapFont> font = new game::BitmapFont(&context, path.c_str());
-		const lang::String text("Az\xc3\xa9\xf0\x9f\x98\x80" "0");
-		font->drawString(&context, text, 5.f, 5.f, game::Anchor(static_cast<int>(size % 5), static_cast<int>(size % 4)));
+		const lang::String text("Az\xc3\xa9\xf0\x9f\x98\x80"
+								"0");
+		font->drawString(
+			&context, text, 5.f, 5.f, game::Anchor(static_cast<int>(size % 5), static_cast<int>(size % 4)));
 		font->getStringWidth(text, static_cast<int>(size % 7), static_cast<int>(size % 3));
 		font->filter(text);
 	}

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	if (size < 1 || size > (1u << 24))
 		return 0;
-	static const io::FileFormat kinds[5] = {io::FILEFORMAT_BMP, io::FILEFORMAT_TGA, io::FILEFORMAT_PNG,
-		io::FILEFORMAT_NTX, io::FILEFORMAT_PVR};
+	static const io::FileFormat kinds[5] = {
+		io::FILEFORMAT_BMP, io::FILEFORMAT_TGA, io::FILEFORMAT_PNG, io::FILEFORMAT_NTX, io::FILEFORMAT_PVR};
 	const io::FileFormat kind = kinds[data[0] % 5];
 	const int destination = data[0] / 5 % 3;
 
@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			if (static_cast<int64_t>(w) * h > (1 << 20))
 				break;
 			const gr::SurfaceFormat format = destination == 0 ? gr::SurfaceFormat(gr::SurfaceFormat::A8R8G8B8)
-				: destination == 1 ? reader->format() : gr::SurfaceFormat(gr::SurfaceFormat::R5G6B5);
+				: destination == 1                            ? reader->format()
+															  : gr::SurfaceFormat(gr::SurfaceFormat::R5G6B5);
 			std::vector<uint8_t> surface(format.getMemoryUsage(w, h));
-			reader->readSurface(surface.data(), format.getMemoryUsage(w, 1), w, h, format, nullptr, gr::SurfaceFormat());
+			reader->readSurface(
+				surface.data(), format.getMemoryUsage(w, 1), w, h, format, nullptr, gr::SurfaceFormat());
 		}
 	}
 	catch (const lang::Throwable&)

@@ -14,9 +14,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		{
 			const lang::String key = parser.pair(i).key;
 			parser.getString(key.c_str());
-			try { parser.getBoolean(key.c_str()); } catch (const lang::Throwable&) {}
-			try { parser.getInt(key.c_str()); } catch (const lang::Throwable&) {}
-			try { parser.getFloat(key.c_str()); } catch (const lang::Throwable&) {}
+			try
+			{
+				parser.getBoolean(key.c_str());
+			}
+			catch (const lang::Throwable&)
+			{
+			}
+			try
+			{
+				parser.getInt(key.c_str());
+			}
+			catch (const lang::Throwable&)
+			{
+			}
+			try
+			{
+				parser.getFloat(key.c_str());
+			}
+			catch (const lang::Throwable&)
+			{
+			}
 		}
 	}
 	catch (const lang::Throwable&)

@@ -7,12 +7,6 @@ AdService* s_service = nullptr;
 
 } // namespace
 
-AdService& AdService::current()
-{
-	return s_service != nullptr ? *s_service : platformService();
-}
+AdService& AdService::current() { return s_service != nullptr ? *s_service : platformService(); }
 
-void AdService::setCurrent(AdService* service)
-{
-	s_service = service;
-}
+void AdService::setCurrent(AdService* service) { s_service = service; }

@@ -12,7 +12,7 @@
 class AnalyticsClient
 {
 public:
-	typedef lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String> > Parameters;
+	typedef lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String>> Parameters;
 
 	virtual ~AnalyticsClient() {}
 

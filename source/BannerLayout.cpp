@@ -19,8 +19,8 @@ float edgeDistance(const lang::String& systemVersion)
 
 } // namespace
 
-BannerLayout BannerLayout::forScreen(int orientation, float screenWidth, float screenHeight,
-	const lang::String& systemVersion)
+BannerLayout BannerLayout::forScreen(
+	int orientation, float screenWidth, float screenHeight, const lang::String& systemVersion)
 {
 	BannerLayout layout;
 	layout.width = screenHeight;

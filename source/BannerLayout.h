@@ -24,8 +24,8 @@ struct BannerLayout
 	 * bounds (portrait width and height) under the given system version, whose status bar sets
 	 * the container's distance from the edge.
 	 */
-	static BannerLayout forScreen(int orientation, float screenWidth, float screenHeight,
-		const lang::String& systemVersion);
+	static BannerLayout forScreen(
+		int orientation, float screenWidth, float screenHeight, const lang::String& systemVersion);
 };
 
 #endif

@@ -45,15 +45,9 @@ CipherKeys& installedKeys()
 
 } // namespace
 
-const CipherKeys& CipherKeys::current()
-{
-	return installedKeys();
-}
+const CipherKeys& CipherKeys::current() { return installedKeys(); }
 
-void CipherKeys::set(const CipherKeys& keys)
-{
-	installedKeys() = keys;
-}
+void CipherKeys::set(const CipherKeys& keys) { installedKeys() = keys; }
 
 CipherKeys CipherKeys::defaults()
 {
@@ -62,8 +56,7 @@ CipherKeys CipherKeys::defaults()
 	return keys;
 }
 
-bool CipherKeys::fromHex(const lang::String& dataKeyHex, const lang::String& persistentKeyHex,
-	CipherKeys& keys)
+bool CipherKeys::fromHex(const lang::String& dataKeyHex, const lang::String& persistentKeyHex, CipherKeys& keys)
 {
 	CipherKeys parsed;
 	if (!parseKey(dataKeyHex, parsed.dataKey) || !parseKey(persistentKeyHex, parsed.persistentKey))

@@ -15,7 +15,10 @@
 class CipherKeys
 {
 public:
-	enum { KEY_BYTES = 32 };
+	enum
+	{
+		KEY_BYTES = 32
+	};
 
 	/** The keys in force: the defaults until set() replaces them. */
 	static const CipherKeys& current();
@@ -30,8 +33,7 @@ public:
 	 * Keys from 64 hexadecimal digits each (either case); false, leaving keys unchanged, for text of
 	 * another length or with any other character.
 	 */
-	static bool fromHex(const lang::String& dataKeyHex, const lang::String& persistentKeyHex,
-		CipherKeys& keys);
+	static bool fromHex(const lang::String& dataKeyHex, const lang::String& persistentKeyHex, CipherKeys& keys);
 
 	lang::Array<unsigned char> dataKey;
 	lang::Array<unsigned char> persistentKey;

@@ -6,8 +6,7 @@ namespace
 /** The materials that objects ignoring the player's characters pass through. */
 bool isPassedThrough(const GameLua::RenderObjectData& record)
 {
-	return record.material == GameLua::MATERIAL_IMMOVABLE
-		|| record.material == GameLua::MATERIAL_CHARACTER;
+	return record.material == GameLua::MATERIAL_IMMOVABLE || record.material == GameLua::MATERIAL_CHARACTER;
 }
 
 } // namespace

@@ -61,8 +61,7 @@ public:
 	StackTable() = default;
 
 	/** Pushes the handle's table. */
-	StackTable(lua_State* lua, const lua::LuaTable& table) :
-		m_lua(lua)
+	StackTable(lua_State* lua, const lua::LuaTable& table) : m_lua(lua)
 	{
 		lua::LuaState::pushTable(lua, &table);
 		m_index = lua_gettop(lua);
@@ -89,22 +88,31 @@ public:
 	{
 		const int type = push(key);
 		if (type != LUA_TTABLE)
-			lang::throwError(lua::LuaException(lang::Format(
-				"Tried to get value {0} from table, but type was {1} instead of {2}", lang::String(key),
-				lua::LuaState::toString(lua::LuaState::Type(type)), "TABLE")));
+			lang::throwError(
+				lua::LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
+					lang::String(key), lua::LuaState::toString(lua::LuaState::Type(type)), "TABLE")));
 		return StackTable(m_lua, lua_gettop(m_lua));
 	}
 
 	/** Numbers and numeric strings. */
 	template <class Key>
-	bool isNumber(const Key& key) const { return popped(key, [this] { return lua_isnumber(m_lua, -1) != 0; }); }
+	bool isNumber(const Key& key) const
+	{
+		return popped(key, [this] { return lua_isnumber(m_lua, -1) != 0; });
+	}
 
 	/** The number (a numeric string converts), 0 for anything else. */
 	template <class Key>
-	float number(const Key& key) const { return popped(key, [this] { return float(lua_tonumber(m_lua, -1)); }); }
+	float number(const Key& key) const
+	{
+		return popped(key, [this] { return float(lua_tonumber(m_lua, -1)); });
+	}
 
 	/** Strings and numbers. */
-	bool isString(const char* key) const { return popped(key, [this] { return lua_isstring(m_lua, -1) != 0; }); }
+	bool isString(const char* key) const
+	{
+		return popped(key, [this] { return lua_isstring(m_lua, -1) != 0; });
+	}
 
 	/** The string, a number's text, or "" for anything else. */
 	lang::String string(const char* key) const
@@ -143,19 +151,11 @@ float multiplierOf(const ContactDamage::StackTable& row, const char* column, con
 	return multipliers.isNumber(material) ? multipliers.number(material) : 1.f;
 }
 
-float clampedFraction(float value)
-{
-	return value > 1.f ? 1.f : value > 0.f ? value : 0.f;
-}
+float clampedFraction(float value) { return value > 1.f ? 1.f : value > 0.f ? value : 0.f; }
 
 } // namespace
 
-ContactDamage::ContactDamage(GameLua& game) :
-	m_game(game),
-	m_lua(game.state()->lua()),
-	m_divisor(game.impactScale())
-{
-}
+ContactDamage::ContactDamage(GameLua& game) : m_game(game), m_lua(game.state()->lua()), m_divisor(game.impactScale()) {}
 
 void ContactDamage::begin(b2Contact* contact, Record& a, Record& b)
 {
@@ -176,8 +176,8 @@ void ContactDamage::begin(b2Contact* contact, Record& a, Record& b)
 void ContactDamage::flyersMeet(Record& a, Record& b)
 {
 	// The faster of the two hits (the second one when they are equally fast).
-	const b2Body* faster = a.body->GetLinearVelocity().LengthSquared() > b.body->GetLinearVelocity().LengthSquared()
-		? a.body : b.body;
+	const b2Body* faster =
+		a.body->GetLinearVelocity().LengthSquared() > b.body->GetLinearVelocity().LengthSquared() ? a.body : b.body;
 	const float impact = faster->GetLinearVelocity().Length() * faster->GetMass() / m_divisor;
 	if (!a.noFlyerWobble)
 		startWobble(a, impact);
@@ -210,8 +210,8 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	b2Body* flyerBody = flyer.body;
 	const b2Vec2 flyerVelocity = flyerBody->GetLinearVelocity();
 	const float flyerMass = flyerBody->GetMass();
-	const b2Vec2 momentum = damageMultiplier * flyerMass * flyerVelocity
-		- block.body->GetMass() * block.body->GetLinearVelocity();
+	const b2Vec2 momentum =
+		damageMultiplier * flyerMass * flyerVelocity - block.body->GetMass() * block.body->GetLinearVelocity();
 	const float impact = momentum.Length() / m_divisor;
 
 	float damage = 0;
@@ -227,8 +227,7 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 			if (newStrength <= 0)
 			{
 				markBroken(block.name, blockTable);
-				const float kept = keptSpeed(legacy, impact, oldStrength, newStrength,
-					velocityMultiplier, flyerMass);
+				const float kept = keptSpeed(legacy, impact, oldStrength, newStrength, velocityMultiplier, flyerMass);
 				if (legacy)
 				{
 					// Static bodies ignore it; a velocity other than zero wakes the body.
@@ -253,16 +252,15 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	m_game.call("flyerCollision", flyer.name, block.name, impact, std::floor(damage));
 }
 
-float ContactDamage::keptSpeed(bool legacy, float impact, float oldStrength, float newStrength,
-	float velocityMultiplier, float flyerMass) const
+float ContactDamage::keptSpeed(
+	bool legacy, float impact, float oldStrength, float newStrength, float velocityMultiplier, float flyerMass) const
 {
 	// Without an impact (or a mass) there is no speed to keep: the ratios below would divide by
 	// zero and hand Box2D an infinite or undefined velocity.
 	if (legacy)
 	{
 		const float denominator = impact * flyerMass;
-		return denominator > 0
-			? clampedFraction(m_divisor * s_legacySpeedFactor * (-newStrength / denominator)) : 0.f;
+		return denominator > 0 ? clampedFraction(m_divisor * s_legacySpeedFactor * (-newStrength / denominator)) : 0.f;
 	}
 	return impact > 0 ? clampedFraction((impact - oldStrength) / impact * velocityMultiplier) : 0.f;
 }
@@ -272,13 +270,13 @@ float ContactDamage::damageMultiplier(const StackTable& table, const lang::Strin
 	// 1 unless the object names a damage row, which must then hold the column.
 	if (!table.valid() || !table.isString("damageFactors"))
 		return 1.f;
-	const StackTable row = StackTable(m_lua, m_game.blockTable()).requireTable("damageFactors")
-		.requireTable(table.string("damageFactors"));
+	const StackTable row = StackTable(m_lua, m_game.blockTable())
+							   .requireTable("damageFactors")
+							   .requireTable(table.string("damageFactors"));
 	return multiplierOf(row, "damageMultiplier", otherMaterial);
 }
 
-bool ContactDamage::takeHit(StackTable& table, const lang::String& name, float multiplier, float impact,
-	float& score)
+bool ContactDamage::takeHit(StackTable& table, const lang::String& name, float multiplier, float impact, float& score)
 {
 	if (!table.valid() || !table.isNumber("strength"))
 		return true;
@@ -311,8 +309,8 @@ void ContactDamage::blocksMeet(Record& a, Record& b, const StackTable& world)
 	const float byA = damageMultiplier(tableA, materialB);
 	const float byB = damageMultiplier(tableB, materialA);
 
-	const b2Vec2 momentum = a.body->GetMass() * a.body->GetLinearVelocity()
-		- b.body->GetMass() * b.body->GetLinearVelocity();
+	const b2Vec2 momentum =
+		a.body->GetMass() * a.body->GetLinearVelocity() - b.body->GetMass() * b.body->GetLinearVelocity();
 	const float impact = momentum.Length() / m_divisor;
 	StackTable blockScores = StackTable(m_lua, m_game).requireTable("scoreTable").requireTable("blocks");
 	const float scoreBefore = blockScores.number("score");

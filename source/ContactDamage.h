@@ -33,8 +33,8 @@ private:
 	void flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const StackTable& world);
 	void blocksMeet(Record& a, Record& b, const StackTable& world);
 	/** The part of its speed a flyer keeps after breaking a block, 0 to 1. */
-	float keptSpeed(bool legacy, float impact, float oldStrength, float newStrength,
-		float velocityMultiplier, float flyerMass) const;
+	float keptSpeed(bool legacy, float impact, float oldStrength, float newStrength, float velocityMultiplier,
+		float flyerMass) const;
 	/** What an object does to another of that material, by the object's damage row. */
 	float damageMultiplier(const StackTable& table, const lang::String& otherMaterial) const;
 	/**

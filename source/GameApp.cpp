@@ -51,10 +51,7 @@ void GameApp::configure(Configuration& config, framework::OSInterface&)
 	s_liteVersion = true;
 }
 
-framework::App* GameApp::init(framework::OSInterface* os, gr::Context* context)
-{
-	return new GameApp(context, os);
-}
+framework::App* GameApp::init(framework::OSInterface* os, gr::Context* context) { return new GameApp(context, os); }
 
 bool GameApp::startUpTextsCleared()
 {
@@ -67,10 +64,7 @@ bool GameApp::startUpTextsCleared()
 }
 
 GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
-	framework::App(os),
-	m_zooming(false),
-	m_initialDistance(0),
-	m_initialScale(1.f)
+	framework::App(os), m_zooming(false), m_initialDistance(0), m_initialScale(1.f)
 {
 	m_state.audioActive = false;
 	m_state.scale = 1.f;
@@ -178,7 +172,8 @@ void GameApp::loadStartUpScripts()
 {
 	// The loaders report their own failures; start-up goes on without the file.
 	m_game->loadLuaFile(s_scriptPath + "/starLimits.lua", "starTable", false, false);
-	const lang::String gameCenterFolder = s_scriptPath + (s_liteVersion ? "/gamecenter/iphonelite" : "/gamecenter/iphone");
+	const lang::String gameCenterFolder =
+		s_scriptPath + (s_liteVersion ? "/gamecenter/iphonelite" : "/gamecenter/iphone");
 	m_game->loadLuaFile(gameCenterFolder + "/leaderboards.lua", "leaderboards", false, false);
 	m_game->loadLuaFile(gameCenterFolder + "/achievements.lua", "", false, false);
 	m_game->loadLuaFile(s_scriptPath + "/loadlist.lua", "", false, false);
@@ -191,7 +186,8 @@ void GameApp::loadGameLogic()
 	// Without its logic the game has no "update", "draw" or start-up assets: it cannot start.
 	if (!m_game->isGameLogicLoaded())
 	{
-		const lang::String reason = m_game->gameLogicError().length() > 0 ? m_game->gameLogicError()
+		const lang::String reason = m_game->gameLogicError().length() > 0
+			? m_game->gameLogicError()
 			: lang::String("it cannot be deciphered with the data key");
 		lang::throwError(lang::Exception(lang::Format("Unable to load the game logic {0}: {1}", file, reason)));
 	}

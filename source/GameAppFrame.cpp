@@ -17,10 +17,7 @@ namespace
 const float s_minScale = 0.01f;
 const float s_maxScale = 100.f;
 
-float clampScale(float scale)
-{
-	return scale < s_minScale ? s_minScale : scale > s_maxScale ? s_maxScale : scale;
-}
+float clampScale(float scale) { return scale < s_minScale ? s_minScale : scale > s_maxScale ? s_maxScale : scale; }
 
 /** The keys whose flags every frame publishes, in this order. */
 const framework::App::KeyType s_publishedKeys[] = {framework::App::KEY_LBUTTON, framework::App::KEY_BACK,
@@ -156,8 +153,8 @@ void GameApp::switchResolution(gr::Context* context)
 	const bool iphone4 = m_game->isString("deviceModel") && m_game->getString("deviceModel") == lang::String("iphone4");
 	if (!iphone4 || !m_game->isBoolean("changeResolution") || !m_game->getBoolean("changeResolution"))
 		return;
-	const bool full = m_game->isString("wantedResolution") &&
-		m_game->getString("wantedResolution") == lang::String("FULL");
+	const bool full =
+		m_game->isString("wantedResolution") && m_game->getString("wantedResolution") == lang::String("FULL");
 	if (osInterface() != nullptr)
 	{
 		if (full)

@@ -8,10 +8,7 @@
 namespace
 {
 
-float clampScale(float scale)
-{
-	return scale < 0.01f ? 0.01f : scale > 100.f ? 100.f : scale;
-}
+float clampScale(float scale) { return scale < 0.01f ? 0.01f : scale > 100.f ? 100.f : scale; }
 
 } // namespace
 

@@ -11,8 +11,7 @@ GameAppiraterPrompt& prompt()
 {
 	if (s_prompt != nullptr)
 		return *s_prompt;
-	static GameAppiraterPrompt platformPrompt(GameAppiraterSettings::current(),
-		&GameAppiraterDialog::platformDialog());
+	static GameAppiraterPrompt platformPrompt(GameAppiraterSettings::current(), &GameAppiraterDialog::platformDialog());
 	return platformPrompt;
 }
 
@@ -30,7 +29,4 @@ void GameAppirater::appBecameActive()
 	prompt().appEnteredForeground(true);
 }
 
-void GameAppirater::setPrompt(GameAppiraterPrompt* prompt)
-{
-	s_prompt = prompt;
-}
+void GameAppirater::setPrompt(GameAppiraterPrompt* prompt) { s_prompt = prompt; }

@@ -4,23 +4,15 @@
 #include <pf/Launcher.h>
 #include <cstdint>
 
-GameAppiraterPrompt::GameAppiraterPrompt(const GameAppiraterSettings& settings,
-	GameAppiraterDialog* dialog, Clock clock) :
-	m_settings(settings),
-	m_dialog(dialog),
-	m_clock(clock)
+GameAppiraterPrompt::GameAppiraterPrompt(
+	const GameAppiraterSettings& settings, GameAppiraterDialog* dialog, Clock clock) :
+	m_settings(settings), m_dialog(dialog), m_clock(clock)
 {
 }
 
-void GameAppiraterPrompt::appLaunched(bool canPrompt)
-{
-	notice(!m_settings.multitasking, canPrompt);
-}
+void GameAppiraterPrompt::appLaunched(bool canPrompt) { notice(!m_settings.multitasking, canPrompt); }
 
-void GameAppiraterPrompt::appEnteredForeground(bool canPrompt)
-{
-	notice(m_settings.multitasking, canPrompt);
-}
+void GameAppiraterPrompt::appEnteredForeground(bool canPrompt) { notice(m_settings.multitasking, canPrompt); }
 
 bool GameAppiraterPrompt::shouldAsk(const GameAppiraterState& state, int64_t now)
 {
@@ -49,10 +41,7 @@ GameAppiraterDialog::Texts GameAppiraterPrompt::texts() const
 	return t;
 }
 
-int64_t GameAppiraterPrompt::systemClock()
-{
-	return lang::System::currentTimeMicros() / 1000000;
-}
+int64_t GameAppiraterPrompt::systemClock() { return lang::System::currentTimeMicros() / 1000000; }
 
 void GameAppiraterPrompt::notice(bool countsAsUse, bool canPrompt)
 {
@@ -93,7 +82,6 @@ void GameAppiraterPrompt::ask(GameAppiraterState& state, int64_t now)
 		state.reminderRequestTime = now;
 		state.save();
 		break;
-	case GameAppiraterDialog::NO_ANSWER:
-		break;
+	case GameAppiraterDialog::NO_ANSWER: break;
 	}
 }

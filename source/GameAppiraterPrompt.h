@@ -30,8 +30,7 @@ public:
 	typedef int64_t (*Clock)();
 
 	/** A prompt that asks through the dialog (not owned) and reads the time from the clock. */
-	GameAppiraterPrompt(const GameAppiraterSettings& settings, GameAppiraterDialog* dialog,
-		Clock clock = systemClock);
+	GameAppiraterPrompt(const GameAppiraterSettings& settings, GameAppiraterDialog* dialog, Clock clock = systemClock);
 
 	/** The application was launched; a use only on a platform without multitasking. */
 	void appLaunched(bool canPrompt);

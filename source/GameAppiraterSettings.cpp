@@ -15,11 +15,7 @@ GameAppiraterSettings& installedSettings()
 
 } // namespace
 
-GameAppiraterSettings::GameAppiraterSettings() :
-	appName("mopt"),
-	multitasking(true)
-{
-}
+GameAppiraterSettings::GameAppiraterSettings() : appName("mopt"), multitasking(true) {}
 
 lang::String GameAppiraterSettings::storePageUrl() const
 {
@@ -27,17 +23,11 @@ lang::String GameAppiraterSettings::storePageUrl() const
 	const std::string id = appId.c_str();
 	const size_t placeholderLength = std::strlen(APP_ID_PLACEHOLDER);
 	for (size_t at = url.find(APP_ID_PLACEHOLDER); at != std::string::npos;
-		at = url.find(APP_ID_PLACEHOLDER, at + id.size()))
+		 at = url.find(APP_ID_PLACEHOLDER, at + id.size()))
 		url.replace(at, placeholderLength, id);
 	return lang::String(url.c_str());
 }
 
-const GameAppiraterSettings& GameAppiraterSettings::current()
-{
-	return installedSettings();
-}
+const GameAppiraterSettings& GameAppiraterSettings::current() { return installedSettings(); }
 
-void GameAppiraterSettings::set(const GameAppiraterSettings& settings)
-{
-	installedSettings() = settings;
-}
+void GameAppiraterSettings::set(const GameAppiraterSettings& settings) { installedSettings() = settings; }

@@ -41,11 +41,7 @@ std::string printable(const lang::String& text)
 } // namespace
 
 GameAppiraterState::GameAppiraterState() :
-	firstUseTime(0),
-	uses(0),
-	rated(false),
-	declined(false),
-	reminderRequestTime(0)
+	firstUseTime(0), uses(0), rated(false), declined(false), reminderRequestTime(0)
 {
 }
 

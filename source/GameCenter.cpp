@@ -15,10 +15,7 @@ namespace
 typedef GameService::Error Error;
 
 /** The low 32 bits of a score value, as a signed number. */
-int32_t low32(int64_t value)
-{
-	return int32_t(uint32_t(uint64_t(value)));
-}
+int32_t low32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 /**
  * The game's own leaderboards and achievements: the values of the scripts' table "leaderboards"
@@ -40,7 +37,8 @@ GameService::Catalogue catalogueOf(GameLua* game)
 			if (lua_type(L, -1) == LUA_TSTRING)
 			{
 				catalogue.categories.add(lang::String(lua_tostring(L, -1)));
-				catalogue.categoryTitles.add(lang::String(lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : lua_tostring(L, -1)));
+				catalogue.categoryTitles.add(
+					lang::String(lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : lua_tostring(L, -1)));
 			}
 			lua_pop(L, 1);
 		}
@@ -105,30 +103,15 @@ GameCenter::~GameCenter()
 	m_lua->prepareGameCenter(nullptr);
 }
 
-bool GameCenter::isGameCenterAvailable()
-{
-	return GameService::current().isAvailable();
-}
+bool GameCenter::isGameCenterAvailable() { return GameService::current().isAvailable(); }
 
-void GameCenter::firstInit()
-{
-	authenticate(false);
-}
+void GameCenter::firstInit() { authenticate(false); }
 
-void GameCenter::init()
-{
-	authenticate(true);
-}
+void GameCenter::init() { authenticate(true); }
 
-void GameCenter::setOrientation(int orientation)
-{
-	m_sessionDelegate->setOrientationType(orientation);
-}
+void GameCenter::setOrientation(int orientation) { m_sessionDelegate->setOrientationType(orientation); }
 
-bool GameCenter::signedIn()
-{
-	return m_service->isAvailable() && m_service->isLocalPlayerAuthenticated();
-}
+bool GameCenter::signedIn() { return m_service->isAvailable() && m_service->isLocalPlayerAuthenticated(); }
 
 void GameCenter::authenticate(bool showAlert)
 {
@@ -155,15 +138,9 @@ void GameCenter::enableGameCenter()
 	m_lua->hideLoadingInitGameCenter();
 }
 
-void GameCenter::showAchievement()
-{
-	showView("achievement", GameService::ACHIEVEMENT_VIEW);
-}
+void GameCenter::showAchievement() { showView("achievement", GameService::ACHIEVEMENT_VIEW); }
 
-void GameCenter::showLeaderboards()
-{
-	showView("leaderboard", GameService::LEADERBOARD_VIEW);
-}
+void GameCenter::showLeaderboards() { showView("leaderboard", GameService::LEADERBOARD_VIEW); }
 
 void GameCenter::showView(const char* which, GameService::View view)
 {
@@ -171,38 +148,41 @@ void GameCenter::showView(const char* which, GameService::View view)
 		return;
 	const lang::String name(which);
 	// The categories are asked for only to learn that the service answers.
-	m_service->loadCategories(m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
-		[this, name, view](const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error& error) {
-			m_lua->stopMainMenuAnimation(name);
-			if (error.failed())
-			{
-				m_sessionDelegate->showAlert(error, true);
-				return;
-			}
-			FramePause::stop(m_app);
-			if (view == GameService::LEADERBOARD_VIEW)
-				m_sessionDelegate->showLeaderboard();
-			else
-				m_sessionDelegate->showAchievements();
-		}));
+	m_service->loadCategories(
+		m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
+			[this, name, view](const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error& error) {
+				m_lua->stopMainMenuAnimation(name);
+				if (error.failed())
+				{
+					m_sessionDelegate->showAlert(error, true);
+					return;
+				}
+				FramePause::stop(m_app);
+				if (view == GameService::LEADERBOARD_VIEW)
+					m_sessionDelegate->showLeaderboard();
+				else
+					m_sessionDelegate->showAchievements();
+			}));
 }
 
 void GameCenter::loadLeaderboardCategories()
 {
 	if (!signedIn())
 		return;
-	m_service->loadCategories(m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
-		[this](const lang::Array<lang::String>& categories, const lang::Array<lang::String>& titles, const Error& error) {
-			if (error.failed())
-			{
-				lang::Debug::printf("Error in loading leaderboardCategories.\n");
-				return;
-			}
-			lang::Hashtable<lang::String, lang::String> map;
-			for (int i = 0; i < categories.size() && i < titles.size(); ++i)
-				map[categories[i]] = titles[i];
-			m_lua->setLeaderboardCategories(map);
-		}));
+	m_service->loadCategories(
+		m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
+			[this](const lang::Array<lang::String>& categories, const lang::Array<lang::String>& titles,
+				const Error& error) {
+				if (error.failed())
+				{
+					lang::Debug::printf("Error in loading leaderboardCategories.\n");
+					return;
+				}
+				lang::Hashtable<lang::String, lang::String> map;
+				for (int i = 0; i < categories.size() && i < titles.size(); ++i)
+					map[categories[i]] = titles[i];
+				m_lua->setLeaderboardCategories(map);
+			}));
 }
 
 void GameCenter::getLeaderboardScoresForRange(lang::String category, int from, int count)
@@ -236,7 +216,8 @@ bool GameCenter::isReportableScore(double value)
 void GameCenter::postHighscore(lang::String category, double value)
 {
 	if (!isReportableScore(value))
-		lang::throwError(lang::Exception(lang::Format("The score for {0} is not a finite number within the 32-bit range", category)));
+		lang::throwError(lang::Exception(
+			lang::Format("The score for {0} is not a finite number within the 32-bit range", category)));
 	if (!signedIn())
 		return;
 	lang::Debug::printf("GameCenter : postHighscore: %s, value: %f\n", category.c_str(), value);
@@ -313,7 +294,4 @@ void GameCenter::loadAchievements()
 		}));
 }
 
-void GameCenter::onBecomeActive()
-{
-	m_sessionDelegate->closeOpenViews();
-}
+void GameCenter::onBecomeActive() { m_sessionDelegate->closeOpenViews(); }

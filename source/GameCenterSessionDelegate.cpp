@@ -22,15 +22,9 @@ void GameCenterSessionDelegate::setGameCenter(GameCenter* gameCenter, int orient
 	m_orientationChanged = false;
 }
 
-void GameCenterSessionDelegate::showAchievements()
-{
-	present(GameService::ACHIEVEMENT_VIEW, m_showingAchievements);
-}
+void GameCenterSessionDelegate::showAchievements() { present(GameService::ACHIEVEMENT_VIEW, m_showingAchievements); }
 
-void GameCenterSessionDelegate::showLeaderboard()
-{
-	present(GameService::LEADERBOARD_VIEW, m_showingLeaderboard);
-}
+void GameCenterSessionDelegate::showLeaderboard() { present(GameService::LEADERBOARD_VIEW, m_showingLeaderboard); }
 
 void GameCenterSessionDelegate::present(GameService::View view, bool& showing)
 {
@@ -47,15 +41,9 @@ void GameCenterSessionDelegate::present(GameService::View view, bool& showing)
 		finish(showing);
 }
 
-void GameCenterSessionDelegate::achievementViewControllerDidFinish()
-{
-	finish(m_showingAchievements);
-}
+void GameCenterSessionDelegate::achievementViewControllerDidFinish() { finish(m_showingAchievements); }
 
-void GameCenterSessionDelegate::leaderboardViewControllerDidFinish()
-{
-	finish(m_showingLeaderboard);
-}
+void GameCenterSessionDelegate::leaderboardViewControllerDidFinish() { finish(m_showingLeaderboard); }
 
 void GameCenterSessionDelegate::finish(bool& showing)
 {
@@ -97,7 +85,8 @@ void GameCenterSessionDelegate::showAlert(const GameService::Error& error, bool 
 		m_gc->m_lua->removeSupport();
 		return;
 	}
-	if (error.isService(GameService::Error::CANCELLED) || error.isService(GameService::Error::AUTHENTICATION_IN_PROGRESS))
+	if (error.isService(GameService::Error::CANCELLED) ||
+		error.isService(GameService::Error::AUTHENTICATION_IN_PROGRESS))
 		return;
 	if (show)
 		m_gc->m_service->showAlert(error.description, "OK");

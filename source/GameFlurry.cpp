@@ -9,15 +9,9 @@ AnalyticsClient* s_client = nullptr;
 
 } // namespace
 
-void GameFlurry::setClient(AnalyticsClient* client)
-{
-	s_client = client;
-}
+void GameFlurry::setClient(AnalyticsClient* client) { s_client = client; }
 
-AnalyticsClient* GameFlurry::client()
-{
-	return s_client != nullptr ? s_client : &AnalyticsClient::platformClient();
-}
+AnalyticsClient* GameFlurry::client() { return s_client != nullptr ? s_client : &AnalyticsClient::platformClient(); }
 
 void GameFlurry::startSession(const char* key)
 {
@@ -28,14 +22,9 @@ void GameFlurry::startSession(const char* key)
 	c->setSessionReportsOnPause(false);
 }
 
-void GameFlurry::endSession()
-{
-}
+void GameFlurry::endSession() {}
 
-void GameFlurry::logEvent(const lang::String& name)
-{
-	logEvent(name, AnalyticsClient::Parameters());
-}
+void GameFlurry::logEvent(const lang::String& name) { logEvent(name, AnalyticsClient::Parameters()); }
 
 void GameFlurry::logEvent(const lang::String& name, const lang::String& key, const lang::String& value)
 {

@@ -11,12 +11,6 @@ GameFlurryKeys& installedKeys()
 
 } // namespace
 
-const GameFlurryKeys& GameFlurryKeys::current()
-{
-	return installedKeys();
-}
+const GameFlurryKeys& GameFlurryKeys::current() { return installedKeys(); }
 
-void GameFlurryKeys::set(const GameFlurryKeys& keys)
-{
-	installedKeys() = keys;
-}
+void GameFlurryKeys::set(const GameFlurryKeys& keys) { installedKeys() = keys; }

@@ -16,8 +16,7 @@ const float s_gravityY = 20.f;
 
 } // namespace
 
-GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state,
-	gr::Context* context) :
+GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
 	lua::LuaObject(state),
 	m_versionReceived(false),
 	m_context(context),
@@ -139,10 +138,7 @@ void GameLua::createWorld()
 	m_world->SetDestructionListener(this);
 }
 
-void GameLua::draw()
-{
-	call("draw");
-}
+void GameLua::draw() { call("draw"); }
 
 void GameLua::activate(bool active)
 {
@@ -169,7 +165,8 @@ void GameLua::createAssets()
 void GameLua::requireUnlockedWorld(const char* function) const
 {
 	if (m_world != nullptr && m_world->IsLocked())
-		lang::throwError(lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
+		lang::throwError(
+			lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
 }
 
 void GameLua::videoPlayEnded()
@@ -183,11 +180,6 @@ void GameLua::onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView
 	setBoolean("mektaNewsURLIsLoaded", ok && title == lang::String("Mekta News [hjsdu]"));
 }
 
-int GameLua::onLinkClicked(const lang::String&, pf::WebView*)
-{
-	return LINK_OPEN_IN_BROWSER;
-}
+int GameLua::onLinkClicked(const lang::String&, pf::WebView*) { return LINK_OPEN_IN_BROWSER; }
 
-void GameLua::callLuaFunction(const lang::String&)
-{
-}
+void GameLua::callLuaFunction(const lang::String&) {}

@@ -52,11 +52,11 @@ class iAdDelegate;
  * files. One exists per run; the application object holds the only reference.
  */
 class GameLua : public lua::LuaObject,
-	b2ContactListener,
-	b2ContactFilter,
-	b2DestructionListener,
-	pf::VideoPlayerObserver,
-	pf::WebViewObserver
+				b2ContactListener,
+				b2ContactFilter,
+				b2DestructionListener,
+				pf::VideoPlayerObserver,
+				pf::WebViewObserver
 {
 public:
 	/**
@@ -99,8 +99,7 @@ public:
 	 * (intoBlockTable), or merged into the block definitions (intoBlockTable and mergeBlocks).
 	 * A file that cannot be read, deciphered or run is reported and leaves the target as it was.
 	 */
-	void loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable,
-		bool mergeBlocks);
+	void loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks);
 
 	/**
 	 * Runs the game-logic script at path (already resolved) in the game table, then the script
@@ -221,16 +220,13 @@ public:
 	};
 
 	// Script functions: creation and the vertex list of polygons.
-	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width,
-		float height, float density, float friction, float restitution, bool collisionEnabled,
-		bool flyer, float zOrder);
-	void createCircleLua(lang::String name, lang::String sprite, float x, float y, float radius,
-		float density, float friction, float restitution, bool collisionEnabled, bool flyer,
-		float zOrder);
+	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
+	void createCircleLua(lang::String name, lang::String sprite, float x, float y, float radius, float density,
+		float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
 	/** Shapes the polygon from the vertex list (3 to 8 vertices, convex, in the body's frame). */
-	void createPolygonLua(lang::String name, lang::String sprite, float x, float y, float width,
-		float height, float density, float friction, float restitution, bool collisionEnabled,
-		bool flyer, float zOrder);
+	void createPolygonLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
 	void clearVertices();
 	void addVertex(float x, float y);
 	/** Destroys the body and forgets the record; the script table is left to the scripts. */
@@ -258,12 +254,12 @@ public:
 	int getLocalPoint(lua::LuaState* state);
 
 	// Bodies for the other parts of the game; the record is the fixture's user data.
-	b2Body* createBox(RenderObjectData* record, const lang::String& name, float x, float y,
-		float width, float height, float density, float friction, float restitution, bool flag);
-	b2Body* createCircle(RenderObjectData* record, const lang::String& name, float x, float y,
-		float radius, float density, float friction, float restitution, bool flag, bool flag2);
-	b2Body* createPolygon(RenderObjectData* record, const lang::String& name, float x, float y,
-		float width, float height, float density, float friction, float restitution, bool flag);
+	b2Body* createBox(RenderObjectData* record, const lang::String& name, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool flag);
+	b2Body* createCircle(RenderObjectData* record, const lang::String& name, float x, float y, float radius,
+		float density, float friction, float restitution, bool flag, bool flag2);
+	b2Body* createPolygon(RenderObjectData* record, const lang::String& name, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool flag);
 	/** The registered object's body; null (and a debug-log line) for a name not registered. */
 	b2Body* getBody(const lang::String& name);
 	/** The name of the object whose body is the given one; "" when none. */
@@ -272,7 +268,7 @@ public:
 	RenderObjectData* getObject(const lang::String& name) const;
 
 	typedef lang::Hashtable<lang::String, RenderObjectData*> ObjectTable;
-	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int> > ZOrderTable;
+	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int>> ZOrderTable;
 	const ObjectTable& objects() const { return m_objects; }
 	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
 	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
@@ -480,10 +476,9 @@ public:
 	void setTheme(lang::String name);
 	// Theme sprites on the layer of a combined index (background layers first); an index
 	// outside the layers raises a script error. A name that the layer lacks changes nothing.
-	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
-		float scaleX, float scaleY, float angle, float layer, float spin, bool mirror);
-	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
-		float angle, float layer);
+	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY,
+		float angle, float layer, float spin, bool mirror);
+	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer);
 	void removeThemeSprite(lang::String name, float layer);
 	void setThemeSprite(lang::String name, lang::String spriteName, float layer);
 	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
@@ -526,8 +521,8 @@ public:
 	void getLeaderboardCategories();
 	void getAchievements();
 	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
-	void setLeaderboardScores(lang::Array<ScoreData> scores, lang::String category, int range, int localRank,
-		int localScore);
+	void setLeaderboardScores(
+		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore);
 	void highScoresPosted(lang::String category);
 	void setAchievementMetaData(lang::Array<AchievementData> achievements);
 	void setAchievements(lang::Array<AchievementData> achievements);
@@ -545,11 +540,9 @@ public:
 	void drawCompoSpriteLua(lang::String name, float x, float y);
 	void drawTexturedRect(lang::String sprite, float x1, float y1, float x2, float y2, bool unused);
 	/** Colour channels 0 to 1; the render state is reset first unless keepRenderState. */
-	void drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2,
-		bool keepRenderState);
+	void drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState);
 	/** Colour channels 0 to 255; the render state is used as it is. */
-	void drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b,
-		float a);
+	void drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b, float a);
 	/** "setRenderState"(tx, ty[, sx, sy[, angle[, px, py]]]). */
 	int setRenderState(lua::LuaState* state);
 
@@ -650,15 +643,15 @@ private:
 		SHAPE_CIRCLE,
 		SHAPE_POLYGON,
 	};
-	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x,
-		float y, float width, float height, float density, float friction, float restitution,
-		bool collisionEnabled, bool flyer, float zOrder);
+	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool collisionEnabled, bool flyer,
+		float zOrder);
 	static b2PolygonShape boxShape(float width, float height);
 	static b2CircleShape circleShape(float radius);
 	/** The polygon of the vertex list, which must be shapeable. */
 	b2PolygonShape polygonShape() const;
-	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
-		bool isStatic, float density, float friction, float restitution);
+	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
+		float friction, float restitution);
 	void chooseSprite(RenderObjectData* record, Shape shape);
 	/** Frees every record; the world's bodies go with the world. */
 	void destroyObjects();
@@ -694,8 +687,8 @@ private:
 	 * Starts the partners' countdowns, drops the object's joints and their tables, and destroys the
 	 * regular joints that Box2D still holds when destroyJoints is set. Raises nothing.
 	 */
-	void completeJointRemoval(const lang::String& objectName, const JointRemoval& removal,
-		bool withTimers, bool destroyJoints);
+	void completeJointRemoval(
+		const lang::String& objectName, const JointRemoval& removal, bool withTimers, bool destroyJoints);
 	/** Checks a joint description's numbers before Box2D sees them. */
 	void checkJointNumbers(int type, const lua::LuaTable& description) const;
 

@@ -12,10 +12,7 @@ GameLua::RenderObjectData* recordOf(b2Fixture* fixture)
 
 } // namespace
 
-bool GameLua::ShouldCollide(b2Fixture* a, b2Fixture* b)
-{
-	return collisionAllowed(recordOf(a), recordOf(b));
-}
+bool GameLua::ShouldCollide(b2Fixture* a, b2Fixture* b) { return collisionAllowed(recordOf(a), recordOf(b)); }
 
 void GameLua::BeginContact(b2Contact* contact)
 {

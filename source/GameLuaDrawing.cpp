@@ -22,10 +22,7 @@ namespace
 {
 
 /** A colour channel shifted into place; values outside 0 to 255 spill into their neighbours. */
-unsigned channel(float value, int shift)
-{
-	return unsigned(scriptInt(value)) << shift;
-}
+unsigned channel(float value, int shift) { return unsigned(scriptInt(value)) << shift; }
 
 } // namespace
 
@@ -41,7 +38,7 @@ void GameLua::drawGame()
 	bool trajectoriesDrawn = false;
 
 	// Integer keys hash to themselves, so the table's own order draws z orders 0, 1, 2, ... upwards.
-	for (lang::HashtableIterator<int, lang::Array<lang::String> > layer(m_zOrderLists); layer.valid(); layer.next())
+	for (lang::HashtableIterator<int, lang::Array<lang::String>> layer(m_zOrderLists); layer.valid(); layer.next())
 	{
 		const lang::Array<lang::String>& names = layer.value();
 		bool maskedUsed = false;
@@ -116,27 +113,22 @@ void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, 
 	// The sheet's image is fixed to the camera: it scrolls with the top-left point.
 	const math::float4 mapping(float(texture->width()), float(texture->height()),
 		m_topLeft[0] - float(sprite->getPositionInSheetX()), m_topLeft[1] - float(sprite->getPositionInSheetY()));
-	m_context->texturizeRect2D(image, mapping, scriptInt(x1), scriptInt(y1),
-		scriptInt(x2 - x1), scriptInt(y2 - y1));
+	m_context->texturizeRect2D(image, mapping, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
 }
 
-void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2,
-	bool keepRenderState)
+void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState)
 {
 	if (!keepRenderState)
 		GameRenderState::reset(*m_context->getRenderState2D());
-	const unsigned colour = channel(a * 255.f, 24) | channel(r * 255.f, 16) | channel(g * 255.f, 8) |
-		channel(b * 255.f, 0);
-	m_context->fillRect2D(colour, scriptInt(x1), scriptInt(y1),
-		scriptInt(x2 - x1), scriptInt(y2 - y1));
+	const unsigned colour =
+		channel(a * 255.f, 24) | channel(r * 255.f, 16) | channel(g * 255.f, 8) | channel(b * 255.f, 0);
+	m_context->fillRect2D(colour, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
 }
 
-void GameLua::drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g,
-	float b, float a)
+void GameLua::drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b, float a)
 {
 	const unsigned colour = channel(a, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
-	m_context->drawLine2D(colour, scriptInt(x0), scriptInt(y0),
-		scriptInt(x1), scriptInt(y1), scriptInt(width));
+	m_context->drawLine2D(colour, scriptInt(x0), scriptInt(y0), scriptInt(x1), scriptInt(y1), scriptInt(width));
 }
 
 int GameLua::setRenderState(lua::LuaState* script)
@@ -167,47 +159,23 @@ int GameLua::setRenderState(lua::LuaState* script)
 
 // ---- Trajectories ----
 
-void GameLua::startNewTrajectory()
-{
-	m_trajectories.startNew();
-}
+void GameLua::startNewTrajectory() { m_trajectories.startNew(); }
 
-void GameLua::addToTrajectory(float which, float x, float y)
-{
-	m_trajectories.addPoint(which, x, y);
-}
+void GameLua::addToTrajectory(float which, float x, float y) { m_trajectories.addPoint(which, x, y); }
 
-void GameLua::addPuffToTrajectory(float which, float x, float y)
-{
-	m_trajectories.addPuff(which, x, y);
-}
+void GameLua::addPuffToTrajectory(float which, float x, float y) { m_trajectories.addPuff(which, x, y); }
 
-void GameLua::drawTrajectories()
-{
-	m_trajectories.draw(m_resources);
-}
+void GameLua::drawTrajectories() { m_trajectories.draw(m_resources); }
 
 // ---- Particles ----
 
-void GameLua::setMenuParticlesScale(float scale)
-{
-	m_particleManager->setMenuScale(scale);
-}
+void GameLua::setMenuParticlesScale(float scale) { m_particleManager->setMenuScale(scale); }
 
-void GameLua::clearParticles()
-{
-	m_particleManager->clearAll();
-}
+void GameLua::clearParticles() { m_particleManager->clearAll(); }
 
-void GameLua::updateMenuParticles(float dt)
-{
-	m_particleManager->update(dt, false, m_context);
-}
+void GameLua::updateMenuParticles(float dt) { m_particleManager->update(dt, false, m_context); }
 
-void GameLua::drawMenuParticles()
-{
-	m_particleManager->draw(m_context, false);
-}
+void GameLua::drawMenuParticles() { m_particleManager->draw(m_context, false); }
 
 void GameLua::drawLevelParticles(float layer)
 {
@@ -215,10 +183,7 @@ void GameLua::drawLevelParticles(float layer)
 		m_particleManager->drawLevelParticles(m_context, true, scriptInt(std::floor(layer)));
 }
 
-void GameLua::setParticleSystemLimits(float minX, float maxX)
-{
-	m_particleManager->setLevelLimits(minX, maxX);
-}
+void GameLua::setParticleSystemLimits(float minX, float maxX) { m_particleManager->setLevelLimits(minX, maxX); }
 
 void GameLua::setLevelLimits(float left, float top, float right, float)
 {

@@ -42,8 +42,7 @@ void GameLua::runShippedFile(const lang::String& path, Run run)
 	run(text.entry.get(), text.fileName);
 }
 
-void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable,
-	bool mergeBlocks)
+void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks)
 {
 	try
 	{
@@ -220,14 +219,9 @@ bool GameLua::checkForLuaFile(lang::String file)
 	}
 }
 
-void GameLua::createDirectory(lang::String)
-{
-}
+void GameLua::createDirectory(lang::String) {}
 
-bool GameLua::checkDirectory(lang::String)
-{
-	return false;
-}
+bool GameLua::checkDirectory(lang::String) { return false; }
 
 void GameLua::addToBlocksTable(const lua::LuaTable& groups)
 {

@@ -18,16 +18,10 @@ GameAppState* appStateOf(framework::App* app)
 	return owner != nullptr ? &owner->gameAppState() : nullptr;
 }
 
-framework::OSInterface* osOf(framework::App* app)
-{
-	return app != nullptr ? app->osInterface() : nullptr;
-}
+framework::OSInterface* osOf(framework::App* app) { return app != nullptr ? app->osInterface() : nullptr; }
 
 /** A colour component 0..255 as an int. */
-int colourComponent(float value)
-{
-	return scriptInt(value < 0.f ? 0.f : value > 255.f ? 255.f : value);
-}
+int colourComponent(float value) { return scriptInt(value < 0.f ? 0.f : value > 255.f ? 255.f : value); }
 
 } // namespace
 
@@ -38,10 +32,7 @@ void GameLua::requestExit()
 		m_app->quit(0);
 }
 
-void GameLua::print(lang::String text)
-{
-	lang::Debug::printf("%s", text.c_str());
-}
+void GameLua::print(lang::String text) { lang::Debug::printf("%s", text.c_str()); }
 
 void GameLua::setBGColor(float r, float g, float b)
 {
@@ -84,10 +75,7 @@ void GameLua::setIsMultitouchMouseWheelSimulationEnabled(bool on)
 		state->multitouchWheelSimulation = on;
 }
 
-bool GameLua::doesMouseClickSetsTouchCount()
-{
-	return false;
-}
+bool GameLua::doesMouseClickSetsTouchCount() { return false; }
 
 void GameLua::enableSmoothZooming(bool on)
 {
@@ -95,20 +83,11 @@ void GameLua::enableSmoothZooming(bool on)
 		state->smoothZoomEnabled = on;
 }
 
-void GameLua::setPhysicsSimulationScale(float scale)
-{
-	m_physicsSimulationScale = scale;
-}
+void GameLua::setPhysicsSimulationScale(float scale) { m_physicsSimulationScale = scale; }
 
-void GameLua::setPhysicsEnabled(bool on)
-{
-	m_physicsEnabled = on;
-}
+void GameLua::setPhysicsEnabled(bool on) { m_physicsEnabled = on; }
 
-bool GameLua::isPhysicsEnabled() const
-{
-	return m_physicsEnabled;
-}
+bool GameLua::isPhysicsEnabled() const { return m_physicsEnabled; }
 
 void GameLua::setTopLeft(float x, float y)
 {
@@ -140,14 +119,9 @@ void GameLua::setWorldScale(float scale)
 	}
 }
 
-void GameLua::throwException(lang::String)
-{
-	lang::throwError(lang::Exception());
-}
+void GameLua::throwException(lang::String) { lang::throwError(lang::Exception()); }
 
-void GameLua::goToTaskSwitcherLua()
-{
-}
+void GameLua::goToTaskSwitcherLua() {}
 
 void GameLua::setGameOn(bool on)
 {

@@ -49,8 +49,7 @@ void applySpring(b2DistanceJoint* joint, float frequency, float dampingRatio)
 {
 	float stiffness = 0, damping = 0;
 	if (frequency > 0)
-		b2LinearStiffness(stiffness, damping, frequency, dampingRatio, joint->GetBodyA(),
-			joint->GetBodyB());
+		b2LinearStiffness(stiffness, damping, frequency, dampingRatio, joint->GetBodyA(), joint->GetBodyB());
 	joint->SetStiffness(stiffness);
 	joint->SetDamping(damping);
 	if (frequency > 0)
@@ -129,7 +128,8 @@ void GameLua::createJoint(const lua::LuaTable& t)
 		RenderObjectData* a = getObject(end1);
 		RenderObjectData* b = getObject(end2);
 		if (a == nullptr || b == nullptr)
-			lang::throwError(lang::Exception(lang::Format("Joint {0} connects unknown objects {1} and {2}", name, end1, end2)));
+			lang::throwError(
+				lang::Exception(lang::Format("Joint {0} connects unknown objects {1} and {2}", name, end1, end2)));
 		if (a == b)
 			lang::throwError(lang::Exception(lang::Format("Joint {0} connects {1} to itself", name, end1)));
 		checkJointNumbers(type, t);
@@ -293,18 +293,17 @@ void GameLua::createJoint(const lua::LuaTable& t)
 void GameLua::checkJointNumbers(int type, const lua::LuaTable& t) const
 {
 	const char* function = "createJoint";
-	const char* const anchors[] = { "x1", "y1", "x2", "y2", "worldAxisX", "worldAxisY" };
+	const char* const anchors[] = {"x1", "y1", "x2", "y2", "worldAxisX", "worldAxisY"};
 	for (const char* key : anchors)
 		checkOptional(function, t, key, MAX_SCRIPT_LENGTH);
-	const char* const amounts[] = { "frequency", "dampingRatio", "motorSpeed", "maxTorque",
-		"lowerLimit", "upperLimit" };
+	const char* const amounts[] = {"frequency", "dampingRatio", "motorSpeed", "maxTorque", "lowerLimit", "upperLimit"};
 	for (const char* key : amounts)
 		checkOptional(function, t, key, MAX_SCRIPT_AMOUNT);
 	if (type == JOINT_REVOLUTE || type == JOINT_PRISMATIC)
 	{
 		const float upperDefault = type == JOINT_REVOLUTE ? b2_pi : 5.0f;
-		requireOrderedLimits(function, stringOf(t, "name"), numberOr(t, "lowerLimit", 0),
-			numberOr(t, "upperLimit", upperDefault));
+		requireOrderedLimits(
+			function, stringOf(t, "name"), numberOr(t, "lowerLimit", 0), numberOr(t, "upperLimit", upperDefault));
 	}
 }
 
@@ -363,8 +362,7 @@ int GameLua::setJointParameters(lua::LuaState* state)
 	lua::LuaTable table = m_objectsTable.getTable("joints").getTable(name);
 
 	// Every number is checked before the first one changes the joint.
-	const char* const amounts[] = { "motorSpeed", "maxTorque", "lowerLimit", "upperLimit",
-		"frequency", "dampingRatio" };
+	const char* const amounts[] = {"motorSpeed", "maxTorque", "lowerLimit", "upperLimit", "frequency", "dampingRatio"};
 	for (const char* key : amounts)
 		checkOptional("setJointParameters", t, key, MAX_SCRIPT_AMOUNT);
 	switch (record.joint->GetType())
@@ -398,8 +396,7 @@ int GameLua::setJointParameters(lua::LuaState* state)
 		}
 		applySpring(static_cast<b2DistanceJoint*>(record.joint), record.frequency, record.dampingRatio);
 		break;
-	default:
-		break;
+	default: break;
 	}
 	return 0;
 }
@@ -472,9 +469,8 @@ void GameLua::removeJointsFromObject(lang::String name)
 GameLua::JointRemoval GameLua::prepareJointRemoval(const lang::String& objectName, bool withTimers)
 {
 	JointRemoval removal;
-	auto involves = [&objectName](const jointData& joint) {
-		return joint.end1 == objectName || joint.end2 == objectName;
-	};
+	auto involves = [&objectName](
+						const jointData& joint) { return joint.end1 == objectName || joint.end2 == objectName; };
 	if (withTimers)
 	{
 		for (int i = 0; i < m_timerJoints.size(); ++i)
@@ -509,8 +505,8 @@ GameLua::JointRemoval GameLua::prepareJointRemoval(const lang::String& objectNam
 	return removal;
 }
 
-void GameLua::completeJointRemoval(const lang::String& objectName, const JointRemoval& removal,
-	bool withTimers, bool destroyJoints)
+void GameLua::completeJointRemoval(
+	const lang::String& objectName, const JointRemoval& removal, bool withTimers, bool destroyJoints)
 {
 	if (removal.names.size() == 0)
 		return;

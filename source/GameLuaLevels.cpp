@@ -46,8 +46,7 @@ void GameLua::loadLevel(lang::String name)
 	{
 		const LevelDataFile& file = LevelLoader::dataFiles()[i];
 		lang::Debug::printf("%s", file.progress);
-		loadLuaFile(getString("scriptPath") + file.name, file.table, file.intoBlockTable,
-			file.mergeBlocks);
+		loadLuaFile(getString("scriptPath") + file.name, file.table, file.intoBlockTable, file.mergeBlocks);
 	}
 
 	lang::Debug::printf("Removing physics objects...\n");
@@ -85,7 +84,4 @@ void GameLua::clearLevelObjects()
 	destroyObjects();
 }
 
-void GameLua::saveLevel(lang::String name)
-{
-	LevelWriter::write(LevelWriter::levelOf(m_objectsTable), name + ".lua");
-}
+void GameLua::saveLevel(lang::String name) { LevelWriter::write(LevelWriter::levelOf(m_objectsTable), name + ".lua"); }

@@ -13,7 +13,8 @@ namespace
 int pagePoints(float value)
 {
 	if (!std::isfinite(value) || std::fabs(value) > 32000.f)
-		lang::throwError(lang::Exception(lang::Format("createMektaNews: {0} is not a screen position or size in points", value)));
+		lang::throwError(
+			lang::Exception(lang::Format("createMektaNews: {0} is not a screen position or size in points", value)));
 	return int(value);
 }
 
@@ -32,10 +33,7 @@ void GameLua::createMektaNews(float x, float y, float width, float height)
 	m_newsView->setObserver(this);
 }
 
-void GameLua::destroyMektaNews()
-{
-	m_newsView = nullptr;
-}
+void GameLua::destroyMektaNews() { m_newsView = nullptr; }
 
 void GameLua::loadMektaNewsContent(lang::String url)
 {

@@ -44,13 +44,20 @@ float reducedAngle(float angle)
 class ObjectTableWriter
 {
 public:
-	enum Field { X, Y, FROZEN, X_VEL, Y_VEL, ANGLE, FIELD_COUNT };
-
-	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) :
-		m_lua(state->lua()),
-		m_restore(m_lua)
+	enum Field
 	{
-		static const char* const s_keys[FIELD_COUNT] = { "x", "y", "frozen", "xVel", "yVel", "angle" };
+		X,
+		Y,
+		FROZEN,
+		X_VEL,
+		Y_VEL,
+		ANGLE,
+		FIELD_COUNT
+	};
+
+	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) : m_lua(state->lua()), m_restore(m_lua)
+	{
+		static const char* const s_keys[FIELD_COUNT] = {"x", "y", "frozen", "xVel", "yVel", "angle"};
 		lua::LuaState::pushTable(m_lua, &world);
 		m_world = lua_gettop(m_lua);
 		for (const char* key : s_keys)
@@ -107,11 +114,7 @@ void endRighting(GameLua::RenderObjectData& record)
 
 } // namespace
 
-GameLua::RegistryPass::RegistryPass(GameLua& game) :
-	m_game(game)
-{
-	++m_game.m_registryPasses;
-}
+GameLua::RegistryPass::RegistryPass(GameLua& game) : m_game(game) { ++m_game.m_registryPasses; }
 
 GameLua::RegistryPass::~RegistryPass()
 {
@@ -174,8 +177,8 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			tables.open(record.table);
 			tables.set(ObjectTableWriter::X, record.x);
 			tables.set(ObjectTableWriter::Y, record.y);
-			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0])
-				|| record.x > float(m_levelLimits[1]) || record.y < float(m_levelLimits[2]))
+			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0]) || record.x > float(m_levelLimits[1]) ||
+				record.y < float(m_levelLimits[2]))
 				tables.set(ObjectTableWriter::FROZEN, true);
 
 			velocity = body->GetLinearVelocity();
@@ -192,9 +195,9 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			}
 			tables.done();
 
-			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0
-				&& speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed
-				&& !record.upright && !isJoined(record.name))
+			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0 &&
+				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
+				!isJoined(record.name))
 			{
 				const float angle = reducedAngle(body->GetAngle());
 				if (angle > s_pi * 0.25f && angle < s_pi * 1.75f)
@@ -215,8 +218,8 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				tables.set(ObjectTableWriter::ANGLE, record.angle);
 				tables.done();
 			}
-			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD
-				&& record.material <= MATERIAL_LIGHT)
+			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD &&
+				record.material <= MATERIAL_LIGHT)
 			{
 				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
 				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];

@@ -19,26 +19,16 @@ namespace
 const float s_pi = 3.14159265358979323846f;
 
 /** The material names of "setMaterial", by code (code 0 has none). */
-const char* const s_materialNames[] = { nullptr, "wood", "rock", "light", "propeller", "immovable",
-	"character" };
+const char* const s_materialNames[] = {nullptr, "wood", "rock", "light", "propeller", "immovable", "character"};
 
 /** A flag parameter is set exactly when its value truncates to 1. */
-bool flagOf(float value)
-{
-	return scriptInt(value) == 1;
-}
+bool flagOf(float value) { return scriptInt(value) == 1; }
 
 /** A box with density 0, or exactly 100, is unmovable; circles and polygons only with 0. */
-bool isStaticDensity(bool box, float density)
-{
-	return density == 0.f || (box && density == 100.f);
-}
+bool isStaticDensity(bool box, float density) { return density == 0.f || (box && density == 100.f); }
 
 /** The script function that creates the shape, for messages. */
-const char* creatorOf(int shape)
-{
-	return shape == 0 ? "createBox" : shape == 1 ? "createCircle" : "createPolygon";
-}
+const char* creatorOf(int shape) { return shape == 0 ? "createBox" : shape == 1 ? "createCircle" : "createPolygon"; }
 
 /** The area of a polygon shape's outline. */
 float areaOf(const b2PolygonShape& polygon)
@@ -77,8 +67,7 @@ bool isPolygonShapeable(const lang::Array<b2Vec2>& vertices)
 	for (int i = 0; i < weldedCount; ++i)
 		for (int j = i + 1; j < weldedCount; ++j)
 			for (int k = j + 1; k < weldedCount; ++k)
-				largestArea = b2Max(largestArea,
-					0.5f * b2Abs(b2Cross(welded[j] - welded[i], welded[k] - welded[i])));
+				largestArea = b2Max(largestArea, 0.5f * b2Abs(b2Cross(welded[j] - welded[i], welded[k] - welded[i])));
 	return largestArea > 16.f * b2_epsilon;
 }
 
@@ -115,33 +104,30 @@ void GameLua::destroyObjects()
 
 // ---- Creation ----
 
-void GameLua::createBoxLua(lang::String name, lang::String sprite, float x, float y, float width,
-	float height, float density, float friction, float restitution, bool collisionEnabled,
-	bool flyer, float zOrder)
+void GameLua::createBoxLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+	float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder)
 {
-	createObject(SHAPE_BOX, name, sprite, x, y, width, height, density, friction, restitution,
-		collisionEnabled, flyer, zOrder);
+	createObject(
+		SHAPE_BOX, name, sprite, x, y, width, height, density, friction, restitution, collisionEnabled, flyer, zOrder);
 }
 
-void GameLua::createCircleLua(lang::String name, lang::String sprite, float x, float y,
-	float radius, float density, float friction, float restitution, bool collisionEnabled,
-	bool flyer, float zOrder)
+void GameLua::createCircleLua(lang::String name, lang::String sprite, float x, float y, float radius, float density,
+	float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder)
 {
-	createObject(SHAPE_CIRCLE, name, sprite, x, y, radius, radius, density, friction, restitution,
-		collisionEnabled, flyer, zOrder);
+	createObject(SHAPE_CIRCLE, name, sprite, x, y, radius, radius, density, friction, restitution, collisionEnabled,
+		flyer, zOrder);
 }
 
-void GameLua::createPolygonLua(lang::String name, lang::String sprite, float x, float y,
-	float width, float height, float density, float friction, float restitution,
-	bool collisionEnabled, bool flyer, float zOrder)
+void GameLua::createPolygonLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+	float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder)
 {
-	createObject(SHAPE_POLYGON, name, sprite, x, y, width, height, density, friction, restitution,
-		collisionEnabled, flyer, zOrder);
+	createObject(SHAPE_POLYGON, name, sprite, x, y, width, height, density, friction, restitution, collisionEnabled,
+		flyer, zOrder);
 }
 
-void GameLua::createObject(Shape shape, const lang::String& name, const lang::String& sprite,
-	float x, float y, float width, float height, float density, float friction, float restitution,
-	bool collisionEnabled, bool flyer, float zOrder)
+void GameLua::createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x, float y,
+	float width, float height, float density, float friction, float restitution, bool collisionEnabled, bool flyer,
+	float zOrder)
 {
 	// Everything that can refuse the request is checked before anything is made, so a failed
 	// creation leaves no body without a record or record without a table, and Box2D sees only
@@ -168,8 +154,8 @@ void GameLua::createObject(Shape shape, const lang::String& name, const lang::St
 	requireAmount(function, "friction", friction, MAX_SCRIPT_AMOUNT);
 	requireWithin(function, "restitution", restitution, MAX_SCRIPT_AMOUNT);
 	if (shape == SHAPE_POLYGON && !isPolygonShapeable(m_vertices))
-		lang::throwError(lang::Exception(lang::Format(
-			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
+		lang::throwError(lang::Exception(
+			lang::Format("Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
 	if (!isStaticDensity(shape == SHAPE_BOX, density))
 	{
 		if (shape == SHAPE_CIRCLE)
@@ -287,8 +273,8 @@ void GameLua::requireMovableShape(const lang::String& name, const b2Shape& shape
 		}
 	}
 	if (!movable)
-		lang::throwError(lang::Exception(lang::Format(
-			"Object {0} cannot move: its shape has no area or no usable mass", name)));
+		lang::throwError(
+			lang::Exception(lang::Format("Object {0} cannot move: its shape has no area or no usable mass", name)));
 }
 
 void GameLua::chooseSprite(RenderObjectData* record, Shape shape)
@@ -319,8 +305,8 @@ void GameLua::chooseSprite(RenderObjectData* record, Shape shape)
 	}
 }
 
-b2Body* GameLua::createBody(RenderObjectData* record, float x, float y, const b2Shape& shape,
-	bool isStatic, float density, float friction, float restitution)
+b2Body* GameLua::createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic,
+	float density, float friction, float restitution)
 {
 	b2BodyDef bodyDef;
 	bodyDef.type = isStatic ? b2_staticBody : b2_dynamicBody;
@@ -368,34 +354,30 @@ b2PolygonShape GameLua::polygonShape() const
 	return shape;
 }
 
-b2Body* GameLua::createBox(RenderObjectData* record, const lang::String&, float x, float y,
-	float width, float height, float density, float friction, float restitution, bool)
+b2Body* GameLua::createBox(RenderObjectData* record, const lang::String&, float x, float y, float width, float height,
+	float density, float friction, float restitution, bool)
 {
-	return createBody(record, x, y, boxShape(width, height), isStaticDensity(true, density),
-		density, friction, restitution);
+	return createBody(
+		record, x, y, boxShape(width, height), isStaticDensity(true, density), density, friction, restitution);
 }
 
-b2Body* GameLua::createCircle(RenderObjectData* record, const lang::String&, float x, float y,
-	float radius, float density, float friction, float restitution, bool, bool)
+b2Body* GameLua::createCircle(RenderObjectData* record, const lang::String&, float x, float y, float radius,
+	float density, float friction, float restitution, bool, bool)
 {
-	return createBody(record, x, y, circleShape(radius), isStaticDensity(false, density), density,
-		friction, restitution);
+	return createBody(
+		record, x, y, circleShape(radius), isStaticDensity(false, density), density, friction, restitution);
 }
 
-b2Body* GameLua::createPolygon(RenderObjectData* record, const lang::String& name, float x,
-	float y, float, float, float density, float friction, float restitution, bool)
+b2Body* GameLua::createPolygon(RenderObjectData* record, const lang::String& name, float x, float y, float, float,
+	float density, float friction, float restitution, bool)
 {
 	if (!isPolygonShapeable(m_vertices))
-		lang::throwError(lang::Exception(lang::Format(
-			"Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
-	return createBody(record, x, y, polygonShape(), isStaticDensity(false, density), density,
-		friction, restitution);
+		lang::throwError(lang::Exception(
+			lang::Format("Polygon {0} needs 3 to 8 vertices enclosing an area, has {1}", name, m_vertices.size())));
+	return createBody(record, x, y, polygonShape(), isStaticDensity(false, density), density, friction, restitution);
 }
 
-void GameLua::clearVertices()
-{
-	m_vertices.resize(0);
-}
+void GameLua::clearVertices() { m_vertices.resize(0); }
 
 void GameLua::addVertex(float x, float y)
 {
@@ -441,10 +423,7 @@ void GameLua::removeObject(lang::String name)
 
 // ---- Lookups ----
 
-GameLua::RenderObjectData* GameLua::getObject(const lang::String& name) const
-{
-	return m_objects.get(name);
-}
+GameLua::RenderObjectData* GameLua::getObject(const lang::String& name) const { return m_objects.get(name); }
 
 b2Body* GameLua::getBody(const lang::String& name)
 {
@@ -545,9 +524,7 @@ void GameLua::setObjectParameter(lang::String name, float parameter, float value
 		body->SetType(value == 0.f ? b2_staticBody : b2_dynamicBody);
 		break;
 	}
-	case PARAMETER_SCALE:
-		record->scaleX = record->scaleY = record->baseScaleX = record->baseScaleY = value;
-		break;
+	case PARAMETER_SCALE: record->scaleX = record->scaleY = record->baseScaleX = record->baseScaleY = value; break;
 	case PARAMETER_WOBBLE_FACTOR: record->wobbleFactor = value; break;
 	case PARAMETER_WOBBLE_RATE: record->wobbleRate = value; break;
 	case PARAMETER_FLIPPED: record->flipped = flag; break;

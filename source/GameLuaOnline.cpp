@@ -25,10 +25,7 @@ bool tableField(const lua::LuaTable& table, const lang::String& key, lua::LuaTab
 }
 
 /** Whether table[key] is the boolean true (not merely a true value). */
-bool isTrue(const lua::LuaTable& table, const char* key)
-{
-	return table.isBoolean(key) && table.getBoolean(key);
-}
+bool isTrue(const lua::LuaTable& table, const char* key) { return table.isBoolean(key) && table.getBoolean(key); }
 
 /** A number from a script that must become an int: finite and within the 32-bit range. */
 bool fitsInt(float value)
@@ -76,7 +73,8 @@ void GameLua::postHighscore(lang::String category, float score)
 	// A score the service cannot take, or a category the game does not define, is the script's
 	// error: it must not reach the service or its saved scores.
 	if (!GameCenter::isReportableScore(double(score)))
-		lang::throwError(lang::Exception(lang::Format("postHighscore: the score for {0} is not a finite number within the 32-bit range", category)));
+		lang::throwError(lang::Exception(
+			lang::Format("postHighscore: the score for {0} is not a finite number within the 32-bit range", category)));
 	bool known = false;
 	if (isTable("leaderboards"))
 	{
@@ -92,7 +90,8 @@ void GameLua::postHighscore(lang::String category, float score)
 		}
 	}
 	if (!known)
-		lang::throwError(lang::Exception(lang::Format("postHighscore: {0} is not a leaderboard category of the game", category)));
+		lang::throwError(
+			lang::Exception(lang::Format("postHighscore: {0} is not a leaderboard category of the game", category)));
 	if (isTrue(*this, "gameCenterEnabled") && m_gameCenter != nullptr)
 		m_gameCenter->postHighscore(category, double(score));
 }
@@ -113,7 +112,9 @@ void GameLua::unlockAchievement(lang::String id, lang::String)
 void GameLua::getLeaderboardScoresForRange(lang::String category, float from, float count)
 {
 	if (!fitsInt(from) || !fitsInt(count))
-		lang::throwError(lang::Exception(lang::Format("getLeaderboardScoresForRange: the range for {0} is not two finite numbers within the 32-bit range", category)));
+		lang::throwError(lang::Exception(lang::Format(
+			"getLeaderboardScoresForRange: the range for {0} is not two finite numbers within the 32-bit range",
+			category)));
 	lua::LuaTable gameCenter, leaderboards, entry;
 	if (!tableField(*this, "gameCenter", gameCenter) || !tableField(gameCenter, "leaderboards", leaderboards) ||
 		!tableField(leaderboards, category, entry))
@@ -123,9 +124,7 @@ void GameLua::getLeaderboardScoresForRange(lang::String category, float from, fl
 		m_gameCenter->getLeaderboardScoresForRange(category, int(from), int(count));
 }
 
-void GameLua::getLeaderboardScoresForPlayers()
-{
-}
+void GameLua::getLeaderboardScoresForPlayers() {}
 
 void GameLua::enableiAds()
 {
@@ -141,9 +140,7 @@ void GameLua::disableiAds()
 		m_iAd->disableAds();
 }
 
-void GameLua::ignoreAdRequest()
-{
-}
+void GameLua::ignoreAdRequest() {}
 
 // ---- Results of the game-service bridge ----
 
@@ -162,10 +159,7 @@ void GameLua::prepareGameCenter(GameCenter* gameCenter, const lang::String& play
 	call("enableGameCenter");
 }
 
-void GameLua::hideLoadingInitGameCenter()
-{
-	call("hideLoadingInitGameCenter");
-}
+void GameLua::hideLoadingInitGameCenter() { call("hideLoadingInitGameCenter"); }
 
 void GameLua::removeGameCenter()
 {
@@ -210,8 +204,8 @@ void GameLua::setLeaderboardCategories(lang::Hashtable<lang::String, lang::Strin
 	}
 }
 
-void GameLua::setLeaderboardScores(lang::Array<ScoreData> scores, lang::String category, int range, int localRank,
-	int localScore)
+void GameLua::setLeaderboardScores(
+	lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore)
 {
 	lua::LuaTable gameCenter, leaderboards, entry;
 	if (!tableField(*this, "gameCenter", gameCenter) || !tableField(gameCenter, "leaderboards", leaderboards) ||

@@ -8,10 +8,7 @@
 namespace
 {
 
-bool isFinite(float value)
-{
-	return isWithin(value, FLT_MAX);
-}
+bool isFinite(float value) { return isWithin(value, FLT_MAX); }
 
 /**
  * Whether Box2D can take the box: finite corners, the lower one not above the upper one. A box
@@ -19,17 +16,16 @@ bool isFinite(float value)
  */
 bool isQueryBox(const b2AABB& box)
 {
-	return isFinite(box.lowerBound.x) && isFinite(box.lowerBound.y) && isFinite(box.upperBound.x)
-		&& isFinite(box.upperBound.y) && box.lowerBound.x <= box.upperBound.x
-		&& box.lowerBound.y <= box.upperBound.y;
+	return isFinite(box.lowerBound.x) && isFinite(box.lowerBound.y) && isFinite(box.upperBound.x) &&
+		isFinite(box.upperBound.y) && box.lowerBound.x <= box.upperBound.x && box.lowerBound.y <= box.upperBound.y;
 }
 
 /** Whether Box2D can take the ray: finite ends a representable, non-zero distance apart. */
 bool isQueryRay(const b2Vec2& from, const b2Vec2& to)
 {
 	const float lengthSquared = (to - from).LengthSquared();
-	return isFinite(from.x) && isFinite(from.y) && isFinite(to.x) && isFinite(to.y)
-		&& lengthSquared > 0 && lengthSquared <= FLT_MAX;
+	return isFinite(from.x) && isFinite(from.y) && isFinite(to.x) && isFinite(to.y) && lengthSquared > 0 &&
+		lengthSquared <= FLT_MAX;
 }
 
 } // namespace

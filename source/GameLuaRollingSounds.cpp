@@ -6,7 +6,7 @@ namespace
 {
 
 /** The rolling sounds of wood, rock and light circles, in the order of their materials. */
-const char* const s_rollingSounds[3] = { "wood_rolling", "rock_rolling", "light_rolling" };
+const char* const s_rollingSounds[3] = {"wood_rolling", "rock_rolling", "light_rolling"};
 /** They loop on this clip group. */
 const int s_rollingTrack = 2;
 /** The volume per unit of radius times mass times angular speed. */

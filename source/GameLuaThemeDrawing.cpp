@@ -29,7 +29,8 @@ ThemeDrawing::View viewOf(float left, float top, float worldScale, float physics
 
 void GameLua::drawBackground()
 {
-	ThemeDrawing drawing(m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(
+		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
 	m_bgColor = ThemeDrawing::packedColor(m_skyColor);
 	gr::RenderState2D& state = *m_context->getRenderState2D();
 	GameRenderState::setTranslation(state, -m_topLeft[0], -m_topLeft[1]);
@@ -50,7 +51,8 @@ void GameLua::drawBackground()
 
 void GameLua::drawForegroundNative()
 {
-	ThemeDrawing drawing(m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(
+		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
 
 	// The ground fills the screen from the bottom edge of the first foreground layer's tiles down.
 	float groundTop = -m_topLeft[1];
@@ -60,8 +62,8 @@ void GameLua::drawForegroundNative()
 		groundTop = float(first.height - first.pivotY) * first.scale - m_topLeft[1];
 	}
 	const int y0 = scriptInt(groundTop * m_worldScale);
-	drawRect(m_groundColor[0] / 255.f, m_groundColor[1] / 255.f, m_groundColor[2] / 255.f, 1.f, 0.f,
-		float(y0), float(m_context->width()), float(m_context->height() + 1), false);
+	drawRect(m_groundColor[0] / 255.f, m_groundColor[1] / 255.f, m_groundColor[2] / 255.f, 1.f, 0.f, float(y0),
+		float(m_context->width()), float(m_context->height() + 1), false);
 
 	const bool moving = !m_editing && m_physicsEnabled;
 	for (int i = 0; i < m_foregroundLayers.size(); ++i)
@@ -79,17 +81,20 @@ void GameLua::drawLayer(float index)
 	const int layers = m_backgroundLayers.size() + m_foregroundLayers.size();
 	int i = scriptInt(index);
 	if (!std::isfinite(index) || i < 0 || i >= 2 * layers)
-		lang::throwError(lang::Exception(lang::Format("drawLayer: layer index {0} is outside the theme's {1} layers", index, layers)));
+		lang::throwError(lang::Exception(
+			lang::Format("drawLayer: layer index {0} is outside the theme's {1} layers", index, layers)));
 	if (i >= layers)
 		i -= layers;
 
-	ThemeDrawing drawing(m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(
+		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
 	m_bgColor = ThemeDrawing::packedColor(m_skyColor);
 	GameRenderState::setAngle(*m_context->getRenderState2D(), 0);
 	const int backgrounds = m_backgroundLayers.size();
 	const ThemeLayerData& layer = i < backgrounds ? m_backgroundLayers[i] : m_foregroundLayers[i - backgrounds];
 	const float period = float(layer.width) * layer.scale;
-	const float scroll = layer.scroll != 0 && DrawingNumbers::isUsableDivisor(period) ? std::fmod(layer.scroll, period) : 0.f;
+	const float scroll =
+		layer.scroll != 0 && DrawingNumbers::isUsableDivisor(period) ? std::fmod(layer.scroll, period) : 0.f;
 	drawing.drawTiles(layer, scroll, 1.f, true);
 	drawing.drawSprites(layer, 1.f);
 }

@@ -23,8 +23,8 @@ void GameLua::setTheme(lang::String name)
 	ThemeLayers(m_backgroundLayers, m_foregroundLayers).replace(theme, m_resources);
 }
 
-void GameLua::createThemeSprite(lang::String name, lang::String spriteName, float x, float y,
-	float scaleX, float scaleY, float angle, float layer, float spin, bool mirror)
+void GameLua::createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX,
+	float scaleY, float angle, float layer, float spin, bool mirror)
 {
 	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
 	ThemeSpriteData sprite;
@@ -40,8 +40,8 @@ void GameLua::createThemeSprite(lang::String name, lang::String spriteName, floa
 	layers.at(layer, "createThemeSprite").sprites.add(sprite);
 }
 
-void GameLua::modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY,
-	float angle, float layer)
+void GameLua::modifyThemeSprite(
+	lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer)
 {
 	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
 	ThemeSpriteData* sprite = ThemeLayers::findSprite(layers.at(layer, "modifyThemeSprite"), name);
@@ -67,7 +67,4 @@ void GameLua::setThemeSprite(lang::String name, lang::String spriteName, float l
 		sprite->spriteName = spriteName;
 }
 
-void GameLua::rotateThemeSprites(float dt)
-{
-	ThemeLayers(m_backgroundLayers, m_foregroundLayers).rotateSprites(dt);
-}
+void GameLua::rotateThemeSprites(float dt) { ThemeLayers(m_backgroundLayers, m_foregroundLayers).rotateSprites(dt); }

@@ -21,8 +21,8 @@ lang::String queryValue(const lang::String& text)
 	for (int i = 0; i < text.length(); ++i)
 	{
 		const unsigned char c = (unsigned char)text[i];
-		const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-			c == '-' || c == '.' || c == '_' || c == '~';
+		const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+			c == '.' || c == '_' || c == '~';
 		if (plain)
 		{
 			const char one[2] = {char(c), 0};
@@ -72,27 +72,24 @@ void GameLua::requestLatestVersionNumber()
 		if (state()->type(-1) == lua::LuaState::STRING)
 			version = state()->toString(-1);
 	}
-	const lang::String url = lang::String("http://") + host + "/drm/checklatest.php?" + "version=" +
-		queryValue(version) + "&debugVersion=1.1.0";
-	m_versionThread = new lang::Thread(lang::Functor(
-		new lang::Func2<void, void (GameLua::*)(lang::String), GameLua*, lang::String>(
-			&GameLua::latestVersionProc, this, url)), true);
+	const lang::String url = lang::String("http://") + host + "/drm/checklatest.php?" +
+		"version=" + queryValue(version) + "&debugVersion=1.1.0";
+	m_versionThread =
+		new lang::Thread(lang::Functor(new lang::Func2<void, void (GameLua::*)(lang::String), GameLua*, lang::String>(
+							 &GameLua::latestVersionProc, this, url)),
+			true);
 }
 
 void GameLua::checkForUpdates()
 {
 	stopVersionRequest();
-	m_versionThread = new lang::Thread(lang::Functor(
-		new lang::Func1<void, void (GameLua::*)(), GameLua*>(&GameLua::updateCheckProc, this)), true);
+	m_versionThread = new lang::Thread(
+		lang::Functor(new lang::Func1<void, void (GameLua::*)(), GameLua*>(&GameLua::updateCheckProc, this)), true);
 }
 
-void GameLua::callVersionUpdater()
-{
-}
+void GameLua::callVersionUpdater() {}
 
-void GameLua::updateCheckProc()
-{
-}
+void GameLua::updateCheckProc() {}
 
 void GameLua::latestVersionProc(lang::String url)
 {
@@ -129,10 +126,7 @@ void GameLua::stopVersionRequest()
 	m_versionCancellation.reset();
 }
 
-void GameLua::waitForVersionRequest()
-{
-	m_versionThread = nullptr;
-}
+void GameLua::waitForVersionRequest() { m_versionThread = nullptr; }
 
 void GameLua::deliverVersionNotice()
 {

@@ -5,14 +5,8 @@
 namespace framework
 {
 
-void configure(App::Configuration& config, OSInterface& os)
-{
-	GameApp::configure(config, os);
-}
+void configure(App::Configuration& config, OSInterface& os) { GameApp::configure(config, os); }
 
-App* init(OSInterface* os, gr::Context* context)
-{
-	return GameApp::init(os, context);
-}
+App* init(OSInterface* os, gr::Context* context) { return GameApp::init(os, context); }
 
 } // framework

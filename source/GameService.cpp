@@ -18,12 +18,6 @@ GameService::Error GameService::Error::service(int code, const lang::String& des
 	return error;
 }
 
-GameService& GameService::current()
-{
-	return s_service != nullptr ? *s_service : platformService();
-}
+GameService& GameService::current() { return s_service != nullptr ? *s_service : platformService(); }
 
-void GameService::setCurrent(GameService* service)
-{
-	s_service = service;
-}
+void GameService::setCurrent(GameService* service) { s_service = service; }

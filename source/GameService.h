@@ -89,19 +89,21 @@ public:
 
 	typedef std::function<void(const Error&)> Completion;
 	/** Category ids and titles (pairwise). */
-	typedef std::function<void(const lang::Array<lang::String>& categories,
-		const lang::Array<lang::String>& titles, const Error&)> CategoriesCompletion;
+	typedef std::function<void(
+		const lang::Array<lang::String>& categories, const lang::Array<lang::String>& titles, const Error&)>
+		CategoriesCompletion;
 	/**
 	 * The scores of the range in rank order, the leaderboard's size, and the local player's own
 	 * entry (rank 0 and value 0 when the player has none).
 	 */
-	typedef std::function<void(const lang::Array<Score>& scores, int maxRange, const Score& localPlayerScore,
-		const Error&)> ScoresCompletion;
+	typedef std::function<void(
+		const lang::Array<Score>& scores, int maxRange, const Score& localPlayerScore, const Error&)>
+		ScoresCompletion;
 	/** hasList false: the service answered no list at all (an error usually says why). */
 	typedef std::function<void(bool hasList, const lang::Array<Achievement>& achievements, const Error&)>
 		AchievementsCompletion;
-	typedef std::function<void(bool hasList, const lang::Array<AchievementDescription>& descriptions,
-		const Error&)> DescriptionsCompletion;
+	typedef std::function<void(bool hasList, const lang::Array<AchievementDescription>& descriptions, const Error&)>
+		DescriptionsCompletion;
 
 	virtual ~GameService() {}
 

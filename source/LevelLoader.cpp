@@ -44,15 +44,9 @@ bool namesFile(lua::LuaState* state, const lua::LuaTable& level, const lang::Str
 
 } // namespace
 
-const LevelDataFile* LevelLoader::dataFiles()
-{
-	return s_dataFiles;
-}
+const LevelDataFile* LevelLoader::dataFiles() { return s_dataFiles; }
 
-int LevelLoader::dataFileCount()
-{
-	return int(sizeof(s_dataFiles) / sizeof(s_dataFiles[0]));
-}
+int LevelLoader::dataFileCount() { return int(sizeof(s_dataFiles) / sizeof(s_dataFiles[0])); }
 
 lua::LuaTable LevelLoader::groundBlock(lua::LuaState* state)
 {
@@ -65,8 +59,8 @@ lua::LuaTable LevelLoader::groundBlock(lua::LuaState* state)
 	return ground;
 }
 
-lua::LuaTable LevelLoader::readLevel(lua::LuaState* state, const lang::String& path,
-	const lang::Array<unsigned char>& key)
+lua::LuaTable LevelLoader::readLevel(
+	lua::LuaState* state, const lang::String& path, const lang::Array<unsigned char>& key)
 {
 	const lang::String fileName = io::PathName(path).filename();
 	lua::LuaTable level(state);

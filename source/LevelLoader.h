@@ -43,8 +43,8 @@ public:
 	 * table's "filename" must be a string equal to path's file name with its extension and
 	 * without folders. Raises a lang::Exception on any failure.
 	 */
-	static lua::LuaTable readLevel(lua::LuaState* state, const lang::String& path,
-		const lang::Array<unsigned char>& key);
+	static lua::LuaTable readLevel(
+		lua::LuaState* state, const lang::String& path, const lang::Array<unsigned char>& key);
 };
 
 #endif

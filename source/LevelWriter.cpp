@@ -46,7 +46,7 @@ void copyString(const lua::LuaTable& from, lua::LuaTable& to, const char* key)
 	from.pushMember(key);
 	if (!lua_isstring(L, -1))
 		return;
-	lua_tostring(L, -1);  // a number becomes its text in place
+	lua_tostring(L, -1); // a number becomes its text in place
 	lua_pushstring(L, key);
 	lua_insert(L, -2);
 	lua_rawset(L, -3);
@@ -133,9 +133,7 @@ lua::LuaTable LevelWriter::levelOf(const lua::LuaTable& objects)
 			if (objects.isTable(entry.key))
 				level.setTable(entry.key, objects.getTable(entry.key));
 			break;
-		case KIND_STRING:
-			copyString(objects, level, entry.key);
-			break;
+		case KIND_STRING: copyString(objects, level, entry.key); break;
 		case KIND_NUMBER:
 			if (objects.isNumber(entry.key))
 				level.setNumber(entry.key, objects.getNumber(entry.key));
@@ -153,8 +151,8 @@ lua::LuaTable LevelWriter::levelOf(const lua::LuaTable& objects)
 void LevelWriter::write(const lua::LuaTable& level, const lang::String& fileName)
 {
 	if (climbsUp(fileName))
-		lang::throwError(lang::Exception(lang::Format(
-			"Cannot save the level {0} outside the application-data folder", fileName)));
+		lang::throwError(
+			lang::Exception(lang::Format("Cannot save the level {0} outside the application-data folder", fileName)));
 	io::ByteArrayOutputStream text;
 	level.write(&text, 0, false);
 	io::AppDataOutputStream out(fileName);

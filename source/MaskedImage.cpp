@@ -20,13 +20,10 @@ const char* shaderNameForPlatform(int platform)
 	switch (platform)
 	{
 	case 1:
-	case 6:
-		return "sprite-straightalpha";
+	case 6: return "sprite-straightalpha";
 	case 5:
-	case 7:
-		return "2d-sprite-alpha-masked";
-	default:
-		return nullptr;
+	case 7: return "2d-sprite-alpha-masked";
+	default: return nullptr;
 	}
 }
 
@@ -38,15 +35,11 @@ void textureSize(const gr::Image* image, float* width, float* height)
 	*height = float(texture ? texture->height() : image->height());
 }
 
-gr::BaseTexture* textureOf(const gr::Image* image)
-{
-	return image ? image->getTexture() : nullptr;
-}
+gr::BaseTexture* textureOf(const gr::Image* image) { return image ? image->getTexture() : nullptr; }
 
 } // namespace
 
-MaskedImage::MaskedImage(gr::Context* context) :
-	m_context(context), m_textureImage(nullptr), m_sheetImage(nullptr)
+MaskedImage::MaskedImage(gr::Context* context) : m_context(context), m_textureImage(nullptr), m_sheetImage(nullptr)
 {
 	if (const char* name = shaderNameForPlatform(context->platform()))
 		m_shader = context->createShader(io::PathName(context->shaderPath(), name).toString(), 0);

@@ -32,8 +32,8 @@ void ObjectDrawing::pivotOf(const GameLua::RenderObjectData& object, float* x, f
 	}
 }
 
-void ObjectDrawing::drawObject(gr::Context* context, const GameLua::RenderObjectData& object,
-	bool ignoreObjectScale, const View& view)
+void ObjectDrawing::drawObject(
+	gr::Context* context, const GameLua::RenderObjectData& object, bool ignoreObjectScale, const View& view)
 {
 	const float sx = ignoreObjectScale ? 1.f : object.scaleX;
 	const float sy = ignoreObjectScale ? 1.f : object.scaleY;
@@ -74,8 +74,8 @@ void ObjectDrawing::drawCompoParts(gr::Context* context, const game::CompoSprite
 		const game::CompoSprite::Entry* part = compo.getSpriteEntry(i);
 		if (part == nullptr || part->sprite == nullptr)
 			continue;
-		GameRenderState::setPivot(state, float(part->sprite->getPivotX()) - part->x,
-			float(part->sprite->getPivotY()) - part->y);
+		GameRenderState::setPivot(
+			state, float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
 		part->sprite->draw(context, x + part->x, y + part->y, s_pivot);
 	}
 }

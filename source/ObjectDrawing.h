@@ -35,8 +35,8 @@ struct ObjectDrawing
 	 * caller set it; the object's scale takes part unless ignoreObjectScale. An object scaled to 0
 	 * (or to a value that is not finite) has nothing to show and is not drawn.
 	 */
-	static void drawObject(gr::Context* context, const GameLua::RenderObjectData& object,
-		bool ignoreObjectScale, const View& view);
+	static void drawObject(
+		gr::Context* context, const GameLua::RenderObjectData& object, bool ignoreObjectScale, const View& view);
 
 	/**
 	 * Draws the parts of a composite so that each turns about (x, y), the composite's origin: the

@@ -27,10 +27,7 @@ float numberOr(const lua::LuaTable& table, const char* key, float fallback)
 	return table.isNumber(key) ? table.getNumber(key) : fallback;
 }
 
-float between(float low, float high, float r)
-{
-	return low + r * (high - low);
-}
+float between(float low, float high, float r) { return low + r * (high - low); }
 
 /** The 1-based frame of an animation of n sprites played over the lifetime, at fraction t of it. */
 int frameAt(float t, int n)
@@ -46,12 +43,7 @@ int frameAt(float t, int n)
 } // namespace
 
 Particles::Particles(lua::LuaState* state, GameLua* game, game::Resources* resources) :
-	lua::LuaObject(state),
-	m_game(game),
-	m_resources(resources),
-	m_menuScale(1.f),
-	m_minX(0),
-	m_maxX(0)
+	lua::LuaObject(state), m_game(game), m_resources(resources), m_menuScale(1.f), m_minX(0), m_maxX(0)
 {
 	registerMethod("addParticles", this, &Particles::addParticles);
 	state->globals().setTable("particles", *this);
@@ -72,10 +64,7 @@ game::Sprite* Particles::spriteOf(const lang::String& name) const
 	return m_resources != nullptr ? m_resources->getSprite(name) : nullptr;
 }
 
-ParticleSystemData* Particles::cachedSystem(const lang::String& name) const
-{
-	return m_systems.get(name);
-}
+ParticleSystemData* Particles::cachedSystem(const lang::String& name) const { return m_systems.get(name); }
 
 ParticleSystemData* Particles::system(const lang::String& name)
 {
@@ -117,8 +106,8 @@ ParticleSystemData* Particles::system(const lang::String& name)
 	return data;
 }
 
-void Particles::addParticles(lang::String name, float amount, float x, float y, float width,
-	float height, float angle, bool level, bool noLimitCheck)
+void Particles::addParticles(lang::String name, float amount, float x, float y, float width, float height, float angle,
+	bool level, bool noLimitCheck)
 {
 	lang::Array<ParticleData>& list = level ? m_levelParticles : m_particles;
 	const float count = float(list.size());
@@ -215,10 +204,7 @@ void Particles::updateParticles(lang::Array<ParticleData>& list, float dt, bool 
 	}
 }
 
-void Particles::draw(gr::Context* context, bool world)
-{
-	drawParticles(m_particles, context, world, 1);
-}
+void Particles::draw(gr::Context* context, bool world) { drawParticles(m_particles, context, world, 1); }
 
 void Particles::drawLevelParticles(gr::Context* context, bool world, int layer)
 {
@@ -264,7 +250,4 @@ void Particles::clearAll()
 	m_levelParticles.resize(0);
 }
 
-void Particles::clearParticleCache()
-{
-	m_systems.clear();
-}
+void Particles::clearParticleCache() { m_systems.clear(); }

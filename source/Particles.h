@@ -97,8 +97,8 @@ public:
 	 * born outside the horizontal level limits are skipped. A system the tables do not describe,
 	 * or one without sprites, is a script error and nothing is added or cached.
 	 */
-	void addParticles(lang::String name, float amount, float x, float y, float width, float height,
-		float angle, bool level, bool noLimitCheck);
+	void addParticles(lang::String name, float amount, float x, float y, float width, float height, float angle,
+		bool level, bool noLimitCheck);
 
 	void setMenuScale(float scale) { m_menuScale = scale; }
 	void setLevelLimits(float minX, float maxX);
@@ -129,7 +129,7 @@ private:
 	float m_maxX;
 	lang::Array<ParticleData> m_particles;
 	lang::Array<ParticleData> m_levelParticles;
-	lang::Hashtable<lang::String, lang::Ptr<ParticleSystemData>, lang::Hash<lang::String> > m_systems;
+	lang::Hashtable<lang::String, lang::Ptr<ParticleSystemData>, lang::Hash<lang::String>> m_systems;
 
 	/** The cached system, or the one read from the script tables and cached now. */
 	ParticleSystemData* system(const lang::String& name);

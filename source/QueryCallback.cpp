@@ -1,9 +1,7 @@
 #include "QueryCallback.h"
 
 QueryCallback::QueryCallback(const b2Vec2& point, lang::Array<b2Body*>* bodies, bool includeStatic) :
-	m_point(point),
-	m_bodies(bodies),
-	m_includeStatic(includeStatic)
+	m_point(point), m_bodies(bodies), m_includeStatic(includeStatic)
 {
 }
 

@@ -1,9 +1,6 @@
 #include "RayCastCallback.h"
 
-RayCastCallback::RayCastCallback(lang::Array<b2Body*>* bodies) :
-	m_bodies(bodies)
-{
-}
+RayCastCallback::RayCastCallback(lang::Array<b2Body*>* bodies) : m_bodies(bodies) {}
 
 float RayCastCallback::ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float)
 {

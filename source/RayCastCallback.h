@@ -15,8 +15,7 @@ public:
 	explicit RayCastCallback(lang::Array<b2Body*>* bodies);
 	~RayCastCallback() override {}
 
-	float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-		float fraction) override;
+	float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
 
 private:
 	lang::Array<b2Body*>* m_bodies;

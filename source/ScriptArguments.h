@@ -32,10 +32,7 @@ const float MAX_SCRIPT_AMOUNT = 1.0e6f;
 int scriptInt(float value);
 
 /** Whether value is a number (not NaN) no further than limit from zero. */
-inline bool isWithin(float value, float limit)
-{
-	return value >= -limit && value <= limit;
-}
+inline bool isWithin(float value, float limit) { return value >= -limit && value <= limit; }
 
 /**
  * Raises a script error "{function}: {what} must be a number between -{limit} and {limit}, not

@@ -33,7 +33,8 @@ ShippedText openShippedText(const lang::String& path, const lang::Array<unsigned
 		text.fileName = file.toString();
 		// A file that does not decipher is damaged or not shipped: say which one.
 		if (!decrypt(key, readWholeStream(file), plain))
-			lang::throwError(lang::Exception(lang::Format("{0} cannot be deciphered with the data key", text.fileName)));
+			lang::throwError(
+				lang::Exception(lang::Format("{0} cannot be deciphered with the data key", text.fileName)));
 	}
 	io::ByteArrayInputStream bytes(plain.begin(), plain.size());
 	io::ZipFileInputStream archive(bytes, io::ZipFileInputStream::FILEFORMAT_7ZIP);

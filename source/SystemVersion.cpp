@@ -3,10 +3,7 @@
 namespace
 {
 
-bool isDigit(char c)
-{
-	return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 /** Compares the digit runs starting at a and b and moves both past them. */
 int compareNumbers(const char*& a, const char*& b)

@@ -8,30 +8,17 @@ const uint16_t SPACE = 0x0020;
 const uint16_t HYPHEN = 0x002D;
 const uint16_t ZERO_WIDTH_SPACE = 0x200B;
 
-bool isBreak(uint16_t unit)
-{
-	return unit == NEWLINE || unit == SPACE || unit == HYPHEN || unit == ZERO_WIDTH_SPACE;
-}
+bool isBreak(uint16_t unit) { return unit == NEWLINE || unit == SPACE || unit == HYPHEN || unit == ZERO_WIDTH_SPACE; }
 
-bool isDroppedAtBreak(uint16_t unit)
-{
-	return unit == SPACE || unit == ZERO_WIDTH_SPACE;
-}
+bool isDroppedAtBreak(uint16_t unit) { return unit == SPACE || unit == ZERO_WIDTH_SPACE; }
 
-bool isHighSurrogate(uint16_t unit)
-{
-	return unit >= 0xD800 && unit < 0xDC00;
-}
+bool isHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 
-bool isLowSurrogate(uint16_t unit)
-{
-	return unit >= 0xDC00 && unit < 0xE000;
-}
+bool isLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 } // namespace
 
-int TextClipper::clip(const uint16_t* units, int n, float maxWidth, const Measure& measure,
-	lang::Array<Line>& lines)
+int TextClipper::clip(const uint16_t* units, int n, float maxWidth, const Measure& measure, lang::Array<Line>& lines)
 {
 	lines.resize(0);
 	int widest = 0;

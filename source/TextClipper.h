@@ -35,8 +35,7 @@ public:
 	 * width is strictly below it) and answers the widest line's width (0 for an empty text).
 	 * Errors of the measure propagate; lines is then unspecified.
 	 */
-	static int clip(const uint16_t* units, int count, float maxWidth, const Measure& measure,
-		lang::Array<Line>& lines);
+	static int clip(const uint16_t* units, int count, float maxWidth, const Measure& measure, lang::Array<Line>& lines);
 };
 
 #endif

@@ -17,16 +17,12 @@ float numberAt(const lua::LuaTable& definition, int key, float fallback)
 	return definition.isNumber(key) ? definition.getNumber(key) : fallback;
 }
 
-bool isUsableFactor(float value)
-{
-	return std::isfinite(value) && value > 0;
-}
+bool isUsableFactor(float value) { return std::isfinite(value) && value > 0; }
 
 } // namespace
 
 ThemeLayers::ThemeLayers(lang::Array<Layer>& background, lang::Array<Layer>& foreground) :
-	m_background(background),
-	m_foreground(foreground)
+	m_background(background), m_foreground(foreground)
 {
 }
 
@@ -38,15 +34,15 @@ void ThemeLayers::replace(const lua::LuaTable& theme, const game::Resources* res
 	append(m_foreground, theme.getTable("fgLayers"), resources, true);
 }
 
-void ThemeLayers::append(lang::Array<Layer>& layers, const lua::LuaTable& definitions,
-	const game::Resources* resources, bool foreground)
+void ThemeLayers::append(
+	lang::Array<Layer>& layers, const lua::LuaTable& definitions, const game::Resources* resources, bool foreground)
 {
 	for (int i = 1; definitions.isTable(i); ++i)
 		layers.add(makeLayer(definitions.getTable(i), resources, foreground));
 }
 
-ThemeLayers::Layer ThemeLayers::makeLayer(const lua::LuaTable& definition,
-	const game::Resources* resources, bool foreground)
+ThemeLayers::Layer ThemeLayers::makeLayer(
+	const lua::LuaTable& definition, const game::Resources* resources, bool foreground)
 {
 	Layer layer;
 	layer.name = definition.getString(1);
@@ -92,8 +88,8 @@ ThemeLayers::Layer& ThemeLayers::at(float index, const char* function) const
 {
 	Layer* layer = find(index);
 	if (layer == nullptr)
-		lang::throwError(lang::Exception(lang::Format(
-			"{0}: there is no theme layer {1}, the theme has {2} layers", function, index, count())));
+		lang::throwError(lang::Exception(
+			lang::Format("{0}: there is no theme layer {1}, the theme has {2} layers", function, index, count())));
 	return *layer;
 }
 

@@ -39,8 +39,7 @@ public:
 	 * (4, default 1) and speed (5, default 0), with the tile sprite's width and x pivot, and for a
 	 * foreground layer its height and y pivot, from the registry (0 without one).
 	 */
-	static Layer makeLayer(const lua::LuaTable& definition, const game::Resources* resources,
-		bool foreground);
+	static Layer makeLayer(const lua::LuaTable& definition, const game::Resources* resources, bool foreground);
 
 	/** Whether the layer has tiles to draw; a layer without them still draws its theme sprites. */
 	static bool hasTiles(const Layer& layer) { return layer.width > 0; }
@@ -70,8 +69,8 @@ private:
 	lang::Array<Layer>& m_background;
 	lang::Array<Layer>& m_foreground;
 
-	static void append(lang::Array<Layer>& layers, const lua::LuaTable& definitions,
-		const game::Resources* resources, bool foreground);
+	static void append(lang::Array<Layer>& layers, const lua::LuaTable& definitions, const game::Resources* resources,
+		bool foreground);
 };
 
 #endif

@@ -13,16 +13,11 @@ namespace
 const lang::String s_dotSprites[3] = {"TRAIL_WHITE_1", "TRAIL_WHITE_2", "TRAIL_WHITE_3"};
 const lang::String s_puffSprite = "FLYER_SPECIAL";
 
-void empty(lang::Array<math::float2>& list)
-{
-	list.resize(0);
-}
+void empty(lang::Array<math::float2>& list) { list.resize(0); }
 
 } // namespace
 
-Trajectories::Trajectories() : m_trajectoryBase(0)
-{
-}
+Trajectories::Trajectories() : m_trajectoryBase(0) {}
 
 void Trajectories::startNew()
 {

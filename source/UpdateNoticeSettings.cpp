@@ -11,12 +11,6 @@ UpdateNoticeSettings& installedSettings()
 
 } // namespace
 
-const UpdateNoticeSettings& UpdateNoticeSettings::current()
-{
-	return installedSettings();
-}
+const UpdateNoticeSettings& UpdateNoticeSettings::current() { return installedSettings(); }
 
-void UpdateNoticeSettings::set(const UpdateNoticeSettings& settings)
-{
-	installedSettings() = settings;
-}
+void UpdateNoticeSettings::set(const UpdateNoticeSettings& settings) { installedSettings() = settings; }

@@ -35,8 +35,7 @@ public:
 		if (EVP_CipherInit_ex(m_ctx, EVP_aes_256_cbc(), nullptr, m_key, iv, enc) != 1)
 			return false;
 		int produced = 0;
-		if (data.size() > 0 &&
-			EVP_CipherUpdate(m_ctx, out.begin(), &produced, data.begin(), data.size()) != 1)
+		if (data.size() > 0 && EVP_CipherUpdate(m_ctx, out.begin(), &produced, data.begin(), data.size()) != 1)
 			return false;
 		int last = 0;
 		if (EVP_CipherFinal_ex(m_ctx, out.begin() + produced, &last) != 1)
@@ -55,14 +54,14 @@ private:
 
 } // namespace
 
-bool encrypt(const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data,
-	lang::Array<unsigned char>& out)
+bool encrypt(
+	const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data, lang::Array<unsigned char>& out)
 {
 	return CipherRun(key).run(1, data, out);
 }
 
-bool decrypt(const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data,
-	lang::Array<unsigned char>& out)
+bool decrypt(
+	const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data, lang::Array<unsigned char>& out)
 {
 	return CipherRun(key).run(0, data, out);
 }

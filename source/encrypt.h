@@ -11,11 +11,11 @@
  * Both functions keep no state and answer only with their result: true with out holding exactly
  * the result, or false with out's content meaningless. They never throw for a cipher failure.
  */
-bool encrypt(const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data,
-	lang::Array<unsigned char>& out);
+bool encrypt(
+	const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data, lang::Array<unsigned char>& out);
 
 /** Fails for an input that is not whole blocks or does not end in valid padding. */
-bool decrypt(const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data,
-	lang::Array<unsigned char>& out);
+bool decrypt(
+	const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& data, lang::Array<unsigned char>& out);
 
 #endif

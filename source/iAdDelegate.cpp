@@ -5,11 +5,7 @@
 #include "iAdSessionDelegate.h"
 
 iAdDelegate::iAdDelegate(framework::App* app, GameLua* game) :
-	m_lua(game),
-	m_app(app),
-	m_enabled(false),
-	m_service(&AdService::current()),
-	m_sessionDelegate(nullptr)
+	m_lua(game), m_app(app), m_enabled(false), m_service(&AdService::current()), m_sessionDelegate(nullptr)
 {
 	framework::AppActivationListeners::s_listeners.add(this);
 }
@@ -26,10 +22,7 @@ iAdDelegate::~iAdDelegate()
 		m_lua->prepareiAd(nullptr);
 }
 
-bool iAdDelegate::iAdsSupported()
-{
-	return m_service->isSupported();
-}
+bool iAdDelegate::iAdsSupported() { return m_service->isSupported(); }
 
 void iAdDelegate::enableAds()
 {
@@ -61,10 +54,7 @@ void iAdDelegate::setOrientation()
 		m_sessionDelegate->changeOrientation();
 }
 
-void iAdDelegate::resumeUpdate()
-{
-	FramePause::resume(m_app, nullptr);
-}
+void iAdDelegate::resumeUpdate() { FramePause::resume(m_app, nullptr); }
 
 void iAdDelegate::onBecomeActive()
 {

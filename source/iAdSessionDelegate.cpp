@@ -19,12 +19,7 @@ void systemLog(const char* line)
 } // namespace
 
 iAdSessionDelegate::iAdSessionDelegate(AdService* service, framework::App* app) :
-	m_service(service),
-	m_app(app),
-	m_ad(nullptr),
-	m_showingAd(false),
-	m_actionRunning(false),
-	m_bannerY(0)
+	m_service(service), m_app(app), m_ad(nullptr), m_showingAd(false), m_actionRunning(false), m_bannerY(0)
 {
 }
 
@@ -47,13 +42,13 @@ void iAdSessionDelegate::showAds()
 	m_events.reset(new MainThreadHandOff);
 	AdService::BannerEvents events;
 	events.didLoadAd = m_events->deliver<>([this]() { bannerViewDidLoadAd(); });
-	events.didFailToReceiveAd = m_events->deliver<const lang::String&>([this](const lang::String& error) {
-		didFailToReceiveAd(error);
-	});
+	events.didFailToReceiveAd =
+		m_events->deliver<const lang::String&>([this](const lang::String& error) { didFailToReceiveAd(error); });
 	events.actionBegins = m_events->deliver<>([this]() { bannerViewActionShouldBegin(); });
 	events.actionFinished = m_events->deliver<>([this]() { bannerViewActionDidFinish(); });
 	const AdService::BannerSize size = SystemVersion::atLeast(m_service->systemVersion(), "4.2")
-		? AdService::BANNER_LANDSCAPE : AdService::BANNER_480X32;
+		? AdService::BANNER_LANDSCAPE
+		: AdService::BANNER_480X32;
 	m_banner.reset(m_service->createBanner(size, events));
 	if (m_banner)
 	{

@@ -1,7 +1,4 @@
 #include "uniqueid.h"
 #include <pf/DeviceIDImpl.h>
 
-lang::String getUniqueID()
-{
-	return pf::DeviceIDImpl::uniqueIdentifier();
-}
+lang::String getUniqueID() { return pf::DeviceIDImpl::uniqueIdentifier(); }

@@ -22,8 +22,10 @@ lang::Ptr<audio::AudioClip> toneClip(int channels, float frequency)
 	std::vector<int16_t> pcm(size_t(RATE) * channels);
 	for (int i = 0; i < RATE; ++i)
 		for (int c = 0; c < channels; ++c)
-			pcm[size_t(i) * channels + c] = int16_t(8000 * std::sin(6.2831853f * frequency * float(i) / RATE + float(c)));
-	return new audio::AudioClip(nullptr, pcm.data(), int(pcm.size() * 2), audio::AudioConfiguration(channels, 16, RATE));
+			pcm[size_t(i) * channels + c] =
+				int16_t(8000 * std::sin(6.2831853f * frequency * float(i) / RATE + float(c)));
+	return new audio::AudioClip(
+		nullptr, pcm.data(), int(pcm.size() * 2), audio::AudioConfiguration(channels, 16, RATE));
 }
 
 void Mixer_EightTracks(benchmark::State& state)

@@ -18,7 +18,8 @@ inline const std::vector<unsigned char>& mp3Bytes()
 	if (!bytes.empty())
 		return bytes;
 	const char* tmp = std::getenv("TMPDIR");
-	const std::string dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/mopt-bench-mp3-" + std::to_string(getpid());
+	const std::string dir =
+		std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/mopt-bench-mp3-" + std::to_string(getpid());
 	const std::string wav = dir + "/chord.wav", mp3 = dir + "/chord.mp3";
 	const std::string make = "mkdir -p " + dir + " && sox -q -n -r 44100 -c 2 -b 16 " + wav +
 		" synth 10 sine 220 sine 277 sine 330 whitenoise vol 0.3 && lame --quiet -b 128 " + wav + " " + mp3;
@@ -38,10 +39,7 @@ inline const std::vector<unsigned char>& mp3Bytes()
 }
 
 /** Seconds of 44.1 kHz stereo 16-bit audio in a count of PCM bytes. */
-inline double secondsOfPcm(double bytes)
-{
-	return bytes / (44100.0 * 4);
-}
+inline double secondsOfPcm(double bytes) { return bytes / (44100.0 * 4); }
 
 } // bench
 

@@ -89,9 +89,12 @@ public:
 			"blockTable.damageFactors = {}\n"
 			"hits = 0\n"
 			"function blockCollision(a, b, impact, hit) hits = hits + 1 end\n"
-			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end end\n"
+			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end "
+			"end\n"
 			"function update() end\n"
-			"createBox('ground', '', 0, " + exact(s_groundY) + ", 100, 1, 0, 0.6, 0, true, false, 0)\n"
+			"createBox('ground', '', 0, " +
+			exact(s_groundY) +
+			", 100, 1, 0, 0.6, 0, true, false, 0)\n"
 			"setPhysicsEnabled(true)");
 		std::string script;
 		for (int row = 0; row < s_rows; ++row)
@@ -101,8 +104,10 @@ public:
 				const b2Vec2 p = boxPosition(row, i);
 				const std::string name = "box" + std::to_string(row) + "_" + std::to_string(i);
 				script += "createBox('" + name + "', '', " + exact(p.x) + ", " + exact(p.y) +
-					", 1, 1, 1, 0.6, 0, true, false, 1) setMaterial('" + name + "', 'wood')\n"
-					"objects.world." + name + ".material = 'wood' objects.world." + name + ".strength = 1000\n";
+					", 1, 1, 1, 0.6, 0, true, false, 1) setMaterial('" + name +
+					"', 'wood')\n"
+					"objects.world." +
+					name + ".material = 'wood' objects.world." + name + ".strength = 1000\n";
 			}
 		}
 		run(script);

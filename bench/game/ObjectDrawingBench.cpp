@@ -93,10 +93,7 @@ std::unique_ptr<HeadlessGL> makeGL(Renderer renderer)
 	return std::unique_ptr<HeadlessGL>(new HeadlessGL(WIDTH, HEIGHT));
 }
 
-void endFrame()
-{
-	gr::gGL.glFinish();
-}
+void endFrame() { gr::gGL.glFinish(); }
 
 /** The sheet's pixels, 0xAARRGGBB: opaque squares with a translucent border, a colour per sprite. */
 std::vector<uint32_t> sheetPixels()
@@ -121,8 +118,8 @@ struct Pose
 
 Pose poseOf(int i)
 {
-	return {float((i * 37) % (WIDTH + 40) - 20) / PIXELS_PER_UNIT, float((i * 53) % (HEIGHT + 40) - 20) / PIXELS_PER_UNIT,
-		float(i % 17) * 0.37f};
+	return {float((i * 37) % (WIDTH + 40) - 20) / PIXELS_PER_UNIT,
+		float((i * 53) % (HEIGHT + 40) - 20) / PIXELS_PER_UNIT, float(i % 17) * 0.37f};
 }
 
 /** A game object with n boxes in three z orders, each showing a sprite of one sheet. */
@@ -146,8 +143,8 @@ struct GameScene
 		context = gr::EGL_createContext(WIDTH, HEIGHT, gr::Context::ORIENTATION_0, &noPresent);
 		lang::Ptr<gr::Image> image = context->createImage(SHEET, SHEET, 0, gr::SurfaceFormat::A8R8G8B8, nullptr);
 		const std::vector<uint32_t> pixels = sheetPixels();
-		image->blt(0, 0, pixels.data(), SHEET * 4, 0, SHEET, SHEET, gr::SurfaceFormat::A8R8G8B8, nullptr,
-			gr::SurfaceFormat());
+		image->blt(
+			0, 0, pixels.data(), SHEET * 4, 0, SHEET, SHEET, gr::SurfaceFormat::A8R8G8B8, nullptr, gr::SurfaceFormat());
 		sheet = new game::SpriteSheet(image);
 		for (int k = 0; k < PER_ROW * PER_ROW; ++k)
 			sheet->createSprite(("s" + std::to_string(k)).c_str(), (k % PER_ROW) * SPRITE, (k / PER_ROW) * SPRITE,
@@ -160,9 +157,9 @@ struct GameScene
 		{
 			const Pose p = poseOf(i);
 			const std::string name = "o" + std::to_string(i);
-			game->createBoxLua(name.c_str(), ("s" + std::to_string(i % (PER_ROW * PER_ROW))).c_str(), p.x, p.y,
-				1.6f, 1.6f, 0, 0, 0, true, false, float(i % 3));
-			game->getObject(name.c_str())->angle = p.angle;  // as the frame update leaves it
+			game->createBoxLua(name.c_str(), ("s" + std::to_string(i % (PER_ROW * PER_ROW))).c_str(), p.x, p.y, 1.6f,
+				1.6f, 0, 0, 0, true, false, float(i % 3));
+			game->getObject(name.c_str())->angle = p.angle; // as the frame update leaves it
 		}
 	}
 
@@ -201,7 +198,7 @@ struct HandScene
 		gGL.glGenTextures(1, &texture);
 		gGL.glBindTexture(GL_TEXTURE_2D, texture);
 		std::vector<uint32_t> rgba = sheetPixels();
-		for (uint32_t& p : rgba)  // 0xAARRGGBB to the bytes R, G, B, A
+		for (uint32_t& p : rgba) // 0xAARRGGBB to the bytes R, G, B, A
 			p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
 		gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SHEET, SHEET, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 		gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -281,8 +278,8 @@ void runFrames(benchmark::State& state, Renderer renderer)
 	for (int i = 0; i < 10; ++i)
 		scene.frame();
 	state.counters["allocs"] = double(s_allocations - allocs0) / 10;
-	state.counters["per_sprite"] = benchmark::Counter(double(n),
-		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	state.counters["per_sprite"] =
+		benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_GameObjectDrawing_LLVMpipe(benchmark::State& state) { runFrames<GameScene>(state, LLVMPIPE); }

@@ -29,15 +29,9 @@ __attribute__((noinline)) void* operator new(size_t size)
 	throw std::bad_alloc();
 }
 
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-	free(p);
-}
+__attribute__((noinline)) void operator delete(void* p) noexcept { free(p); }
 
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
-{
-	free(p);
-}
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace
 {
@@ -97,13 +91,15 @@ void mixed(Scene& s)
 				state.angle = r;
 				state.pivot[0] = state.pivot[1] = 16;
 			}
-			sheet->draw(s.context, spriteX(i + layer * 300), spriteY(i + layer * 300), (i % 16) * 32, 0, 32, 32, 32, 32);
+			sheet->draw(
+				s.context, spriteX(i + layer * 300), spriteY(i + layer * 300), (i % 16) * 32, 0, 32, 32, 32, 32);
 			if (turned)
 				state = gr::RenderState2D();
 		}
 	}
 	for (int i = 0; i < 200; ++i)
-		s.font->draw(s.context, 100 + float(i % 50) * 12, 40 + float(i / 50) * 20, (i % 16) * 16, (i / 16 % 16) * 16, 12, 16, 12, 16);
+		s.font->draw(s.context, 100 + float(i % 50) * 12, 40 + float(i / 50) * 20, (i % 16) * 16, (i / 16 % 16) * 16,
+			12, 16, 12, 16);
 	for (int i = 0; i < 20; ++i)
 		s.context->fillRect2D(0x80000000u | unsigned(i) * 0x0A0A0A, i * 40, 600, 30, 30);
 	for (int i = 0; i < 20; ++i)
@@ -137,8 +133,8 @@ void runFrames(benchmark::State& state, void (*frame)(Scene&), int sprites)
 		scene.context->present();
 	}
 	state.counters["allocs"] = double(s_allocations - allocs0) / 20;
-	state.counters["time_per_sprite"] = benchmark::Counter(double(sprites),
-		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	state.counters["time_per_sprite"] = benchmark::Counter(
+		double(sprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Batcher_OneSheet(benchmark::State& state) { runFrames(state, &oneSheet, SPRITES); }
@@ -166,7 +162,7 @@ void BM_HandWrittenGLES_OneSheet(benchmark::State& state)
 			const float u0 = float((i % 16) * 32) * inv, u1 = u0 + 32 * inv;
 			const float v0 = float((i / 16 % 16) * 32) * inv, v1 = v0 + 32 * inv;
 			const float quad[6][5] = {{l, t, 0.001f, u0, v0}, {r, t, 0.001f, u1, v0}, {l, b, 0.001f, u0, v1},
-			                          {l, b, 0.001f, u0, v1}, {r, t, 0.001f, u1, v0}, {r, b, 0.001f, u1, v1}};
+				{l, b, 0.001f, u0, v1}, {r, t, 0.001f, u1, v0}, {r, b, 0.001f, u1, v1}};
 			for (const auto& q : quad)
 				for (float f : q)
 					*v++ = f;
@@ -182,8 +178,8 @@ void BM_HandWrittenGLES_OneSheet(benchmark::State& state)
 	const double frames = double(state.iterations());
 	state.counters["gl_calls"] = double(bench::CountingGL::calls() - calls0) / frames;
 	state.counters["allocs"] = double(s_allocations - allocs0) / frames; // the timing machinery's own
-	state.counters["time_per_sprite"] = benchmark::Counter(double(SPRITES),
-		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	state.counters["time_per_sprite"] = benchmark::Counter(
+		double(SPRITES), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

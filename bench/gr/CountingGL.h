@@ -70,8 +70,11 @@ struct CountingGL
 	/** Puts the counting GL into gr::gGL. */
 	static void install()
 	{
-#define MOPT_GL_CORE(ret, name, params, args) \
-	gr::gGL.name = [] params -> ret { ++calls(); return zero<ret>(); };
+#define MOPT_GL_CORE(ret, name, params, args)                                                                          \
+	gr::gGL.name = [] params -> ret {                                                                                  \
+		++calls();                                                                                                     \
+		return zero<ret>();                                                                                            \
+	};
 #define MOPT_GL_EXT(ret, name, params, args) MOPT_GL_CORE(ret, name, params, args)
 #include <gr/ogles/GLFunctionList.h>
 		gr::gGL.glGenTextures = &genNames;

@@ -35,8 +35,8 @@ void convert(benchmark::State& state, gr::SurfaceFormat::SurfaceFormatType dst, 
 	const gr::SurfaceFormat d(dst);
 	for (auto _ : state)
 	{
-		d.copyPixels(out.data(), W * dstBytes, s_none, nullptr, src, in.data(), W * srcBytes,
-			paletteFormat, palette, W, H);
+		d.copyPixels(
+			out.data(), W * dstBytes, s_none, nullptr, src, in.data(), W * srcBytes, paletteFormat, palette, W, H);
 		benchmark::DoNotOptimize(out.data());
 	}
 	state.SetItemsProcessed(state.iterations() * PIXELS);
@@ -109,8 +109,8 @@ BENCHMARK(Convert_RGBtoBGR);
 void Convert_P8toABGR(benchmark::State& state)
 {
 	const std::vector<unsigned char> palette = pattern(256 * 4);
-	convert(state, gr::SurfaceFormat::A8B8G8R8, 4, gr::SurfaceFormat::P8, 1, palette.data(),
-		gr::SurfaceFormat::A8R8G8B8);
+	convert(
+		state, gr::SurfaceFormat::A8B8G8R8, 4, gr::SurfaceFormat::P8, 1, palette.data(), gr::SurfaceFormat::A8R8G8B8);
 }
 BENCHMARK(Convert_P8toABGR);
 
@@ -134,8 +134,8 @@ void Decode_ETC1toABGR(benchmark::State& state)
 	const gr::SurfaceFormat d(gr::SurfaceFormat::A8B8G8R8);
 	for (auto _ : state)
 	{
-		d.copyPixels(out.data(), W * 4, s_none, nullptr, gr::SurfaceFormat::ETC1_RGB_4BPP, in.data(),
-			0, s_none, nullptr, W, H);
+		d.copyPixels(
+			out.data(), W * 4, s_none, nullptr, gr::SurfaceFormat::ETC1_RGB_4BPP, in.data(), 0, s_none, nullptr, W, H);
 		benchmark::DoNotOptimize(out.data());
 	}
 	state.SetItemsProcessed(state.iterations() * PIXELS);

@@ -17,9 +17,7 @@ void writeToVector(png_structp png, png_bytep data, size_t length)
 	out->insert(out->end(), data, data + length);
 }
 
-void noFlush(png_structp)
-{
-}
+void noFlush(png_structp) {}
 
 // Smooth gradients with a band of noise: compresses like a typical game texture.
 const std::vector<uint8_t>& testImage()
@@ -48,8 +46,8 @@ const std::vector<uint8_t>& testImage()
 	if (setjmp(png_jmpbuf(png)))
 		abort();
 	png_set_write_fn(png, &file, writeToVector, noFlush);
-	png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		PNG_FILTER_TYPE_DEFAULT);
 	png_set_rows(png, info, rows.data());
 	png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
 	png_destroy_write_struct(&png, &info);
@@ -66,8 +64,8 @@ void BM_ImageReaderPng(benchmark::State& state)
 	{
 		in.seek(0, io::InputStream::SEEKMODE_BEGIN);
 		img::ImageReader reader(&in, io::FILEFORMAT_PNG);
-		reader.readSurface(surface.data(), format.getMemoryUsage(SIZE, 1), SIZE, SIZE, format, nullptr,
-			gr::SurfaceFormat());
+		reader.readSurface(
+			surface.data(), format.getMemoryUsage(SIZE, 1), SIZE, SIZE, format, nullptr, gr::SurfaceFormat());
 		benchmark::DoNotOptimize(surface.data());
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(surface.size()));

@@ -5,7 +5,7 @@
 
 namespace
 {
-const char* const s_short = "sprite_01";   // fits the inline buffer
+const char* const s_short = "sprite_01"; // fits the inline buffer
 const char* const s_long = "/data/levels/theme_03/backgrounds/layer_far_mountains.png";
 
 void String_Append(benchmark::State& state)

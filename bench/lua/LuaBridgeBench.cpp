@@ -13,10 +13,7 @@ namespace
 class Target : public lua::LuaObject
 {
 public:
-	explicit Target(lua::LuaState* state) : lua::LuaObject(state)
-	{
-		registerMethod("add", this, &Target::add);
-	}
+	explicit Target(lua::LuaState* state) : lua::LuaObject(state) { registerMethod("add", this, &Target::add); }
 	float add(float a, float b) { return a + b; }
 };
 
@@ -33,7 +30,7 @@ void run(lua::LuaState& state, const std::string& code, lua::LuaTable* env)
 }
 
 const char* const LOOP = "function loop() local s = 0 for i = 1, 1000 do s = add(s, 1) end return s end\n"
-	"function f(x) return x end";
+						 "function f(x) return x end";
 
 /** A state with the object's table as the scripts' environment; add is typed or raw. */
 struct Fixture

@@ -29,14 +29,10 @@ GameAppiraterDialog::Answer GameAppiraterSdlDialog::ask(const Texts& texts)
 		return NO_ANSWER;
 	switch (chosen)
 	{
-	case RATE:
-		return RATE;
-	case DECLINE:
-		return DECLINE;
-	case REMIND_LATER:
-		return REMIND_LATER;
-	default:
-		return NO_ANSWER;
+	case RATE: return RATE;
+	case DECLINE: return DECLINE;
+	case REMIND_LATER: return REMIND_LATER;
+	default: return NO_ANSWER;
 	}
 }
 

@@ -2,11 +2,7 @@
 #include <lang/HashtableIterator.h>
 
 GameFlurryLocalClient::GameFlurryLocalClient() :
-	m_sessionStarted(false),
-	m_sessionKeyValid(false),
-	m_reportsOnClose(true),
-	m_reportsOnPause(true),
-	m_eventCount(0)
+	m_sessionStarted(false), m_sessionKeyValid(false), m_reportsOnClose(true), m_reportsOnPause(true), m_eventCount(0)
 {
 }
 
@@ -47,7 +43,4 @@ GameFlurryLocalClient& GameFlurryLocalClient::platformClient()
 	return client;
 }
 
-AnalyticsClient& AnalyticsClient::platformClient()
-{
-	return GameFlurryLocalClient::platformClient();
-}
+AnalyticsClient& AnalyticsClient::platformClient() { return GameFlurryLocalClient::platformClient(); }

@@ -16,13 +16,16 @@ class GameFlurryLocalClient : public AnalyticsClient
 {
 public:
 	/** How many of the latest events are kept; older ones are dropped. */
-	enum { KEPT_EVENTS = 100 };
+	enum
+	{
+		KEPT_EVENTS = 100
+	};
 
 	struct Event
 	{
 		std::string name;
 		/** Parameter names and values, in the table's iteration order. */
-		std::vector<std::pair<std::string, std::string> > parameters;
+		std::vector<std::pair<std::string, std::string>> parameters;
 	};
 
 	GameFlurryLocalClient();

@@ -28,15 +28,9 @@ Error unknown(const char* what, const lang::String& name)
 	return Error::service(Error::UNKNOWN, lang::String(what) + lang::String(" ") + name);
 }
 
-Error notSignedIn()
-{
-	return Error::service(Error::NOT_AUTHENTICATED, "The local player is not signed in.");
-}
+Error notSignedIn() { return Error::service(Error::NOT_AUTHENTICATED, "The local player is not signed in."); }
 
-std::string key(const lang::String& name)
-{
-	return std::string(name.c_str());
-}
+std::string key(const lang::String& name) { return std::string(name.c_str()); }
 
 /** A number as the views show it ("1234", "37.5"). */
 std::string number(double value)
@@ -48,11 +42,7 @@ std::string number(double value)
 
 } // namespace
 
-LocalGameService::LocalGameService(LocalGameServiceWindow* window) :
-	m_window(window),
-	m_authenticated(false)
-{
-}
+LocalGameService::LocalGameService(LocalGameServiceWindow* window) : m_window(window), m_authenticated(false) {}
 
 void LocalGameService::describeGame(const Catalogue& catalogue)
 {
@@ -70,10 +60,7 @@ void LocalGameService::describeGame(const Catalogue& catalogue)
 			m_catalogue.achievements.add(description);
 }
 
-lang::String LocalGameService::localPlayerID()
-{
-	return m_authenticated ? lang::String(PLAYER_ID) : lang::String();
-}
+lang::String LocalGameService::localPlayerID() { return m_authenticated ? lang::String(PLAYER_ID) : lang::String(); }
 
 lang::String LocalGameService::localPlayerAlias()
 {

@@ -98,20 +98,42 @@ protected:
 
 	void TearDown() override { io::FileInputStream::sm_fileBundle = nullptr; }
 
-	std::string at(const std::string& name) const { return io::PathName(data.c_str(), name.c_str()).toString().c_str(); }
+	std::string at(const std::string& name) const
+	{
+		return io::PathName(data.c_str(), name.c_str()).toString().c_str();
+	}
 };
 
 TEST_P(DemoDataTest, TheFilesOfStartUpAndLevelLoadingAreThere)
 {
 	const char* required[] = {
-		"scripts/starLimits.lua", "scripts/gamecenter/iphonelite/leaderboards.lua",
-		"scripts/gamecenter/iphonelite/achievements.lua", "scripts/loadlist.lua", "scripts/gamelogic.lua",
-		"scripts/materials.lua", "scripts/damagefactors.lua", "scripts/creatures.lua", "scripts/levelgoals.lua",
-		"scripts/scoreobjects.lua", "scripts/flyers.lua", "scripts/blocks_hazard.lua", "scripts/blocks_wood.lua",
-		"scripts/blocks_stone.lua", "scripts/blocks_glass.lua", "scripts/blocks_misc.lua", "scripts/blocks_static.lua",
-		"scripts/blocks_staticfragile.lua", "scripts/blocks_decorations.lua", "scripts/themes.lua", "scripts/groups.lua",
-		"scripts/particles.lua", "localization/TEXTS_BASIC.texts", "audio/wood_rolling.wav", "audio/rock_rolling.wav",
-		"audio/light_rolling.wav", "levels/level1.lua",
+		"scripts/starLimits.lua",
+		"scripts/gamecenter/iphonelite/leaderboards.lua",
+		"scripts/gamecenter/iphonelite/achievements.lua",
+		"scripts/loadlist.lua",
+		"scripts/gamelogic.lua",
+		"scripts/materials.lua",
+		"scripts/damagefactors.lua",
+		"scripts/creatures.lua",
+		"scripts/levelgoals.lua",
+		"scripts/scoreobjects.lua",
+		"scripts/flyers.lua",
+		"scripts/blocks_hazard.lua",
+		"scripts/blocks_wood.lua",
+		"scripts/blocks_stone.lua",
+		"scripts/blocks_glass.lua",
+		"scripts/blocks_misc.lua",
+		"scripts/blocks_static.lua",
+		"scripts/blocks_staticfragile.lua",
+		"scripts/blocks_decorations.lua",
+		"scripts/themes.lua",
+		"scripts/groups.lua",
+		"scripts/particles.lua",
+		"localization/TEXTS_BASIC.texts",
+		"audio/wood_rolling.wav",
+		"audio/rock_rolling.wav",
+		"audio/light_rolling.wav",
+		"levels/level1.lua",
 	};
 	for (const char* name : required)
 	{
@@ -129,7 +151,7 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 	lua::LuaState lua;
 
 	std::set<std::string> resourceFiles;
-	std::vector<std::string> later;  // composite sets, once every sheet is loaded
+	std::vector<std::string> later; // composite sets, once every sheet is loaded
 	for (const std::string& name : files)
 	{
 		SCOPED_TRACE(name);
@@ -178,7 +200,8 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 		{
 			// The game logic and its modules need the game table to run: here they must compile.
 			const std::string text = shippedText(at(name));
-			EXPECT_EQ(0, luaL_loadbuffer(lua.lua(), text.data(), text.size(), name.c_str())) << lua_tostring(lua.lua(), -1);
+			EXPECT_EQ(0, luaL_loadbuffer(lua.lua(), text.data(), text.size(), name.c_str()))
+				<< lua_tostring(lua.lua(), -1);
 			lua_pop(lua.lua(), 1);
 		}
 		else if (endsWith(name, ".lua") && (name.compare(0, 8, "scripts/") == 0 || name.compare(0, 7, "levels/") == 0))
@@ -243,7 +266,7 @@ public:
 		game->loadLuaFile("scripts/loadlist.lua", "", false, false);
 		game->compile(app.path("scripts/gamelogic.lua"));
 		if (!game->isGameLogicLoaded())
-			return;  // the game logic failed: the test reports it
+			return; // the game logic failed: the test reports it
 		game->createAssets();
 		res->getResources().loadLocale("TEXTS_BASIC", "en_EN");
 		res->getResources().useLocale("en_EN");
@@ -329,7 +352,8 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 
 	// Every block named by the level has a definition, and the level's theme sets up.
 	lua::LuaTable world = game->getTable("loadedObjects").getTable("world");
-	for (const char* name : {"post_left", "post_right", "roof", "pane", "block", "grumbler_1", "grumbler_2", "launcher"})
+	for (const char* name :
+		{"post_left", "post_right", "roof", "pane", "block", "grumbler_1", "grumbler_2", "launcher"})
 		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
 	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
 }

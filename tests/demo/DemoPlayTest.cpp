@@ -13,9 +13,9 @@
 namespace
 {
 
-const std::string DATA = MOPT_DEMO_DATA;                                // .../data_iphone
-const std::string DATA_PARENT = DATA.substr(0, DATA.rfind('/'));       // what --data names
-const char* const TIME_STEP = "0.034";                                  // seconds per frame
+const std::string DATA = MOPT_DEMO_DATA; // .../data_iphone
+const std::string DATA_PARENT = DATA.substr(0, DATA.rfind('/')); // what --data names
+const char* const TIME_STEP = "0.034"; // seconds per frame
 
 // Window pixels (960 by 640) of what the scripts touch.
 const char* const TITLE_TAP = "5 down 1 600 200\n6 up 1 600 200\n";
@@ -25,8 +25,10 @@ const char* const LEVEL_ONE_TILE = "10 down 1 330 269\n11 up 1 330 269\n";
 std::string launch(int frame, int x, int y)
 {
 	std::ostringstream s;
-	s << frame << " down 1 240 442\n" << frame + 4 << " move 1 " << (240 + x) / 2 << " " << (442 + y) / 2 << "\n"
-	  << frame + 8 << " move 1 " << x << " " << y << "\n" << frame + 12 << " up 1 " << x << " " << y << "\n";
+	s << frame << " down 1 240 442\n"
+	  << frame + 4 << " move 1 " << (240 + x) / 2 << " " << (442 + y) / 2 << "\n"
+	  << frame + 8 << " move 1 " << x << " " << y << "\n"
+	  << frame + 12 << " up 1 " << x << " " << y << "\n";
 	return s.str();
 }
 

@@ -21,16 +21,14 @@ TEST(CipherKeys, DefaultsAreTwoDistinct32ByteKeysAndInForceUntilReplaced)
 	CipherKeys other;
 	ASSERT_TRUE(CipherKeys::fromHex(s_hexA.c_str(), s_hexB.c_str(), other));
 	CipherKeys::set(other);
-	EXPECT_EQ("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-		hexOf(CipherKeys::current().dataKey));
+	EXPECT_EQ("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", hexOf(CipherKeys::current().dataKey));
 	EXPECT_EQ(s_hexB, hexOf(CipherKeys::current().persistentKey));
 	CipherKeys::set(defaults);
 }
 
 TEST(CipherKeys, FromHexRefusesWrongLengthsAndCharacters)
 {
-	const std::string bad[] = { "", s_hexA.substr(0, 62), s_hexA + "00", "g" + s_hexA.substr(1),
-		" " + s_hexA.substr(1) };
+	const std::string bad[] = {"", s_hexA.substr(0, 62), s_hexA + "00", "g" + s_hexA.substr(1), " " + s_hexA.substr(1)};
 	for (const std::string& text : bad)
 	{
 		CipherKeys keys = CipherKeys::defaults();

@@ -36,9 +36,9 @@ struct SpriteSpec
 inline const std::vector<SpriteSpec>& sprites()
 {
 	static const std::vector<SpriteSpec> s = {
-		{"box", 0, 0, 16, 16, 8, 8, {220, 40, 40, 255}},          // a yellow top-left quarter
-		{"ball", 16, 0, 16, 16, 8, 8, {40, 200, 60, 255}},        // a disk
-		{"wedge", 32, 0, 16, 16, 8, 8, {50, 80, 230, 255}},       // the upper-right triangle
+		{"box", 0, 0, 16, 16, 8, 8, {220, 40, 40, 255}}, // a yellow top-left quarter
+		{"ball", 16, 0, 16, 16, 8, 8, {40, 200, 60, 255}}, // a disk
+		{"wedge", 32, 0, 16, 16, 8, 8, {50, 80, 230, 255}}, // the upper-right triangle
 		{"TRAIL_WHITE_1", 48, 0, 6, 6, 3, 3, {255, 255, 255, 255}},
 		{"TRAIL_WHITE_2", 54, 0, 4, 4, 2, 2, {200, 200, 200, 255}},
 		{"TRAIL_WHITE_3", 58, 0, 2, 2, 1, 1, {150, 150, 150, 255}},
@@ -46,7 +46,7 @@ inline const std::vector<SpriteSpec>& sprites()
 		{"spark1", 72, 0, 4, 4, 2, 2, {255, 240, 60, 255}},
 		{"spark2", 76, 0, 4, 4, 2, 2, {240, 60, 240, 255}},
 		{"spark3", 80, 0, 4, 4, 2, 2, {60, 240, 240, 255}},
-		{"tile", 0, 16, 32, 16, 0, 16, {0, 0, 0, 255}},           // four stripes, see tileStripe
+		{"tile", 0, 16, 32, 16, 0, 16, {0, 0, 0, 255}}, // four stripes, see tileStripe
 		{"hill", 32, 16, 16, 16, 8, 16, {90, 90, 90, 255}},
 	};
 	return s;
@@ -136,7 +136,9 @@ inline Files writeFiles(const std::string& folder)
 	Files files;
 	files.sheet = folder + "/shapes.sheet";
 	fixture::ResourcePacker::writeFile(files.sheet,
-		fixture::ResourcePacker().chunk("SPRT", fixture::ResourcePacker::spriteSheetBody("shapes.png", records)).container());
+		fixture::ResourcePacker()
+			.chunk("SPRT", fixture::ResourcePacker::spriteSheetBody("shapes.png", records))
+			.container());
 
 	// Diagonal stripes, 8 pixels wide, dark and light teal.
 	std::vector<unsigned char> stripes(64 * 64 * 4);
@@ -150,14 +152,16 @@ inline Files writeFiles(const std::string& folder)
 	fixture::writePng(folder + "/stripes.png", 64, 64, 4, stripes);
 	files.texture = folder + "/stripes.sheet";
 	fixture::ResourcePacker::writeFile(files.texture,
-		fixture::ResourcePacker().chunk("SPRT", fixture::ResourcePacker::spriteSheetBody("stripes.png",
-			{{"stripes", 0, 0, 64, 64, 0, 0}})).container());
+		fixture::ResourcePacker()
+			.chunk("SPRT", fixture::ResourcePacker::spriteSheetBody("stripes.png", {{"stripes", 0, 0, 64, 64, 0, 0}}))
+			.container());
 
 	files.compo = folder + "/compos.compo";
-	fixture::ResourcePacker::writeFile(files.compo, fixture::CompoSpriteSetPacker::file({
-		{"pair", {{"box", -8, 0}, {"ball", 8, 0}}},
-		{"totem", {{"wedge", 0, -12}, {"box", 0, 4}}},
-	}));
+	fixture::ResourcePacker::writeFile(files.compo,
+		fixture::CompoSpriteSetPacker::file({
+			{"pair", {{"box", -8, 0}, {"ball", 8, 0}}},
+			{"totem", {{"wedge", 0, -12}, {"box", 0, 4}}},
+		}));
 
 	std::vector<fixture::GlyphRecord> glyphs;
 	for (size_t i = 0; i < glyphCharacters().size(); ++i)
@@ -167,7 +171,9 @@ inline Files writeFiles(const std::string& folder)
 	}
 	files.font = folder + "/font.font";
 	fixture::ResourcePacker::writeFile(files.font,
-		fixture::ResourcePacker().chunk("FONT", fixture::ResourcePacker::fontBody("shapes.png", 9, 1, glyphs)).container());
+		fixture::ResourcePacker()
+			.chunk("FONT", fixture::ResourcePacker::fontBody("shapes.png", 9, 1, glyphs))
+			.container());
 	return files;
 }
 
@@ -176,7 +182,7 @@ struct DrawnQuad
 {
 	std::string image;
 	float x, y, width, height;
-	int srcX, srcY;  // the source rectangle's corner (-1 when drawn by texture coordinates)
+	int srcX, srcY; // the source rectangle's corner (-1 when drawn by texture coordinates)
 	gr::RenderState2D state;
 };
 
@@ -206,7 +212,10 @@ public:
 	{
 		m_quads->push_back({m_name, x, y, width, height, -1, -1, *context->getRenderState2D()});
 	}
-	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*, const gr::SurfaceFormat&) override {}
+	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	int width() const override { return m_w; }
 	int height() const override { return m_h; }

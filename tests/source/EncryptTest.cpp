@@ -18,13 +18,17 @@ lang::Array<unsigned char> countingKey(int n)
 // Expected ciphertexts come from `openssl enc -aes-256-cbc -K <key> -iv 0...0`.
 TEST(Encrypt, MatchesAes256CbcWithZeroVector)
 {
-	struct Case { lang::Array<unsigned char> key; std::string plain; std::string cipherHex; };
+	struct Case
+	{
+		lang::Array<unsigned char> key;
+		std::string plain;
+		std::string cipherHex;
+	};
 	const Case cases[] = {
-		{ countingKey(32), "hello", "91684487c34c3456eb4e901cef884a1e" },
-		{ countingKey(32), "0123456789abcdef",
-		  "d8c95758e3353e530fa52bd10e73b9864f6ba30222074c4d477c3f294f12a82f" },
+		{countingKey(32), "hello", "91684487c34c3456eb4e901cef884a1e"},
+		{countingKey(32), "0123456789abcdef", "d8c95758e3353e530fa52bd10e73b9864f6ba30222074c4d477c3f294f12a82f"},
 		// A short key counts as padded with zero bytes.
-		{ bytesOf("abc"), "", "cc9fdf9d978be26122af77080e2aa6cb" },
+		{bytesOf("abc"), "", "cc9fdf9d978be26122af77080e2aa6cb"},
 	};
 	for (const Case& c : cases)
 	{

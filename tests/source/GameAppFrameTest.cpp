@@ -50,14 +50,24 @@ TEST_F(GameAppFrameTest, OneFrameUpdatesThenClearsOpaqueThenDrawsInOneSceneAndPr
 TEST_F(GameAppFrameTest, KeysArePublishedForOneFrameWhileHoldFollowsTheFramework)
 {
 	// As the shell reports them: the event, then the framework's key-down state.
-	auto press = [&](App::KeyType k) { app->keyDown(k); app->setKeyDown(k, true); };
-	auto release = [&](App::KeyType k) { app->keyUp(k); app->setKeyDown(k, false); };
+	auto press = [&](App::KeyType k) {
+		app->keyDown(k);
+		app->setKeyDown(k, true);
+	};
+	auto release = [&](App::KeyType k) {
+		app->keyUp(k);
+		app->setKeyDown(k, false);
+	};
 	const struct
 	{
 		std::function<void()> input;
 		bool pressed, released, hold;
 	} steps[] = {
-		{[&] { press(App::KEY_BACK); press(App::KEY_A); }, true, false, true},
+		{[&] {
+			 press(App::KEY_BACK);
+			 press(App::KEY_A);
+		 },
+			true, false, true},
 		{[] {}, false, false, true},
 		{[&] { release(App::KEY_BACK); }, false, true, false},
 		{[] {}, false, false, false},
@@ -205,7 +215,8 @@ TEST_F(GameAppFrameTest, TiltingPastThreeQuartersOfGravityTurnsTheScreen)
 		}
 		else
 		{
-			EXPECT_EQ(std::vector<std::string>{"orientation " + std::to_string(c.to)}, os.calls) << c.from << " " << c.y;
+			EXPECT_EQ(std::vector<std::string>{"orientation " + std::to_string(c.to)}, os.calls)
+				<< c.from << " " << c.y;
 			EXPECT_EQ(std::vector<int>{c.to}, observer.turns);
 			EXPECT_EQ(c.to, gCurrentOrientation);
 		}
@@ -233,8 +244,10 @@ TEST_F(GameAppFrameTest, TheScriptsResolutionRequestIsCarriedOutOnTheHighResolut
 		run(std::string("deviceModel = 'iphone4' ") + c.fields);
 		os.calls.clear();
 		frame();
-		EXPECT_EQ(std::string(c.call).empty() ? std::vector<std::string>() : std::vector<std::string>{c.call}, os.calls) << c.fields;
-		EXPECT_EQ(c.pendingAfter, game().isBoolean("changeResolution") && game().getBoolean("changeResolution")) << c.fields;
+		EXPECT_EQ(std::string(c.call).empty() ? std::vector<std::string>() : std::vector<std::string>{c.call}, os.calls)
+			<< c.fields;
+		EXPECT_EQ(c.pendingAfter, game().isBoolean("changeResolution") && game().getBoolean("changeResolution"))
+			<< c.fields;
 	}
 }
 

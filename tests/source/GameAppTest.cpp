@@ -84,7 +84,8 @@ TEST_F(GameAppTest, MasterVolumeStartsFromTheSavedSettings)
 	{
 		const char* saved;
 		float volume;
-	} cases[] = {{"volume = 0.25\n", 0.25f}, {nullptr, 1.f}, {"volume = 'loud'\n", 1.f}, {"audioEnabled = false\n", 1.f}};
+	} cases[] = {
+		{"volume = 0.25\n", 0.25f}, {nullptr, 1.f}, {"volume = 'loud'\n", 1.f}, {"audioEnabled = false\n", 1.f}};
 	for (const auto& c : cases)
 	{
 		::unlink((appData + "settings.lua").c_str());
@@ -107,7 +108,8 @@ TEST_F(GameAppTest, TheBundleIndexServesTheFilesAndIsUninstalledAtTheEnd)
 	for (int i = 0; i < 5; ++i)
 	{
 		const std::string bytes = gametest::enciphered(CipherKeys::current().dataKey, archiveOf(texts[i]));
-		index += "scripts.bin," + names[i] + "," + std::to_string(bundle.size()) + "," + std::to_string(bytes.size()) + "\n";
+		index +=
+			"scripts.bin," + names[i] + "," + std::to_string(bundle.size()) + "," + std::to_string(bytes.size()) + "\n";
 		bundle += bytes;
 	}
 	gametest::writeFile(data + "/scripts.bin", bundle);
@@ -137,9 +139,9 @@ TEST_F(GameAppTest, AGameLogicThatCannotLoadEndsTheStartUpNamingTheFileAndTheRea
 	} cases[] = {
 		{"missing", [&] { ::unlink(file.c_str()); }, "Failed to open " + file},
 		{"not enciphered", [&] { gametest::writeFile(file, "x = 1\n"); },
-		 file + " cannot be deciphered with the data key"},
-		{"failing updateValues", [&] { ship("scripts/gamelogic.lua", "function updateValues() _G.error('no values') end\n"); },
-		 ""},
+			file + " cannot be deciphered with the data key"},
+		{"failing updateValues",
+			[&] { ship("scripts/gamelogic.lua", "function updateValues() _G.error('no values') end\n"); }, ""},
 	};
 	for (const auto& c : cases)
 	{
@@ -176,7 +178,8 @@ TEST_F(GameAppTest, OtherStartUpScriptsMayFailButTheStartUpAssetsMayNot)
 	testing::internal::CaptureStdout();
 	start();
 	const std::string reports = testing::internal::GetCapturedStdout();
-	EXPECT_NE(std::string::npos, reports.find("EXCEPTION: Failed to open " + data + "/scripts/starLimits.lua")) << reports;
+	EXPECT_NE(std::string::npos, reports.find("EXCEPTION: Failed to open " + data + "/scripts/starLimits.lua"))
+		<< reports;
 	EXPECT_EQ("achievements, gamelogic, updateValues, createStartUpAssets", trace());
 	EXPECT_FALSE(game().isTable("starTable"));
 	app.reset();

@@ -29,7 +29,10 @@ public:
 	{
 		calls.push_back("resolution " + std::to_string(width) + "x" + std::to_string(height));
 	}
-	void setOrientation(gr::Context::OrientationType o) override { calls.push_back("orientation " + std::to_string(int(o))); }
+	void setOrientation(gr::Context::OrientationType o) override
+	{
+		calls.push_back("orientation " + std::to_string(int(o)));
+	}
 	void allowSleep(bool) override {}
 	bool isSilentProfile() override { return false; }
 	void startUpdate() override { calls.push_back("startUpdate"); }
@@ -95,14 +98,15 @@ protected:
 	static std::string gameLogic(const std::string& extra = "")
 	{
 		return "trace = trace or {}\n"
-			"function note(text) trace[#trace + 1] = text end\n"
-			"note('gamelogic')\n"
-			"function updateValues() note('updateValues') end\n"
-			"function createStartUpAssets() note('createStartUpAssets') res.createAudioOutput(2, 16, 44100) end\n"
-			"function gamePaused() note('gamePaused') end\n"
-			"function gameResumed() note('gameResumed') end\n"
-			"function update(dt) note('update') end\n"
-			"function draw() note('draw') end\n" + extra;
+			   "function note(text) trace[#trace + 1] = text end\n"
+			   "note('gamelogic')\n"
+			   "function updateValues() note('updateValues') end\n"
+			   "function createStartUpAssets() note('createStartUpAssets') res.createAudioOutput(2, 16, 44100) end\n"
+			   "function gamePaused() note('gamePaused') end\n"
+			   "function gameResumed() note('gameResumed') end\n"
+			   "function update(dt) note('update') end\n"
+			   "function draw() note('draw') end\n" +
+			extra;
 	}
 
 	void SetUp() override

@@ -12,10 +12,7 @@ const int64_t DAY = GameAppiraterPrompt::SECONDS_PER_DAY;
 const int64_t START = 1700000000;
 int64_t s_now = START;
 
-int64_t testClock()
-{
-	return s_now;
-}
+int64_t testClock() { return s_now; }
 
 /** Answers each question with the next scripted answer (NO_ANSWER when none is left). */
 class ScriptedDialog : public GameAppiraterDialog
@@ -107,14 +104,9 @@ TEST(GameAppiraterRulesTest, AsksAfterThreeDaysAndMoreThanTwentyUsesUnlessAnswer
 		int64_t hoursSinceReminder; // -1: no reminder asked for
 		bool asks;
 	} cases[] = {
-		{3, 21, false, false, -1, true},
-		{2, 21, false, false, -1, false},
-		{3, 20, false, false, -1, false},
-		{30, 500, true, false, -1, false},
-		{30, 500, false, true, -1, false},
-		{30, 500, false, false, 23, false},
-		{30, 500, false, false, 24, true},
-		{-5, 500, false, false, -1, false}, // the clock was set back
+		{3, 21, false, false, -1, true}, {2, 21, false, false, -1, false}, {3, 20, false, false, -1, false},
+		{30, 500, true, false, -1, false}, {30, 500, false, true, -1, false}, {30, 500, false, false, 23, false},
+		{30, 500, false, false, 24, true}, {-5, 500, false, false, -1, false}, // the clock was set back
 	};
 	for (const auto& c : cases)
 	{

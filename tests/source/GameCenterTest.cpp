@@ -61,7 +61,8 @@ TEST_F(OnlineTest, TheBridgeKnowsTheGamesDefinitionsAndCanSignInBeforeAnyPlayerI
 	{
 		const std::string category = service.catalogue.categories[i].c_str();
 		const std::string title = service.catalogue.categoryTitles[i].c_str();
-		EXPECT_TRUE((category == "c.total" && title == "TOTAL") || (category == "c.level" && title == "LEVEL")) << category;
+		EXPECT_TRUE((category == "c.total" && title == "TOTAL") || (category == "c.level" && title == "LEVEL"))
+			<< category;
 	}
 	std::vector<std::string> achievements;
 	for (const GameService::AchievementDescription& d : service.catalogue.achievements)
@@ -175,8 +176,8 @@ TEST_F(OnlineTest, LeaderboardsFillFromCategoriesAndScoresInAnyOrder)
 	signIn();
 	service.log.clear();
 	clearCalls();
-	Service::take(service.categoryLoads)(arrayOf<lang::String>({"c.total", "c.level"}),
-		arrayOf<lang::String>({"Total", "Level 1"}), Error());
+	Service::take(service.categoryLoads)(
+		arrayOf<lang::String>({"c.total", "c.level"}), arrayOf<lang::String>({"Total", "Level 1"}), Error());
 	pump();
 	EXPECT_EQ("false", at("gameCenter/leaderboards/loading"));
 	EXPECT_EQ("Total", at("gameCenter/leaderboards/c.total/title"));
@@ -190,8 +191,9 @@ TEST_F(OnlineTest, LeaderboardsFillFromCategoriesAndScoresInAnyOrder)
 	// The second request is answered first; values keep their low 32 bits.
 	const size_t level = service.scoreLoads[0].category == "c.level" ? 0 : 1;
 	run("gameCenter.safeToRefresh = true");
-	Service::take(service.scoreLoads, level).done(arrayOf({score("P:3", 1, (int64_t(1) << 32) + 7), score("P:17", 2, 5)}),
-		40, score("P:17", 2, 5), Error());
+	Service::take(service.scoreLoads, level)
+		.done(
+			arrayOf({score("P:3", 1, (int64_t(1) << 32) + 7), score("P:17", 2, 5)}), 40, score("P:17", 2, 5), Error());
 	pump();
 	EXPECT_EQ("40", at("gameCenter/leaderboards/c.level/range"));
 	EXPECT_EQ("2", at("gameCenter/leaderboards/c.level/localRank"));
@@ -225,8 +227,10 @@ TEST_F(OnlineTest, LeaderboardsFillFromCategoriesAndScoresInAnyOrder)
 TEST_F(OnlineTest, FailedLoadsAreSilentAndLeaveLoadingSet)
 {
 	signIn();
-	Service::take(service.categoryLoads)(lang::Array<lang::String>(), lang::Array<lang::String>(), Service::serviceError(3));
-	Service::take(service.descriptionLoads)(false, lang::Array<GameService::AchievementDescription>(), Service::serviceError(3));
+	Service::take(service.categoryLoads)(
+		lang::Array<lang::String>(), lang::Array<lang::String>(), Service::serviceError(3));
+	Service::take(service.descriptionLoads)(
+		false, lang::Array<GameService::AchievementDescription>(), Service::serviceError(3));
 	pump();
 	EXPECT_EQ("true", at("gameCenter/leaderboards/loading"));
 	EXPECT_EQ("true", at("gameCenter/achievements/loading"));
@@ -240,8 +244,8 @@ TEST_F(OnlineTest, FailedLoadsAreSilentAndLeaveLoadingSet)
 TEST_F(OnlineTest, ScoresArePostedTruncatedAndAPostRefreshesTheTopEntry)
 {
 	signIn();
-	Service::take(service.categoryLoads)(arrayOf<lang::String>({"c.total", "c.other"}),
-		arrayOf<lang::String>({"Total", "Other"}), Error());
+	Service::take(service.categoryLoads)(
+		arrayOf<lang::String>({"c.total", "c.other"}), arrayOf<lang::String>({"Total", "Other"}), Error());
 	pump();
 	service.scoreLoads.clear();
 	const struct
@@ -304,8 +308,9 @@ TEST_F(OnlineTest, BadScoresAndRangesFromScriptsAreScriptErrors)
 	};
 	for (const char* script : bad)
 		EXPECT_THROW(run(script), lang::Exception) << script;
-	EXPECT_NE(std::string::npos, messageOf<lang::Throwable>([&] { run("postHighscore('c.unknown', 10)"); })
-		.find("postHighscore: c.unknown is not a leaderboard category of the game"));
+	EXPECT_NE(std::string::npos, messageOf<lang::Throwable>([&] {
+		run("postHighscore('c.unknown', 10)");
+	}).find("postHighscore: c.unknown is not a leaderboard category of the game"));
 	EXPECT_EQ("The score for c.total is not a finite number within the 32-bit range",
 		messageOf<lang::Throwable>([&] { bridge->postHighscore("c.total", std::nan("")); }));
 	EXPECT_TRUE(service.log.empty());
@@ -316,9 +321,10 @@ TEST_F(OnlineTest, AchievementsFillFromDescriptionsThenProgress)
 {
 	signIn();
 	service.log.clear();
-	Service::take(service.descriptionLoads)(true, arrayOf({description("a.first", "First", "Did it"),
-		description("a.second", "Second", "Again"), description("a.third", "Third", ""),
-		description("a.fourth", "Fourth", "")}), Service::serviceError(3));
+	Service::take(service.descriptionLoads)(true,
+		arrayOf({description("a.first", "First", "Did it"), description("a.second", "Second", "Again"),
+			description("a.third", "Third", ""), description("a.fourth", "Fourth", "")}),
+		Service::serviceError(3));
 	pump();
 	const struct
 	{
@@ -327,9 +333,9 @@ TEST_F(OnlineTest, AchievementsFillFromDescriptionsThenProgress)
 		const char* icon;
 	} described[] = {
 		{"a.first", "First", "first.png"},
-		{"a.second", "Second", "second.png"},  // the definition with the icon, whichever comes first
-		{"a.third", "Third", "nil"},           // defined under a number key only
-		{"a.fourth", "Fourth", "nil"},         // not defined by the scripts
+		{"a.second", "Second", "second.png"}, // the definition with the icon, whichever comes first
+		{"a.third", "Third", "nil"}, // defined under a number key only
+		{"a.fourth", "Fourth", "nil"}, // not defined by the scripts
 	};
 	for (const auto& d : described)
 	{
@@ -343,8 +349,10 @@ TEST_F(OnlineTest, AchievementsFillFromDescriptionsThenProgress)
 	EXPECT_EQ("true", at("gameCenter/achievements/loading"));
 	EXPECT_EQ((std::vector<std::string>{"achievements"}), service.log);
 
-	Service::take(service.achievementLoads)(true, arrayOf({progress("a.second", 100, true, false),
-		progress("a.first", 37.5, false, true), progress("a.unknown", 100, true, false)}), Error());
+	Service::take(service.achievementLoads)(true,
+		arrayOf({progress("a.second", 100, true, false), progress("a.first", 37.5, false, true),
+			progress("a.unknown", 100, true, false)}),
+		Error());
 	pump();
 	EXPECT_EQ("true", at("gameCenter/achievements/a.second/completed"));
 	EXPECT_EQ("100", at("gameCenter/achievements/a.second/percentComplete"));
@@ -368,8 +376,8 @@ TEST_F(OnlineTest, NoAchievementListLeavesLoadingSetAndAnEmptyOneLoadsProgress)
 TEST_F(OnlineTest, OnlyAnUnfinishedKnownAchievementIsUnlocked)
 {
 	signIn();
-	Service::take(service.descriptionLoads)(true, arrayOf({description("a.first", "First", ""),
-		description("a.second", "Second", "")}), Error());
+	Service::take(service.descriptionLoads)(
+		true, arrayOf({description("a.first", "First", ""), description("a.second", "Second", "")}), Error());
 	pump();
 	run("gameCenter.achievements['a.second'].completed = true\n"
 		"gameCenter.achievements.odd = { completed = 0 }");
@@ -381,7 +389,8 @@ TEST_F(OnlineTest, OnlyAnUnfinishedKnownAchievementIsUnlocked)
 	clearCalls();
 	run("unlockAchievement('a.first', 'text')");
 	run("unlockAchievement('a.first', 'text')");
-	ASSERT_EQ((std::vector<std::string>{"report achievement a.first 100", "report achievement a.first 100"}), service.log);
+	ASSERT_EQ(
+		(std::vector<std::string>{"report achievement a.first 100", "report achievement a.first 100"}), service.log);
 	Service::take(service.achievementReports).done(Service::serviceError(3));
 	pump();
 	EXPECT_EQ("false", at("gameCenter/achievements/a.first/completed"));
@@ -457,7 +466,8 @@ TEST_F(OnlineTest, AViewThatFailsOrCannotShowLeavesTheFramesRunning)
 		pump();
 		EXPECT_EQ("hideLoadingLeaderboards;", calls());
 		EXPECT_TRUE(framesRunning());
-		const bool alerted = std::find(service.log.begin(), service.log.end(), c.alert ? c.alert : "") != service.log.end();
+		const bool alerted =
+			std::find(service.log.begin(), service.log.end(), c.alert ? c.alert : "") != service.log.end();
 		EXPECT_EQ(c.alert != nullptr, alerted);
 		EXPECT_FALSE(bridge->sessionDelegate()->showingLeaderboard());
 	}

@@ -199,7 +199,8 @@ TEST_F(DrawingTest, TrailsCycleTheirDotsAndKeepThePreviousFlight)
 	EXPECT_EQ(1, game->trajectories().points(4).size());
 	game->drawTrajectories();
 	EXPECT_EQ(std::vector<std::string>({"TRAIL_WHITE_1", "TRAIL_WHITE_2", "TRAIL_WHITE_3", "TRAIL_WHITE_1",
-		"FLYER_SPECIAL", "TRAIL_WHITE_1", "FLYER_SPECIAL"}), drawnSprites());
+				  "FLYER_SPECIAL", "TRAIL_WHITE_1", "FLYER_SPECIAL"}),
+		drawnSprites());
 	const float points[7][2] = {{10, 20}, {30, 20}, {50, 20}, {70, 20}, {90, 20}, {5, 5}, {7, 7}};
 	for (int i = 0; i < 7; ++i)
 		expectPoint(pivotOnScreen(rc.quads[size_t(i)]), points[i][0], points[i][1], std::to_string(i));
@@ -221,7 +222,9 @@ TEST_F(DrawingTest, TrailsCycleTheirDotsAndKeepThePreviousFlight)
 	{
 		const std::string message = errorOf(std::string("addToTrajectory(") + which + ", 1, 1)");
 		EXPECT_NE(std::string::npos, message.find("addToTrajectory: trajectory list")) << which << ": " << message;
-		EXPECT_NE(std::string::npos, errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)").find("addPuffToTrajectory")) << which;
+		EXPECT_NE(std::string::npos,
+			errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)").find("addPuffToTrajectory"))
+			<< which;
 	}
 	int stored = 0;
 	for (int k = 0; k < Trajectories::LISTS; ++k)
@@ -250,8 +253,8 @@ TEST_F(DrawingTest, ShapesPassTheirColoursAndTheRenderStateAsTheScriptsAsk)
 	// Channels beyond 255 spill: red 300 puts 1 into the alpha byte and leaves 44.
 	EXPECT_EQ(0x012C0000u, rc.shapes[2].colour);
 	EXPECT_EQ(0xFF0A141Eu, rc.shapes[3].colour);
-	EXPECT_EQ(std::vector<int>({1, 2, 30, 40, 3}), std::vector<int>({rc.shapes[3].a, rc.shapes[3].b, rc.shapes[3].c,
-		rc.shapes[3].d, rc.shapes[3].e}));
+	EXPECT_EQ(std::vector<int>({1, 2, 30, 40, 3}),
+		std::vector<int>({rc.shapes[3].a, rc.shapes[3].b, rc.shapes[3].c, rc.shapes[3].d, rc.shapes[3].e}));
 	EXPECT_FLOAT_EQ(5.f, rc.shapes[3].state.transform[4]);
 
 	// Non-finite script numbers reach the context as defined integers.
@@ -273,7 +276,7 @@ TEST_F(DrawingTest, SetRenderStateTakesItsArgumentsPairByPair)
 	struct Case
 	{
 		const char* arguments;
-		float expected[7];  // tx, ty, sx, sy, angle, px, py
+		float expected[7]; // tx, ty, sx, sy, angle, px, py
 		bool fails;
 	} const cases[] = {
 		{"", {9, 9, 9, 9, 9, 9, 9}, false},
@@ -291,7 +294,8 @@ TEST_F(DrawingTest, SetRenderStateTakesItsArgumentsPairByPair)
 		s.transform[4] = s.transform[5] = s.scale[0] = s.scale[1] = s.angle = s.pivot[0] = s.pivot[1] = 9;
 		const std::string message = errorOf(std::string("setRenderState(") + c.arguments + ")");
 		EXPECT_EQ(c.fails, message.find("Excepted type NUMBER") != std::string::npos) << c.arguments << ": " << message;
-		const float actual[7] = {s.transform[4], s.transform[5], s.scale[0], s.scale[1], s.angle, s.pivot[0], s.pivot[1]};
+		const float actual[7] = {
+			s.transform[4], s.transform[5], s.scale[0], s.scale[1], s.angle, s.pivot[0], s.pivot[1]};
 		for (int i = 0; i < 7; ++i)
 			EXPECT_FLOAT_EQ(c.expected[i], actual[i]) << c.arguments << " field " << i;
 	}
@@ -308,7 +312,7 @@ TEST_F(DrawingTest, ParticlesAreDrawnByLayerAndLeaveTheDefaultState)
 	Particles* particles = game->particleManager();
 	std::srand(7);
 	particles->addParticles("p", 1, 30, -40, 0, 0, 0, false, false);
-	particles->addParticles("none", 1, 30, -40, 0, 0, 0, false, false);  // scale 0: not drawn
+	particles->addParticles("none", 1, 30, -40, 0, 0, 0, false, false); // scale 0: not drawn
 	for (int i = 0; i < 12; ++i)
 		particles->addParticles("p", 1, 50, -20, 0, 0, 0, true, false);
 	int near = 0;
@@ -394,15 +398,15 @@ TEST_F(DrawingTest, TilesCoverTheScreenShiftedByParallaxAndSnappedByDrawLayer)
 	{
 		float left, top, worldScale, parallax, scale, scroll;
 		bool wholeUnits;
-		float firstX, firstY;  // screen position of the first tile's pivot
+		float firstX, firstY; // screen position of the first tile's pivot
 		size_t tiles;
 	} const cases[] = {
-		{0, 0, 1, 1, 1, 0, false, -32, 0, 6},          // from a tile left of the screen past its right edge
-		{10, 0, 1, 0.5f, 1, 0, false, -37, 0, 7},      // half the camera's movement
+		{0, 0, 1, 1, 1, 0, false, -32, 0, 6}, // from a tile left of the screen past its right edge
+		{10, 0, 1, 0.5f, 1, 0, false, -37, 0, 7}, // half the camera's movement
 		{10, -100, 1, 0.5f, 1, 4, false, -39, 100, 7}, // plus the scroll
-		{10, 0, 2, 1, 1, 0, false, -84, 0, 4},         // zoomed in: each tile 64 pixels
-		{10.5f, 0, 1, 1, 2, 0, false, -74.5f, 0, 4},   // the fraction of a layer unit glides...
-		{10.5f, 0, 1, 1, 2, 0, true, -74, 0, 4},       // ...or is dropped
+		{10, 0, 2, 1, 1, 0, false, -84, 0, 4}, // zoomed in: each tile 64 pixels
+		{10.5f, 0, 1, 1, 2, 0, false, -74.5f, 0, 4}, // the fraction of a layer unit glides...
+		{10.5f, 0, 1, 1, 2, 0, true, -74, 0, 4}, // ...or is dropped
 	};
 	for (const Case& c : cases)
 	{
@@ -481,7 +485,7 @@ TEST_F(DrawingTest, ScrollWrapsAtATileAndBackgroundSpritesDriftAndJump)
 
 	// Drift: V x P world pixels per call (pss x units); below one tile width left, three widths right.
 	GameLua::ThemeSpriteData sprite;
-	sprite.x = -15.f;  // -60 world pixels at a physics scale of 4
+	sprite.x = -15.f; // -60 world pixels at a physics scale of 4
 	layer.sprites.add(sprite);
 	drawing.driftSprites(layer);
 	EXPECT_FLOAT_EQ(-60.f - 1.f, layer.sprites[0].x * 4);
@@ -504,7 +508,7 @@ TEST_F(DrawingTest, ThemeSpritesLandByParallaxAndPhysicsScaleMirroredAndTurned)
 	layer.sprites.add(s);
 	s.mirror = true;
 	layer.sprites.add(s);
-	s.scaleX = 0;  // nothing to show
+	s.scaleX = 0; // nothing to show
 	layer.sprites.add(s);
 	ThemeDrawing drawing(&rc, resources, viewAt(40, -30, 0.5f, 2));
 	drawing.drawSprites(layer, layer.parallax);

@@ -9,7 +9,7 @@
 namespace
 {
 
-typedef std::vector<std::pair<std::string, std::string> > Pairs;
+typedef std::vector<std::pair<std::string, std::string>> Pairs;
 
 class GameFlurryTest : public ::testing::Test
 {

@@ -33,13 +33,15 @@ protected:
 			"log, dead = '', ''\n"
 			"local function r(x) return _G.math.floor(x * 100 + 0.5) / 100 end\n"
 			"function blockCollision(a, b, impact, hit, flag)\n"
-			"  log = log .. 'block ' .. a .. ' ' .. b .. ' ' .. r(impact) .. ' ' .. _G.tostring(hit) .. ' ' .. _G.tostring(flag) .. '\\n'\n"
+			"  log = log .. 'block ' .. a .. ' ' .. b .. ' ' .. r(impact) .. ' ' .. _G.tostring(hit) .. ' ' .. "
+			"_G.tostring(flag) .. '\\n'\n"
 			"end\n"
 			"function flyerCollision(a, b, impact, damage)\n"
 			"  log = log .. 'flyer ' .. a .. ' ' .. b .. ' ' .. r(impact) .. ' ' .. damage .. '\\n'\n"
 			"end\n"
 			"function removeBlocks()\n"
-			"  for name in _G.pairs(deadBlocks) do dead = dead .. name .. ' ' removeObject(name) deadBlocks[name] = nil end\n"
+			"  for name in _G.pairs(deadBlocks) do dead = dead .. name .. ' ' removeObject(name) deadBlocks[name] = "
+			"nil end\n"
 			"end\n"
 			"function update() end\n"
 			"blockTable.damageFactors = {\n"
@@ -77,8 +79,8 @@ protected:
 std::string sideBySide(float v, const std::string& setup, bool flyer = false)
 {
 	return std::string("createBox('hitter', '', 0, 0, 1, 1, 1, 0, 0, true, ") + (flyer ? "true" : "false") +
-		", 0)\ncreateBox('target', '', 1, 0, 1, 1, 1, 0, 0, true, false, 0)\n" + setup +
-		"\nsetVelocity('hitter', " + std::to_string(v) + ", 0)";
+		", 0)\ncreateBox('target', '', 1, 0, 1, 1, 1, 0, 0, true, false, 0)\n" + setup + "\nsetVelocity('hitter', " +
+		std::to_string(v) + ", 0)";
 }
 
 } // namespace
@@ -91,14 +93,15 @@ TEST_F(GameContactsTest, BlocksHitEachOtherByMomentumStrengthDefenceAndMultiplie
 		float v;
 		const char* setup;
 		const char* log;
-		float targetStrength;  // NAN: none
+		float targetStrength; // NAN: none
 		const char* dead;
 		float score;
 	} cases[] = {
 		{"defence takes its share", 50, "objects.world.target.strength = 10 objects.world.target.defence = 2",
 			"block hitter target 5 true false\n", 7, "", 30},
 		{"both defences absorb the hit", 15,
-			"for _, n in _G.ipairs({'hitter', 'target'}) do objects.world[n].strength = 10 objects.world[n].defence = 2 end",
+			"for _, n in _G.ipairs({'hitter', 'target'}) do objects.world[n].strength = 10 objects.world[n].defence = "
+			"2 end",
 			"block hitter target 1.5 false false\n", 10, "", 0},
 		{"no defence, a multiplier", 50,
 			"objects.world.hitter.damageFactors = 'heavy' objects.world.target.material = 'stone'\n"
@@ -140,15 +143,14 @@ TEST_F(GameContactsTest, FlyersBreakThroughBlocksAndKeepPartOfTheirSpeed)
 		const char* log;
 		float strength;
 		bool broken;
-		float keptSpeed;  // the flyer's horizontal speed after the frame; NAN: not checked
+		float keptSpeed; // the flyer's horizontal speed after the frame; NAN: not checked
 	} cases[] = {
 		// Kept: (12 - 5) / 12 of the speed, times the velocity multiplier 0.5.
 		{"broken", 120, "objects.world.target.strength = 5", "flyer hitter target 12 5\n", -7, true, 35},
 		{"defence above the impact", 120, "objects.world.target.strength = 5 objects.world.target.defence = 20",
 			"flyer hitter target 12 -8\n", 5, false, NAN},
 		// The older rule: 17.5 * 0.05 / 1.2 of the speed, set at once.
-		{"legacy rule", 12,
-			"objects.world.target.strength = 1.15 objects.world.hitter.useLegacyCollisionPath = true",
+		{"legacy rule", 12, "objects.world.target.strength = 1.15 objects.world.hitter.useLegacyCollisionPath = true",
 			"flyer hitter target 1.2 1\n", -0.05f, true, 8.75f},
 		{"no strength", 120, "", "flyer hitter target 12 0\n", NAN, false, NAN},
 		// No impact at all but a negative defence: broken, and the flyer keeps nothing (not NaN).
@@ -158,8 +160,11 @@ TEST_F(GameContactsTest, FlyersBreakThroughBlocksAndKeepPartOfTheirSpeed)
 	for (const Case& c : cases)
 	{
 		start();
-		run(sideBySide(c.v, std::string("objects.world.hitter.damageFactors = 'bird' objects.world.target.material = 'wood'\n"
-			"setObjectParameter('hitter', 6, 1)\n") + c.setup, true));
+		run(sideBySide(c.v,
+			std::string("objects.world.hitter.damageFactors = 'bird' objects.world.target.material = 'wood'\n"
+						"setObjectParameter('hitter', 6, 1)\n") +
+				c.setup,
+			true));
 		game->update(s_step);
 		EXPECT_EQ(c.log, text("log")) << c.what;
 		if (std::isnan(c.strength))
@@ -193,7 +198,7 @@ TEST_F(GameContactsTest, TwoFlyersMeetWithTheImpactOfTheFasterOne)
 	const std::string log = text("log");
 	EXPECT_TRUE(log == "flyer hitter target 3 0\n" || log == "flyer target hitter 3 0\n") << log;
 	EXPECT_TRUE(record("hitter")->wobbling);
-	EXPECT_FALSE(record("target")->wobbling);  // it does not wobble for flyers
+	EXPECT_FALSE(record("target")->wobbling); // it does not wobble for flyers
 	EXPECT_FLOAT_EQ(0.06f, record("hitter")->wobbleStart);
 }
 
@@ -205,7 +210,7 @@ TEST_F(GameContactsTest, WobblesStartWithTheImpactUnlessAStrongerOneRuns)
 		float impact;
 		bool starts;
 		float start;
-	} cases[] = { {0, 2, true, 0.04f}, {0, 10, true, 0.1f}, {0.2f, 2, false, 0}, {0.03f, 2, true, 0.04f} };
+	} cases[] = {{0, 2, true, 0.04f}, {0, 10, true, 0.1f}, {0.2f, 2, false, 0}, {0.03f, 2, true, 0.04f}};
 	for (const Case& c : cases)
 	{
 		Record r;
@@ -245,19 +250,28 @@ TEST_F(GameContactsTest, TheFilterKeepsApartWhatMustNotTouch)
 		return r;
 	};
 	const Record plain = make(true, false, 0, false), off = make(false, false, 0, false),
-		immovable = make(true, false, GameLua::MATERIAL_IMMOVABLE, false),
-		character = make(true, false, GameLua::MATERIAL_CHARACTER, false), flyer = make(true, false, 0, true),
-		ignoring = make(true, true, 0, false);
+				 immovable = make(true, false, GameLua::MATERIAL_IMMOVABLE, false),
+				 character = make(true, false, GameLua::MATERIAL_CHARACTER, false), flyer = make(true, false, 0, true),
+				 ignoring = make(true, true, 0, false);
 	struct Case
 	{
 		const Record* a;
 		const Record* b;
 		bool collide;
 	} cases[] = {
-		{nullptr, &off, true}, {&plain, &plain, true}, {&off, &plain, false}, {&plain, &off, false},
-		{&ignoring, &immovable, false}, {&ignoring, &character, false}, {&ignoring, &flyer, false},
-		{&ignoring, &plain, true}, {&immovable, &ignoring, false}, {&character, &ignoring, false},
-		{&flyer, &ignoring, false}, {&plain, &ignoring, true}, {&ignoring, &ignoring, true},
+		{nullptr, &off, true},
+		{&plain, &plain, true},
+		{&off, &plain, false},
+		{&plain, &off, false},
+		{&ignoring, &immovable, false},
+		{&ignoring, &character, false},
+		{&ignoring, &flyer, false},
+		{&ignoring, &plain, true},
+		{&immovable, &ignoring, false},
+		{&character, &ignoring, false},
+		{&flyer, &ignoring, false},
+		{&plain, &ignoring, true},
+		{&ignoring, &ignoring, true},
 	};
 	int i = 0;
 	for (const Case& c : cases)
@@ -309,7 +323,9 @@ TEST_F(GameContactsTest, ScriptsInAContactCannotChangeTheWorld)
 	const char* const calls[][2] = {
 		{"createBox", "createBox('x', '', 9, 9, 1, 1, 1, 0, 0, true, false, 0)"},
 		{"createCircle", "createCircle('x', '', 9, 9, 1, 1, 0, 0, true, false, 0)"},
-		{"createPolygon", "addVertex(0, 0) addVertex(1, 0) addVertex(0, 1) createPolygon('x', '', 9, 9, 1, 1, 1, 0, 0, true, false, 0)"},
+		{"createPolygon",
+			"addVertex(0, 0) addVertex(1, 0) addVertex(0, 1) createPolygon('x', '', 9, 9, 1, 1, 1, 0, 0, true, false, "
+			"0)"},
 		{"removeObject", "removeObject('target')"},
 		{"createJoint", "createJoint({type = 2, name = 'j', end1 = 'hitter', end2 = 'target'})"},
 		{"createJoints", "createJoints({})"},
@@ -330,9 +346,11 @@ TEST_F(GameContactsTest, ScriptsInAContactCannotChangeTheWorld)
 	for (const auto& call : calls)
 	{
 		start();
-		run(sideBySide(10, "createBox('post', '', 9, 0, 1, 1, 0, 0, 0, true, false, 0)\n"
+		run(sideBySide(10,
+			"createBox('post', '', 9, 0, 1, 1, 0, 0, 0, true, false, 0)\n"
 			"createJoint({type = 3, name = 'old', end1 = 'post', end2 = 'target'})\n"
-			"function blockCollision() " + std::string(call[1]) + " end"));
+			"function blockCollision() " +
+				std::string(call[1]) + " end"));
 		EXPECT_EQ(std::string(call[0]) + " cannot change the physics world during a physics step", frameError());
 		EXPECT_EQ(3, game->world()->GetBodyCount()) << call[0];
 		EXPECT_EQ(1, game->world()->GetJointCount()) << call[0];

@@ -18,10 +18,7 @@ lang::Array<unsigned char> legacyKey()
 	return key;
 }
 
-const lang::Array<unsigned char>& persistentKey()
-{
-	return CipherKeys::current().persistentKey;
-}
+const lang::Array<unsigned char>& persistentKey() { return CipherKeys::current().persistentKey; }
 
 /**
  * Plain save text that the persistent-file key also deciphers (into bytes that do not run): a
@@ -76,17 +73,24 @@ TEST_F(SaveFileTest, SavedTableReadsBackFromItsEncipheredFile)
 
 TEST_F(SaveFileTest, ReadingTriesThePersistentKeyThenTheDeviceKeyThenPlainText)
 {
-	struct Case { const char* what; std::string bytes; float a; int entries; bool loadFailed; };
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		float a;
+		int entries;
+		bool loadFailed;
+	};
 	const std::string deciphersButBroken = plainTextThatAKeyDeciphers();
 	const Case cases[] = {
-		{ "persistent key", gametest::enciphered(persistentKey(), "a = 7\n"), 7, 1, false },
-		{ "device key", gametest::enciphered(legacyKey(), "a = 7\n"), 7, 1, false },
-		{ "plain text", "a = 7\n", 7, 1, false },
-		{ "plain text a key deciphers", deciphersButBroken, 7, 1, true },
+		{"persistent key", gametest::enciphered(persistentKey(), "a = 7\n"), 7, 1, false},
+		{"device key", gametest::enciphered(legacyKey(), "a = 7\n"), 7, 1, false},
+		{"plain text", "a = 7\n", 7, 1, false},
+		{"plain text a key deciphers", deciphersButBroken, 7, 1, true},
 		// The deciphered text fails half way and the raw bytes are no text: what ran stays.
-		{ "broken enciphered text", gametest::enciphered(persistentKey(), "a = 7\nb = = 1\n"), 0, 0, false },
-		{ "assignments before an error", gametest::enciphered(persistentKey(), "a = 7\nerror('x')\n"), 7, 1, false },
-		{ "garbage", std::string("\x01\x02\x03", 3), 0, 0, false },
+		{"broken enciphered text", gametest::enciphered(persistentKey(), "a = 7\nb = = 1\n"), 0, 0, false},
+		{"assignments before an error", gametest::enciphered(persistentKey(), "a = 7\nerror('x')\n"), 7, 1, false},
+		{"garbage", std::string("\x01\x02\x03", 3), 0, 0, false},
 	};
 	for (const Case& c : cases)
 	{
@@ -175,7 +179,8 @@ TEST_F(ScriptPackerTest, BlockFilesMergeIntoTheBlockDefinitions)
 	lua::LuaTable blocks(&lua);
 	game->blockTable().setTable("blocks", blocks);
 	ship("/blocks.lua",
-		"wood = { [1] = { definition = 'WoodBox' }, [2] = { definition = 'WoodPlank' }, x = { definition = 'Skipped' } }\n"
+		"wood = { [1] = { definition = 'WoodBox' }, [2] = { definition = 'WoodPlank' }, x = { definition = 'Skipped' } "
+		"}\n"
 		"stone = { [3] = { definition = 'WoodBox', hard = true } }\n"
 		"loose = 5\n");
 	game->loadLuaFile("/blocks.lua", "ignored", true, true);
@@ -192,13 +197,13 @@ TEST_F(ScriptPackerTest, BlockFilesMergeIntoTheBlockDefinitions)
 TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 {
 	gametest::writeFile(dataDir + "/plain.lua", "limit = 1\n");
-	gametest::writeFile(dataDir + "/notArchive.lua",
-		gametest::enciphered(CipherKeys::current().dataKey, "limit = 1\n"));
+	gametest::writeFile(
+		dataDir + "/notArchive.lua", gametest::enciphered(CipherKeys::current().dataKey, "limit = 1\n"));
 	ship("/broken.lua", "limit = = 1\n");
 	gametest::writeFile(dataDir + "/emptyArchive.lua", gametest::enciphered(CipherKeys::current().dataKey, ""));
 	::mkdir((dataDir + "/folder.lua").c_str(), 0700);
-	const char* names[] = { "/missing.lua", "/plain.lua", "/notArchive.lua", "/broken.lua", "/emptyArchive.lua",
-		"/folder.lua" };
+	const char* names[] = {
+		"/missing.lua", "/plain.lua", "/notArchive.lua", "/broken.lua", "/emptyArchive.lua", "/folder.lua"};
 	run("starTable = { old = 1 }");
 	for (const char* name : names)
 	{
@@ -230,7 +235,7 @@ TEST_F(ScriptPackerTest, FailedGameLogicIsReportedAndLeavesTheGameWithoutIt)
 	ship("/syntax.lua", "function updateValues( end\n");
 	ship("/noUpdate.lua", "level = 2\n");
 	ship("/updateFails.lua", "function updateValues() error('no values') end\n");
-	const char* names[] = { "/missing.lua", "/syntax.lua", "/noUpdate.lua", "/updateFails.lua" };
+	const char* names[] = {"/missing.lua", "/syntax.lua", "/noUpdate.lua", "/updateFails.lua"};
 	for (const char* name : names)
 	{
 		analytics.events.clear();

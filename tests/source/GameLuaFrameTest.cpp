@@ -286,8 +286,10 @@ TEST_F(GameFrameTest, ACreatureOnItsSideGetsUpOnceUnlessAJointHoldsIt)
 		"createJoint({type = 1, name = 'rope', end1 = 'post', end2 = 'held'})\n");
 	for (const char* name : {"pig", "held"})
 	{
-		run(std::string("setRotation('") + name + "', 1.5707963)\n"
-			"setObjectParameter('" + name + "', 1, 1) setObjectParameter('" + name + "', 14, 1)");
+		run(std::string("setRotation('") + name +
+			"', 1.5707963)\n"
+			"setObjectParameter('" +
+			name + "', 1, 1) setObjectParameter('" + name + "', 14, 1)");
 	}
 	Record* pig = record("pig");
 	frames(1);
@@ -365,7 +367,8 @@ TEST_F(GameFrameTest, TheSameSceneSteppedTwiceEndsBitForBitAlike)
 		makeGame();
 		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n"
 			"function update() end\n"
-			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end end\n"
+			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end "
+			"end\n"
 			"setPhysicsEnabled(true)");
 		game->setTable("blockTable", game->blockTable());
 		run(scene);
@@ -383,7 +386,7 @@ TEST_F(GameFrameTest, TheSameSceneSteppedTwiceEndsBitForBitAlike)
 	poses(second);
 	ASSERT_EQ(first.size(), second.size());
 	EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
-	EXPECT_GT(first.back(), 0.f);  // the bird broke into the stack
+	EXPECT_GT(first.back(), 0.f); // the bird broke into the stack
 }
 
 TEST(RollingSoundTest, LouderTheFasterALargerHeavierCircleTurns)
@@ -413,8 +416,8 @@ protected:
 			resources.createAudio("tone.wav", name, false);
 		game = new GameLua(app.get(), &resources, &lua, &context);
 		GameFrameTest::run("objects.world = {} objects.joints = {} deadBlocks = {}\n"
-			"function update() end function removeBlocks() end\n"
-			"setPhysicsEnabled(true)");
+						   "function update() end function removeBlocks() end\n"
+						   "setPhysicsEnabled(true)");
 	}
 
 	bool playing(const char* name) { return resources.isAudioPlaying(name); }
@@ -431,7 +434,7 @@ TEST_F(GameFrameSoundTest, TurningCirclesRollWithTheSoundOfTheirMaterial)
 		"setAngularVelocity('log', 20) setAngularVelocity('bird', 20)");
 	frames(1);
 	EXPECT_TRUE(playing("wood_rolling"));
-	EXPECT_FALSE(playing("rock_rolling"));  // flyers make no rolling sound
+	EXPECT_FALSE(playing("rock_rolling")); // flyers make no rolling sound
 	EXPECT_FALSE(playing("light_rolling"));
 	frames(1);
 	EXPECT_TRUE(playing("wood_rolling"));
@@ -457,9 +460,8 @@ TEST_F(GameFrameSoundTest, AudioStartsWhenTheApplicationAndTheSettingsAllowIt)
 		bool audioActive;
 		const char* settings;
 		bool starts;
-	} cases[] = { {true, "settings = {audioEnabled = false}", false},
-		{false, "settings = {audioEnabled = true}", false}, {true, "settings = {audioEnabled = true}", true},
-		{true, "settings = {}", true} };
+	} cases[] = {{true, "settings = {audioEnabled = false}", false}, {false, "settings = {audioEnabled = true}", false},
+		{true, "settings = {audioEnabled = true}", true}, {true, "settings = {}", true}};
 	for (const Case& c : cases)
 	{
 		resources.createAudioOutput(audio::AudioConfiguration(2, 16, 22050));
@@ -484,4 +486,3 @@ TEST_F(GameFrameSoundTest, WithoutAnAudioOutputThereIsNothingToStop)
 	run("setPhysicsEnabled(false)");
 	frames(1);
 }
-

@@ -20,7 +20,8 @@ protected:
 		makeGame();
 		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n"
 			"function update() end function blockCollision() end function flyerCollision() end\n"
-			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end end\n"
+			"function removeBlocks() for name in _G.pairs(deadBlocks) do removeObject(name) deadBlocks[name] = nil end "
+			"end\n"
 			"createBox('a', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
 			"createBox('b', '', 3, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
 			"createBox('c', '', 6, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
@@ -50,7 +51,8 @@ protected:
 		b2World* world = game->world();
 		EXPECT_FALSE(world->IsLocked()) << context;
 		EXPECT_EQ(game->objects().size(), world->GetBodyCount()) << context;
-		for (lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> it(game->objects()); it.valid(); it.next())
+		for (lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> it(game->objects()); it.valid();
+			 it.next())
 		{
 			bool found = false;
 			for (b2Body* b = world->GetBodyList(); b && !found; b = b->GetNext())
@@ -89,17 +91,20 @@ TEST_F(GameHostileScriptsTest, RemovalLeavesNoJointWithoutItsBody)
 	EXPECT_TRUE(game->getObject("c")->destroyTimerOn);
 	EXPECT_EQ(0, game->joints().size());
 	EXPECT_EQ(0, game->timerJoints().size());
-	EXPECT_EQ("", errorOf("checkJointLimits('hinge') destroyJoint('hinge') setJointParameters({name = 'hinge', motor = true})"));
+	EXPECT_EQ("",
+		errorOf("checkJointLimits('hinge') destroyJoint('hinge') setJointParameters({name = 'hinge', motor = true})"));
 	expectConsistentWorld("timer links");
 
 	// Without objects.joints the removal fails before anything is destroyed.
-	run("createJoint({type = 3, name = 'hinge2', end1 = 'b', end2 = 'post'}) saved = objects.joints objects.joints = nil");
+	run("createJoint({type = 3, name = 'hinge2', end1 = 'b', end2 = 'post'}) saved = objects.joints objects.joints = "
+		"nil");
 	EXPECT_NE("", errorOf("removeObject('b')"));
 	EXPECT_NE("", errorOf("removeJointsFromObject('b')"));
 	EXPECT_NE(nullptr, game->getObject("b"));
 	EXPECT_EQ(1, game->joints().size());
 	expectConsistentWorld("no joints table");
-	EXPECT_EQ("", errorOf("checkJointLimits('hinge2') objects.joints = saved removeObject('b') checkJointLimits('hinge2')"));
+	EXPECT_EQ(
+		"", errorOf("checkJointLimits('hinge2') objects.joints = saved removeObject('b') checkJointLimits('hinge2')"));
 	EXPECT_EQ(0, game->joints().size());
 	EXPECT_FALSE(game->getTable("objects").getTable("joints").isTable("hinge2"));
 	expectConsistentWorld("after removal");
@@ -126,10 +131,17 @@ TEST_F(GameHostileScriptsTest, NumbersBox2DCannotTakeAreRefusedBeforeAnythingCha
 		"createCircle('x', '', 0, 0, 0/0, 1, 0, 0, true, false, 0)",
 		"createCircle('x', '', 0, 0, -1, 1, 0, 0, true, false, 0)",
 		"createPolygon('x', '', 0, 0, 0/0, 1, 1, 0, 0, true, false, 0)",
-		"addVertex(1/0, 0)", "addVertex(0, 0/0)", "addVertex(1e30, 1)",
-		"setPosition('a', 0/0, 0)", "setPosition('a', 0, 1e30)", "setRotation('a', 1/0)",
-		"setVelocity('a', 0/0, 0)", "setAngularVelocity('a', -1/0)",
-		"applyImpulse('a', 1/0, 0, 0, 0)", "applyForce('a', 1e30, 0, 0, 0)", "applyForce('a', 1, 0, 0/0, 0)",
+		"addVertex(1/0, 0)",
+		"addVertex(0, 0/0)",
+		"addVertex(1e30, 1)",
+		"setPosition('a', 0/0, 0)",
+		"setPosition('a', 0, 1e30)",
+		"setRotation('a', 1/0)",
+		"setVelocity('a', 0/0, 0)",
+		"setAngularVelocity('a', -1/0)",
+		"applyImpulse('a', 1/0, 0, 0, 0)",
+		"applyForce('a', 1e30, 0, 0, 0)",
+		"applyForce('a', 1, 0, 0/0, 0)",
 		"setObjectParameter('zero', 2, 1)",
 		"createJoint({type = 3, name = 'j', end1 = 'a', end2 = 'c', lowerLimit = 1, upperLimit = 0})",
 		"createJoint({type = 4, name = 'j', end1 = 'a', end2 = 'c', lowerLimit = 6})",
@@ -153,8 +165,10 @@ TEST_F(GameHostileScriptsTest, NumbersBox2DCannotTakeAreRefusedBeforeAnythingCha
 		EXPECT_FALSE(hinge->IsLimitEnabled()) << script;
 		EXPECT_EQ(0.f, hinge->GetMotorSpeed()) << script;
 	}
-	EXPECT_EQ("Object zero cannot move: its shape has no area or no usable mass", errorOf("setObjectParameter('zero', 2, 1)"));
-	EXPECT_EQ("setPosition: x must be a number between -100000 and 100000, not inf", errorOf("setPosition('a', 1/0, 0)"));
+	EXPECT_EQ("Object zero cannot move: its shape has no area or no usable mass",
+		errorOf("setObjectParameter('zero', 2, 1)"));
+	EXPECT_EQ(
+		"setPosition: x must be a number between -100000 and 100000, not inf", errorOf("setPosition('a', 1/0, 0)"));
 	// The good vertices are still there.
 	EXPECT_EQ("", errorOf("createPolygon('p', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)"));
 	expectConsistentWorld("refusals");
@@ -172,7 +186,7 @@ TEST_F(GameHostileScriptsTest, ScriptNumbersBecomeIntsWithoutOverflow)
 		"createJoint({type = 2, name = 'j2', end1 = 'b', end2 = 'c', coordType = 1e30})");
 	EXPECT_EQ(1, game->zOrderLists().get(INT_MAX).size());
 	EXPECT_EQ(1, game->zOrderLists().get(INT_MIN).size());
-	EXPECT_STREQ("z2", game->zOrderLists().get(0)[4].c_str());  // after a, b, c and post
+	EXPECT_STREQ("z2", game->zOrderLists().get(0)[4].c_str()); // after a, b, c and post
 	EXPECT_FALSE(game->getObject("a")->flipped);
 	EXPECT_FALSE(game->getObject("b")->flipped);
 	EXPECT_EQ(0, game->joints()[0].coordType);
@@ -184,12 +198,12 @@ TEST_F(GameHostileScriptsTest, ScriptNumbersBecomeIntsWithoutOverflow)
 
 TEST_F(GameHostileScriptsTest, AThousandRandomOperationsLeaveAConsistentWorld)
 {
-	const char* const names[] = { "a", "b", "c", "post", "n1", "n2", "nobody" };
-	const char* const joints[] = { "j1", "j2", "j3" };
-	const char* const numbers[] = { "0", "1", "-1", "0.5", "2", "3", "7.9", "100", "1e-30", "1e30",
-		"-1e30", "1/0", "-1/0", "0/0", "'x'", "nil" };
-	const char* const flags[] = { "true", "false", "1", "nil" };
-	const char* const materials[] = { "'wood'", "'rock'", "'light'", "'immovable'", "'character'", "'none'" };
+	const char* const names[] = {"a", "b", "c", "post", "n1", "n2", "nobody"};
+	const char* const joints[] = {"j1", "j2", "j3"};
+	const char* const numbers[] = {
+		"0", "1", "-1", "0.5", "2", "3", "7.9", "100", "1e-30", "1e30", "-1e30", "1/0", "-1/0", "0/0", "'x'", "nil"};
+	const char* const flags[] = {"true", "false", "1", "nil"};
+	const char* const materials[] = {"'wood'", "'rock'", "'light'", "'immovable'", "'character'", "'none'"};
 	std::mt19937 random(20261218);
 	auto pick = [&random](const auto& list) {
 		return std::string(list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)]);
@@ -204,14 +218,20 @@ TEST_F(GameHostileScriptsTest, AThousandRandomOperationsLeaveAConsistentWorld)
 	auto density = [&] { return random() % 8 == 0 ? number() : std::string(random() % 3 ? "1" : "0"); };
 	auto flag = [&] { return random() % 8 == 0 ? pick(flags) : std::string(random() % 2 ? "true" : "false"); };
 	std::vector<std::function<std::string()>> operations = {
-		[&] { return "createBox(" + name() + ", '', " + value() + ", " + value() + ", " + size() + ", " + size() + ", " +
-			density() + ", " + size() + ", " + value() + ", " + flag() + ", " + flag() + ", " + value() + ")"; },
-		[&] { return "createCircle(" + name() + ", '', " + value() + ", " + value() + ", " + size() + ", " + density() + ", " +
-			size() + ", " + value() + ", " + flag() + ", " + flag() + ", " + value() + ")"; },
+		[&] {
+			return "createBox(" + name() + ", '', " + value() + ", " + value() + ", " + size() + ", " + size() + ", " +
+				density() + ", " + size() + ", " + value() + ", " + flag() + ", " + flag() + ", " + value() + ")";
+		},
+		[&] {
+			return "createCircle(" + name() + ", '', " + value() + ", " + value() + ", " + size() + ", " + density() +
+				", " + size() + ", " + value() + ", " + flag() + ", " + flag() + ", " + value() + ")";
+		},
 		[&] { return "addVertex(" + value() + ", " + value() + ")"; },
 		[&] { return "clearVertices()"; },
-		[&] { return "createPolygon(" + name() + ", '', " + value() + ", " + value() + ", 1, 1, " + density() + ", 0, 0, true, " +
-			flag() + ", 0)"; },
+		[&] {
+			return "createPolygon(" + name() + ", '', " + value() + ", " + value() + ", 1, 1, " + density() +
+				", 0, 0, true, " + flag() + ", 0)";
+		},
 		[&] { return "removeObject(" + name() + ")"; },
 		[&] { return "setObjectParameter(" + name() + ", " + value() + ", " + value() + ")"; },
 		[&] { return "setObjectParameter(" + name() + ", 2, " + value() + ")"; },
@@ -220,32 +240,48 @@ TEST_F(GameHostileScriptsTest, AThousandRandomOperationsLeaveAConsistentWorld)
 		[&] { return "setAngularVelocity(" + name() + ", " + value() + ")"; },
 		[&] { return "setPosition(" + name() + ", " + value() + ", " + value() + ")"; },
 		[&] { return "setRotation(" + name() + ", " + value() + ")"; },
-		[&] { return "applyImpulse(" + name() + ", " + value() + ", " + value() + ", " + value() + ", " + value() + ")"; },
-		[&] { return "applyForce(" + name() + ", " + value() + ", " + value() + ", " + value() + ", " + value() + ")"; },
+		[&] {
+			return "applyImpulse(" + name() + ", " + value() + ", " + value() + ", " + value() + ", " + value() + ")";
+		},
+		[&] {
+			return "applyForce(" + name() + ", " + value() + ", " + value() + ", " + value() + ", " + value() + ")";
+		},
 		[&] { return "setSleeping(" + name() + ", " + flag() + ")"; },
 		[&] { return "setMaterial(" + name() + ", " + pick(materials) + ")"; },
-		[&] { return "createJoint({type = " + value() + ", name = " + joint() + ", end1 = " + name() + ", end2 = " + name() +
-			", coordType = " + value() + ", x1 = " + value() + ", y2 = " + value() + ", lowerLimit = " + value() +
-			", upperLimit = " + value() + ", frequency = " + value() + ", destroyTimer = " + value() +
-			", motor = " + flag() + ", motorSpeed = " + value() + ", worldAxisX = " + value() + "})"; },
-		[&] { return "createJoint({type = " + std::to_string(1 + random() % 5) + ", name = " + joint() + ", end1 = " + name() +
-			", end2 = " + name() + "})"; },
 		[&] {
-			const char* const ends[] = { "a", "b", "c", "post" };
+			return "createJoint({type = " + value() + ", name = " + joint() + ", end1 = " + name() +
+				", end2 = " + name() + ", coordType = " + value() + ", x1 = " + value() + ", y2 = " + value() +
+				", lowerLimit = " + value() + ", upperLimit = " + value() + ", frequency = " + value() +
+				", destroyTimer = " + value() + ", motor = " + flag() + ", motorSpeed = " + value() +
+				", worldAxisX = " + value() + "})";
+		},
+		[&] {
+			return "createJoint({type = " + std::to_string(1 + random() % 5) + ", name = " + joint() +
+				", end1 = " + name() + ", end2 = " + name() + "})";
+		},
+		[&] {
+			const char* const ends[] = {"a", "b", "c", "post"};
 			return "objects.joints = objects.joints or {} createJoint({type = " + std::to_string(1 + random() % 4) +
-				", name = " + joint() + ", end1 = '" + pick(ends) + "', end2 = '" + pick(ends) + "', motor = " + flag() +
-				", limit = " + flag() + ", lowerLimit = -" + size() + ", upperLimit = " + size() + ", worldAxisX = 1})";
+				", name = " + joint() + ", end1 = '" + pick(ends) + "', end2 = '" + pick(ends) +
+				"', motor = " + flag() + ", limit = " + flag() + ", lowerLimit = -" + size() +
+				", upperLimit = " + size() + ", worldAxisX = 1})";
 		},
 		[&] { return "destroyJoint(" + joint() + ")"; },
 		[&] { return "removeJointsFromObject(" + name() + ")"; },
 		[&] { return "checkJointLimits(" + joint() + ")"; },
-		[&] { return "setJointParameters({name = " + joint() + ", motor = " + flag() + ", motorSpeed = " + value() +
-			", limit = " + flag() + ", lowerLimit = " + value() + ", upperLimit = " + value() + ", frequency = " +
-			value() + ", dampingRatio = " + value() + ", maxTorque = " + value() + "})"; },
-		[&] { return "getIntersectingObjects({x = " + value() + ", y = " + value() + ", left = " + value() + ", right = " +
-			value() + ", down = " + value() + ", up = " + value() + "})"; },
-		[&] { return "getRayCastedObjects({x1 = " + value() + ", y1 = " + value() + ", x2 = " + value() + ", y2 = " +
-			value() + "})"; },
+		[&] {
+			return "setJointParameters({name = " + joint() + ", motor = " + flag() + ", motorSpeed = " + value() +
+				", limit = " + flag() + ", lowerLimit = " + value() + ", upperLimit = " + value() +
+				", frequency = " + value() + ", dampingRatio = " + value() + ", maxTorque = " + value() + "})";
+		},
+		[&] {
+			return "getIntersectingObjects({x = " + value() + ", y = " + value() + ", left = " + value() +
+				", right = " + value() + ", down = " + value() + ", up = " + value() + "})";
+		},
+		[&] {
+			return "getRayCastedObjects({x1 = " + value() + ", y1 = " + value() + ", x2 = " + value() +
+				", y2 = " + value() + "})";
+		},
 		[&] { return "getWorldPoint(" + name() + ", " + value() + ", " + value() + ")"; },
 		[&] { return "deadBlocks[" + name() + "] = objects.world[" + name() + "]"; },
 		[&] { return random() % 2 ? "objects.joints = nil" : "objects.joints = objects.joints or {}"; },
@@ -264,7 +300,7 @@ TEST_F(GameHostileScriptsTest, AThousandRandomOperationsLeaveAConsistentWorld)
 		errorOf(script);
 		if (random() % 4 == 0)
 		{
-			const float dts[] = { 0, s_step * 0.5f, s_step, 0.1f };
+			const float dts[] = {0, s_step * 0.5f, s_step, 0.1f};
 			try
 			{
 				game->update(dts[random() % 4]);

@@ -60,8 +60,8 @@ TEST_F(GameInterfaceTest, WindowMouseAndSleepRequestsGoToTheShell)
 TEST_F(GameInterfaceTest, TheBackgroundColourPacksClampedComponents)
 {
 	EXPECT_EQ(int(0xFFFFFFFF), game->getBGColor());
-	const std::pair<const char*, int> cases[] = { {"300, -5, 127.9", 0x00FF007F}, {"1, 2, 3", 0x00010203},
-		{"0/0, 1/0, -1/0", 0x0000FF00} };
+	const std::pair<const char*, int> cases[] = {
+		{"300, -5, 127.9", 0x00FF007F}, {"1, 2, 3", 0x00010203}, {"0/0, 1/0, -1/0", 0x0000FF00}};
 	for (const auto& c : cases)
 	{
 		run(std::string("setBGColor(") + c.first + ")");
@@ -163,4 +163,3 @@ TEST_F(GameInterfaceTest, DrawingActivationAndStartUpAssetsCallTheirScripts)
 	game->activate(true);
 	EXPECT_STREQ("draw assets paused resumed ", game->getString("log").c_str());
 }
-

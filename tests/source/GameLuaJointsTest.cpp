@@ -1,7 +1,6 @@
 #include "GameTestSupport.h"
 #include <cmath>
 
-
 namespace
 {
 
@@ -34,7 +33,7 @@ TEST_F(GameJointsTest, ADistanceJointBetweenBodyCentresHasTheirDistanceAndAConve
 	b2DistanceJoint* j = static_cast<b2DistanceJoint*>(joint(0));
 	ASSERT_EQ(e_distanceJoint, j->GetType());
 	EXPECT_FLOAT_EQ(5.f, j->GetLength());
-	EXPECT_GT(j->GetStiffness(), 0.f);  // 4 Hz spring
+	EXPECT_GT(j->GetStiffness(), 0.f); // 4 Hz spring
 	EXPECT_GT(j->GetDamping(), 0.f);
 	lua::LuaTable t = joints().getTable("j");
 	EXPECT_EQ(0.f, t.getNumber("coordType"));
@@ -61,7 +60,8 @@ TEST_F(GameJointsTest, ADistanceJointBetweenBodyCentresHasTheirDistanceAndAConve
 TEST_F(GameJointsTest, DistanceAnchorsFollowTheCoordType)
 {
 	// coordType 2 (1.6 rounds up): local anchors, kept as given.
-	run("createJoint({type = 1, name = 'local', end1 = 'a', end2 = 'b', coordType = 1.6, x1 = 0.5, y1 = 0, x2 = -0.5, y2 = 0})");
+	run("createJoint({type = 1, name = 'local', end1 = 'a', end2 = 'b', coordType = 1.6, x1 = 0.5, y1 = 0, x2 = -0.5, "
+		"y2 = 0})");
 	b2DistanceJoint* j = static_cast<b2DistanceJoint*>(joint(0));
 	EXPECT_FLOAT_EQ(0.5f, j->GetLocalAnchorA().x);
 	EXPECT_FLOAT_EQ(std::sqrt(2.f * 2.f + 4.f * 4.f), j->GetLength());
@@ -69,8 +69,10 @@ TEST_F(GameJointsTest, DistanceAnchorsFollowTheCoordType)
 	EXPECT_EQ(-0.5f, joints().getTable("local").getNumber("x2"));
 
 	// coordType 1: world points from the description, whether it comes alone or in a list.
-	run("createJoint({type = 1, name = 'world', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = 5})\n"
-		"createJoints({{type = 1, name = 'listed', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = 5}})");
+	run("createJoint({type = 1, name = 'world', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = "
+		"5})\n"
+		"createJoints({{type = 1, name = 'listed', end1 = 'a', end2 = 'b', coordType = 1, x1 = 1, y1 = 0, x2 = 3, y2 = "
+		"5}})");
 	ASSERT_EQ(3, game->joints().size());
 	for (int i : {1, 2})
 	{
@@ -117,7 +119,8 @@ TEST_F(GameJointsTest, HingesAndSlidersTakeTheirDefaults)
 TEST_F(GameJointsTest, ParametersChangeTheJointAndItsTable)
 {
 	run("createJoint({type = 3, name = 'hinge', end1 = 'a', end2 = 'b'})\n"
-		"setJointParameters({name = 'hinge', motor = true, motorSpeed = 2, maxTorque = 7, limit = true, lowerLimit = -1, upperLimit = 1})\n"
+		"setJointParameters({name = 'hinge', motor = true, motorSpeed = 2, maxTorque = 7, limit = true, lowerLimit = "
+		"-1, upperLimit = 1})\n"
 		"setJointParameters({name = 'nobody', motor = false})");
 	b2RevoluteJoint* hinge = static_cast<b2RevoluteJoint*>(joint(0));
 	EXPECT_TRUE(hinge->IsMotorEnabled());
@@ -150,19 +153,19 @@ TEST_F(GameJointsTest, MotorsReverseAtTheirLimits)
 	};
 	// The slider starts at translation 0; the hinge at angle 0.
 	const Case cases[] = {
-		{ "type = 4, motorSpeed = -1, motor = false", 1.f },  // at the lower limit, flags ignored
-		{ "type = 4, motorSpeed = 1, upperLimit = 0", -1.f },
-		{ "type = 4, motorSpeed = 1", 1.f },  // below the upper limit
-		{ "type = 3, motor = true, limit = true, motorSpeed = 1, upperLimit = 0", -1.f },
-		{ "type = 3, motor = true, limit = false, motorSpeed = 1, upperLimit = 0", 1.f },
-		{ "type = 3, motor = true, limit = true, motorSpeed = -1, lowerLimit = 0", 1.f },
+		{"type = 4, motorSpeed = -1, motor = false", 1.f}, // at the lower limit, flags ignored
+		{"type = 4, motorSpeed = 1, upperLimit = 0", -1.f},
+		{"type = 4, motorSpeed = 1", 1.f}, // below the upper limit
+		{"type = 3, motor = true, limit = true, motorSpeed = 1, upperLimit = 0", -1.f},
+		{"type = 3, motor = true, limit = false, motorSpeed = 1, upperLimit = 0", 1.f},
+		{"type = 3, motor = true, limit = true, motorSpeed = -1, lowerLimit = 0", 1.f},
 	};
 	int i = 0;
 	for (const Case& c : cases)
 	{
 		const std::string name = "m" + std::to_string(i);
-		run("createJoint({name = '" + name + "', end1 = 'a', end2 = 'b', worldAxisX = 1, " +
-			c.description + "}) checkJointLimits('" + name + "') checkJointLimits('other')");
+		run("createJoint({name = '" + name + "', end1 = 'a', end2 = 'b', worldAxisX = 1, " + c.description +
+			"}) checkJointLimits('" + name + "') checkJointLimits('other')");
 		ASSERT_EQ(i + 1, game->joints().size()) << c.description;
 		const float speed = joint(i)->GetType() == e_revoluteJoint
 			? static_cast<b2RevoluteJoint*>(joint(i))->GetMotorSpeed()
@@ -233,5 +236,5 @@ TEST_F(GameJointsTest, RemovingAnObjectForgetsItsJointsAndStartsItsPartnersCount
 	EXPECT_EQ(0, game->joints().size());
 	EXPECT_EQ(0, game->world()->GetJointCount());
 	EXPECT_FALSE(hasTable("other"));
-	EXPECT_TRUE(game->getObject("b")->motionExempt);  // stays set
+	EXPECT_TRUE(game->getObject("b")->motionExempt); // stays set
 }

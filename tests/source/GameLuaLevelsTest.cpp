@@ -14,7 +14,8 @@ const std::pair<const char*, const char*> s_dataFiles[] = {
 	{"scoreobjects", ""},
 	{"flyers", ""},
 	{"blocks_hazard", ""},
-	{"blocks_wood", "planks = { { definition = 'plank', type = 'box', width = 1, height = 0.5 },\n"
+	{"blocks_wood",
+		"planks = { { definition = 'plank', type = 'box', width = 1, height = 0.5 },\n"
 		"  { definition = 'beam', type = 'box', width = 9, height = 9 }, 'not a block' }\n"
 		"notAGroup = 5"},
 	{"blocks_stone", "beams = { { definition = 'beam', type = 'box', width = 3, height = 0.25 } }"},
@@ -74,9 +75,9 @@ const char* const s_levelScripts =
 	"end\n";
 
 /** The empty 7z archive: a signature header that announces no entries. */
-const std::string s_empty7z(
-	"7z\xbc\xaf\x27\x1c\x00\x04\x8d\x9b\xd5\x0f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-	"\x00\x00\x00\x00\x00\x00\x00\x00", 32);
+const std::string s_empty7z("7z\xbc\xaf\x27\x1c\x00\x04\x8d\x9b\xd5\x0f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+							"\x00\x00\x00\x00\x00\x00\x00\x00",
+	32);
 
 /** A game object with the script data files shipped and the scripts' level tables made. */
 class LevelTest : public gametest::GameTest
@@ -95,10 +96,7 @@ protected:
 			s_levelScripts);
 	}
 
-	void shipLevel(const std::string& name, const std::string& text)
-	{
-		ship("/levels/" + name + ".lua", text);
-	}
+	void shipLevel(const std::string& name, const std::string& text) { ship("/levels/" + name + ".lua", text); }
 
 	/** Ships like ship(), packing each distinct text once per test program. */
 	void shipOnce(const std::string& name, const std::string& text)
@@ -121,7 +119,8 @@ protected:
 	std::map<std::string, std::vector<float>> poses()
 	{
 		std::map<std::string, std::vector<float>> result;
-		for (lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> it(game->objects()); it.valid(); it.next())
+		for (lang::HashtableIterator<lang::String, GameLua::RenderObjectData*> it(game->objects()); it.valid();
+			 it.next())
 		{
 			const b2Body* body = it.value()->body;
 			result[it.key().c_str()] = {body->GetPosition().x, body->GetPosition().y, body->GetAngle()};
@@ -145,14 +144,16 @@ TEST_F(LevelTest, AShippedLevelFillsTheLevelTablesAndItsObjectsAndJointsCanBeMad
 
 	// The block table: "Ground", the block files merged in order, the other data files as tables.
 	EXPECT_EQ("box immovable", value("blockTable.blocks.Ground.type .. ' ' .. blockTable.blocks.Ground.material"));
-	EXPECT_EQ("small 1 0.5", value("blockTable.blocks.pig.group .. ' ' .. blockTable.blocks.pig.index .. ' ' .. blockTable.blocks.pig.radius"));
+	EXPECT_EQ("small 1 0.5",
+		value("blockTable.blocks.pig.group .. ' ' .. blockTable.blocks.pig.index .. ' ' .. "
+			  "blockTable.blocks.pig.radius"));
 	EXPECT_EQ("planks 1", value("blockTable.blocks.plank.group .. ' ' .. blockTable.blocks.plank.index"));
 	EXPECT_EQ("beams 3", value("blockTable.blocks.beam.group .. ' ' .. blockTable.blocks.beam.width"));
 	EXPECT_EQ("Ground=,beam=,pig=,plank=", value("describe(blockTable.blocks):gsub('{[^}]*}', '')"));
 	EXPECT_EQ("2", value("blockTable.materials.wood.density"));
 	EXPECT_EQ("table", value("_G.type(blockTable.damageFactors.plank.damageMultiplier)"));
 	EXPECT_EQ("3", value("blockTable.themes.night.skyColor.b"));
-	EXPECT_EQ("nil", value("blockTable.groups"));  // its script raised: nothing stored
+	EXPECT_EQ("nil", value("blockTable.groups")); // its script raised: nothing stored
 	EXPECT_EQ("3", value("particleTable.dust.count"));
 	EXPECT_EQ("one.lua night", value("loadedObjects.filename .. ' ' .. loadedObjects.theme"));
 
@@ -185,9 +186,10 @@ TEST_F(LevelTest, LoadingAgainEmptiesOrRenewsTheWorldAndGivesNewTablesOfTheSameC
 	EXPECT_EQ(0, world->GetJointCount());
 	EXPECT_EQ(world, game->world());
 	EXPECT_EQ(5.f, game->world()->GetGravity().y);
-	EXPECT_EQ("false false true", value("_G.tostring(_G.rawequal(firstBlocks, blockTable.blocks)) .. ' ' .. "
-		"_G.tostring(_G.rawequal(firstLevel, loadedObjects)) .. ' ' .. "
-		"_G.tostring(firstText == describe(blockTable) .. describe(loadedObjects))"));
+	EXPECT_EQ("false false true",
+		value("_G.tostring(_G.rawequal(firstBlocks, blockTable.blocks)) .. ' ' .. "
+			  "_G.tostring(_G.rawequal(firstLevel, loadedObjects)) .. ' ' .. "
+			  "_G.tostring(firstText == describe(blockTable) .. describe(loadedObjects))"));
 
 	// A block file that defines "Ground" replaces the built-in entry.
 	ship("/scripts/blocks_decorations.lua", "ground = { { definition = 'Ground', type = 'box', material = 'rock' } }");
@@ -210,7 +212,7 @@ TEST_F(LevelTest, ARefusedLevelKeepsThePreviousLevelTableAndAnEmptyWorkingWorld)
 	struct Case
 	{
 		const char* what;
-		std::string bytes;  // empty: no file at all
+		std::string bytes; // empty: no file at all
 	};
 	const lang::Array<unsigned char>& key = CipherKeys::current().dataKey;
 	const Case cases[] = {
@@ -308,9 +310,11 @@ TEST_F(LevelTest, ASavedLevelPackedAndLoadedGivesTheSameObjectsPositionsAndJoint
 	ASSERT_NE("<missing>", saved);
 	shipLevel("saved", "filename = 'saved.lua'\n" + saved);
 	run("loadLevel('levels/saved')");
-	EXPECT_EQ("saved.lua night 20", value("loadedObjects.filename .. ' ' .. loadedObjects.theme .. ' ' .. loadedObjects.physicsToWorld"));
-	EXPECT_EQ("true true", value("_G.tostring(worldText == describe(loadedObjects.world)) .. ' ' .. "
-		"_G.tostring(jointsText == describe(loadedObjects.joints))"));
+	EXPECT_EQ("saved.lua night 20",
+		value("loadedObjects.filename .. ' ' .. loadedObjects.theme .. ' ' .. loadedObjects.physicsToWorld"));
+	EXPECT_EQ("true true",
+		value("_G.tostring(worldText == describe(loadedObjects.world)) .. ' ' .. "
+			  "_G.tostring(jointsText == describe(loadedObjects.joints))"));
 	run("buildLevel()");
 	EXPECT_EQ(made, poses());
 }
@@ -331,9 +335,9 @@ TEST_F(LevelTest, ASavedLevelHoldsTheLevelKeysOfTheirTypesAndTheWorldRecordsOnly
 	level.read(&in);
 	game->setTable("level", level);
 	EXPECT_EQ("counts={blocks=4},joints={},physicsToWorld=12,theme=5,"
-		"world={B={angle=0,definition=,name=,x=1,y=2},"
-		"C={angle=0.5,definition=plank,name=C,x=1234.57,y=0},"
-		"odd \"name\"\n={angle=0,definition=,name=,respawn=false,startNumber=4,x=0,y=0}}",
+			  "world={B={angle=0,definition=,name=,x=1,y=2},"
+			  "C={angle=0.5,definition=plank,name=C,x=1234.57,y=0},"
+			  "odd \"name\"\n={angle=0,definition=,name=,respawn=false,startNumber=4,x=0,y=0}}",
 		value("describe(level)"));
 	EXPECT_EQ("string number", value("_G.type(level.theme) .. ' ' .. _G.type(level.physicsToWorld)"));
 
@@ -357,7 +361,8 @@ TEST_F(LevelTest, AFailedSaveIsAScriptErrorAndKeepsTheOldFile)
 	};
 	const Case cases[] = {
 		{"a world key that is no name", "objects.world = { [7] = { x = 2 } } saveLevel('kept')", "kept.lua"},
-		{"a table the writer cannot write", "objects.world = {} objects.counts = { 1, a = 2 } saveLevel('kept')", "kept.lua"},
+		{"a table the writer cannot write", "objects.world = {} objects.counts = { 1, a = 2 } saveLevel('kept')",
+			"kept.lua"},
 		{"a folder that cannot be made", "objects.counts = nil saveLevel('blocked/level')", "blocked/level.lua"},
 		{"a name out of the folder", "saveLevel('../outside')", "../outside.lua"},
 	};

@@ -55,7 +55,7 @@ protected:
 TEST_F(NewsTest, WithoutANewsPageItsFunctionsDoNothing)
 {
 	run("showMektaNews() hideMektaNews() loadMektaNewsContent('http://news.example/') reloadMektaNewsContent() "
-	    "destroyMektaNews()");
+		"destroyMektaNews()");
 	EXPECT_TRUE(s_pages.empty());
 	EXPECT_EQ("-/-", fields());
 }
@@ -112,8 +112,8 @@ TEST_F(NewsTest, OnePageWithTheScriptsRectangleShowsLoadsAndReportsTheNewsPage)
 
 TEST_F(NewsTest, NumbersThatAreNoPlaceOnTheScreenAreAScriptError)
 {
-	for (const char* call : {"createMektaNews(0/0, 0, 100, 100)", "createMektaNews(0, 1e30, 100, 100)",
-	                         "createMektaNews(0, 0, 1/0, 100)"})
+	for (const char* call :
+		{"createMektaNews(0/0, 0, 100, 100)", "createMektaNews(0, 1e30, 100, 100)", "createMektaNews(0, 0, 1/0, 100)"})
 	{
 		const std::string message = messageOf<lang::Exception>([&] { run(call); });
 		EXPECT_EQ(0u, message.find("createMektaNews: ")) << call << ": " << message;

@@ -36,7 +36,8 @@ protected:
 	{
 		std::string text;
 		for (int i = 1; i <= n; ++i)
-			text += "addVertex(" + std::to_string(std::cos(i * step)) + ", " + std::to_string(std::sin(i * step)) + ") ";
+			text +=
+				"addVertex(" + std::to_string(std::cos(i * step)) + ", " + std::to_string(std::sin(i * step)) + ") ";
 		return text;
 	}
 
@@ -56,7 +57,7 @@ TEST_F(GameObjectsTest, ABoxFromAScriptHasItsBodyRecordTableAndDrawingOrder)
 	b2Body* b = r->body;
 	ASSERT_NE(nullptr, b);
 	EXPECT_EQ(b2_dynamicBody, b->GetType());
-	EXPECT_FLOAT_EQ(10.f, b->GetPosition().x);  // physics units: 200 world pixels / 20
+	EXPECT_FLOAT_EQ(10.f, b->GetPosition().x); // physics units: 200 world pixels / 20
 	EXPECT_FLOAT_EQ(5.f, b->GetPosition().y);
 	EXPECT_FLOAT_EQ(0.f, b->GetAngle());
 	EXPECT_FLOAT_EQ(1.f, b->GetAngularDamping());
@@ -100,10 +101,9 @@ TEST_F(GameObjectsTest, ABoxFromAScriptHasItsBodyRecordTableAndDrawingOrder)
 	EXPECT_STREQ("crate", t.getString("name").c_str());
 	EXPECT_STREQ("crateSprite", t.getString("sprite").c_str());
 	EXPECT_STREQ("box", t.getString("type").c_str());
-	const std::pair<const char*, float> numbers[] = { {"x", 10}, {"y", 5}, {"width", 2}, {"height", 1},
-		{"angle", 0}, {"density", 3}, {"friction", 0.25f}, {"restitution", 0.5f}, {"mass", 6},
-		{"xVel", 0}, {"yVel", 0}, {"z_order", 4}, {"animTimer", 0}, {"animFrame", 1},
-		{"animThresholdTimer", 0}, {"collisionEnabled", 1} };
+	const std::pair<const char*, float> numbers[] = {{"x", 10}, {"y", 5}, {"width", 2}, {"height", 1}, {"angle", 0},
+		{"density", 3}, {"friction", 0.25f}, {"restitution", 0.5f}, {"mass", 6}, {"xVel", 0}, {"yVel", 0},
+		{"z_order", 4}, {"animTimer", 0}, {"animFrame", 1}, {"animThresholdTimer", 0}, {"collisionEnabled", 1}};
 	for (const auto& n : numbers)
 	{
 		EXPECT_TRUE(t.isNumber(n.first)) << n.first;
@@ -144,7 +144,7 @@ TEST_F(GameObjectsTest, CirclesAndPolygonsHaveTheirShapesAndFlyersTurnSlowly)
 	const b2Fixture* wf = wedge->body->GetFixtureList();
 	ASSERT_EQ(b2Shape::e_polygon, wf->GetType());
 	EXPECT_EQ(3, static_cast<const b2PolygonShape*>(wf->GetShape())->m_count);
-	EXPECT_FLOAT_EQ(4.f, wedge->body->GetMass());  // area 2, density 2: the given size does not shape it
+	EXPECT_FLOAT_EQ(4.f, wedge->body->GetMass()); // area 2, density 2: the given size does not shape it
 	EXPECT_FLOAT_EQ(2.f, wedge->body->GetAngularDamping());
 	EXPECT_FALSE(wedge->isCircle);
 	EXPECT_STREQ("polygon", table("wedge").getString("type").c_str());
@@ -228,7 +228,8 @@ TEST_F(GameObjectsTest, PolygonsShareTheVertexListAndRefuseUnshapeableOnes)
 	}
 	EXPECT_EQ(2, game->world()->GetBodyCount());
 
-	run("clearVertices() " + ring(8, 0.7f) + "\n"
+	run("clearVertices() " + ring(8, 0.7f) +
+		"\n"
 		"createPolygon('octagon', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)");
 	EXPECT_EQ(8, static_cast<const b2PolygonShape*>(body("octagon")->GetFixtureList()->GetShape())->m_count);
 }
@@ -243,8 +244,7 @@ TEST_F(GameObjectsTest, WithoutAWorldTableCreationFailsAndMakesNothing)
 
 	// Arguments are read with exact types.
 	run("objects.world = {}");
-	EXPECT_NE(std::string::npos,
-		errorOf("createBox('b', '', 0, 0, 1, 1, 1, 0, 0, 1, false, 0)").find("Excepted type"));
+	EXPECT_NE(std::string::npos, errorOf("createBox('b', '', 0, 0, 1, 1, 1, 0, 0, 1, false, 0)").find("Excepted type"));
 }
 
 TEST_F(GameObjectsTest, RemovalDestroysTheBodyAndForgetsTheRecordButNotTheTable)
@@ -271,9 +271,8 @@ TEST_F(GameObjectsTest, RemovalDestroysTheBodyAndForgetsTheRecordButNotTheTable)
 TEST_F(GameObjectsTest, MaterialsAreChosenByExactName)
 {
 	run("createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)");
-	const std::pair<const char*, int> cases[] = { {"wood", 1}, {"rock", 2}, {"light", 3},
-		{"propeller", 4}, {"immovable", 5}, {"character", 6}, {"Wood", 6}, {"woods", 6}, {"", 6},
-		{"rock", 2}, {"woo", 2} };
+	const std::pair<const char*, int> cases[] = {{"wood", 1}, {"rock", 2}, {"light", 3}, {"propeller", 4},
+		{"immovable", 5}, {"character", 6}, {"Wood", 6}, {"woods", 6}, {"", 6}, {"rock", 2}, {"woo", 2}};
 	for (const auto& c : cases)
 	{
 		run(std::string("setMaterial('b', '") + c.first + "')");
@@ -294,9 +293,9 @@ TEST_F(GameObjectsTest, ObjectParametersTruncateAndSetTheirFlags)
 	{
 		int parameter;
 		bool Record::*field;
-	} flags[] = { {9, &Record::autoFlip}, {10, &Record::upright}, {11, &Record::noFlyerWobble},
+	} flags[] = {{9, &Record::autoFlip}, {10, &Record::upright}, {11, &Record::noFlyerWobble},
 		{12, &Record::motionExempt}, {13, &Record::animated}, {14, &Record::canGetUp},
-		{15, &Record::ignoresFlyerContacts} };
+		{15, &Record::ignoresFlyerContacts}};
 	for (const Flag& f : flags)
 	{
 		run("setObjectParameter('b', " + std::to_string(f.parameter) + ", 1)");
@@ -330,8 +329,8 @@ TEST_F(GameObjectsTest, RotationAndPositionMoveBodyRecordSnapshotsAndTable)
 {
 	run("createBox('b', '', 1, 2, 1, 1, 1, 0, 0, true, false, 0)");
 	Record* r = record("b");
-	const std::pair<const char*, float> angles[] = { {"-1.5707963", 1.5f * s_pi}, {"7", 7.f - 2.f * s_pi},
-		{"0.5", 0.5f} };
+	const std::pair<const char*, float> angles[] = {
+		{"-1.5707963", 1.5f * s_pi}, {"7", 7.f - 2.f * s_pi}, {"0.5", 0.5f}};
 	for (const auto& a : angles)
 	{
 		run(std::string("setRotation('b', ") + a.first + ")");
@@ -418,12 +417,12 @@ TEST_F(GameObjectsTest, CollisionSwitchingKeepsTheTableAndUnknownNamesChangeNoth
 	EXPECT_TRUE(body("b")->IsEnabled());
 	EXPECT_FLOAT_EQ(1.f, table("b").getNumber("collisionEnabled"));
 
-	EXPECT_EQ("", errorOf(
-		"setMaterial('x', 'wood') setSprite('x', 's') setTexture('x', 's') setTexture('b', 's')\n"
-		"setObjectParameter('x', 2, 0) setCollisionEnabled('x', true) setVelocity('x', 1, 1)\n"
-		"setAngularVelocity('x', 1) setSleeping('x', true) setRotation('x', 1)\n"
-		"setPosition('x', 1, 1) applyForce('x', 1, 1, 0, 0) applyImpulse('x', 1, 1, 0, 0)\n"
-		"setSprite('b', 'none')"));
+	EXPECT_EQ("",
+		errorOf("setMaterial('x', 'wood') setSprite('x', 's') setTexture('x', 's') setTexture('b', 's')\n"
+				"setObjectParameter('x', 2, 0) setCollisionEnabled('x', true) setVelocity('x', 1, 1)\n"
+				"setAngularVelocity('x', 1) setSleeping('x', true) setRotation('x', 1)\n"
+				"setPosition('x', 1, 1) applyForce('x', 1, 1, 0, 0) applyImpulse('x', 1, 1, 0, 0)\n"
+				"setSprite('b', 'none')"));
 	EXPECT_EQ(1, game->objects().size());
 	EXPECT_EQ(nullptr, record("b")->texture);
 	EXPECT_EQ(nullptr, record("b")->sprite);

@@ -22,7 +22,8 @@ protected:
 	/** The names a query answers, sorted and joined by spaces. */
 	std::string answer(const std::string& call)
 	{
-		run("result = " + call + "\n"
+		run("result = " + call +
+			"\n"
 			"count, names = 0, {}\n"
 			"for i, name in _G.ipairs(result) do count = i names[i] = name end\n"
 			"_G.table.sort(names) joined = _G.table.concat(names, ' ')");
@@ -58,7 +59,7 @@ TEST_F(GameQueriesTest, BoxesAnswerEveryObjectWhoseBoundsTheyTouch)
 TEST_F(GameQueriesTest, RaysAnswerTheMovingObjectsTheyCross)
 {
 	const std::pair<const char*, const char*> cases[] = {
-		{"{x1 = -10, y1 = 10, x2 = 10, y2 = 10}", ""},  // only the static ground
+		{"{x1 = -10, y1 = 10, x2 = 10, y2 = 10}", ""}, // only the static ground
 		{"{x1 = -10, y1 = 0, x2 = 10, y2 = 0}", "a c"},
 		{"{x1 = 10, y1 = 0, x2 = 4, y2 = 0}", "c"},
 		{"{x1 = 0, y1 = -5, x2 = 0, y2 = 5}", "a"},
@@ -91,7 +92,8 @@ TEST_F(GameQueriesTest, QueriesTakeATableAndAnswerAnEmptyOneForNothing)
 		}
 		catch (const lua::LuaException& e)
 		{
-			EXPECT_NE(std::string::npos, std::string(e.getMessage().format().c_str()).find("Excepted type TABLE")) << call;
+			EXPECT_NE(std::string::npos, std::string(e.getMessage().format().c_str()).find("Excepted type TABLE"))
+				<< call;
 		}
 	}
 }

@@ -9,8 +9,8 @@ TEST_F(GameTest, ConstructionPublishesTheTablesScreenSizeAndScriptFunctions)
 	makeGame();
 	EXPECT_FLOAT_EQ(640.f, game->getNumber("screenWidth"));
 	EXPECT_FLOAT_EQ(960.f, game->getNumber("screenHeight"));
-	const char* tables[] = { "keyPressed", "keyReleased", "keyHold", "cursor", "multitouchSweep",
-		"multitouchZoom", "clippedText", "objects", "highscores", "settings" };
+	const char* tables[] = {"keyPressed", "keyReleased", "keyHold", "cursor", "multitouchSweep", "multitouchZoom",
+		"clippedText", "objects", "highscores", "settings"};
 	for (const char* name : tables)
 		EXPECT_TRUE(game->isTable(name)) << name;
 	EXPECT_FLOAT_EQ(-1.f, game->getTable("multitouchZoom").getNumber("zoomCoolingTime"));
@@ -20,14 +20,13 @@ TEST_F(GameTest, ConstructionPublishesTheTablesScreenSizeAndScriptFunctions)
 	EXPECT_GT(game->getString("uniqueDeviceId").length(), 0);
 	EXPECT_STREQ(id.getDeviceIDHash().c_str(), game->getString("uniqueDeviceId").c_str());
 
-	const char* functions[] = { "saveLuaFile", "createDirectory", "checkDirectory", "checkForLuaFile",
+	const char* functions[] = {"saveLuaFile", "createDirectory", "checkDirectory", "checkForLuaFile",
 		"loadLuaFileToObject", "requestExit", "print", "setBGColor", "captureMouse", "isMouseCaptured",
-		"setFullScreenMode", "setResolution", "isInFullScreenMode",
-		"setIsMultitouchMouseWheelSimulationEnabled", "doesMouseClickSetsTouchCount",
-		"enableSmoothZooming", "setPhysicsSimulationScale", "setPhysicsEnabled", "isPhysicsEnabled",
-		"setTopLeft", "setMaxWorldScale", "setEditing", "setWorldScale", "throwException",
-		"goToTaskSwitcherLua", "setGameOn", "printGlobals", "setGameParameters",
-		"getIntersectingObjects", "getRayCastedObjects" };
+		"setFullScreenMode", "setResolution", "isInFullScreenMode", "setIsMultitouchMouseWheelSimulationEnabled",
+		"doesMouseClickSetsTouchCount", "enableSmoothZooming", "setPhysicsSimulationScale", "setPhysicsEnabled",
+		"isPhysicsEnabled", "setTopLeft", "setMaxWorldScale", "setEditing", "setWorldScale", "throwException",
+		"goToTaskSwitcherLua", "setGameOn", "printGlobals", "setGameParameters", "getIntersectingObjects",
+		"getRayCastedObjects"};
 	for (const char* name : functions)
 	{
 		lua::LuaStackRestore restore(&lua);
@@ -39,36 +38,29 @@ TEST_F(GameTest, ConstructionPublishesTheTablesScreenSizeAndScriptFunctions)
 
 TEST_F(GameTest, ScriptFunctionsAreRegisteredInTheirEstablishedOrder)
 {
-	const char* const expected[] = {
-		"requestExit", "print", "setBGColor", "captureMouse", "isMouseCaptured", "setFullScreenMode",
-		"setResolution", "isInFullScreenMode", "setIsMultitouchMouseWheelSimulationEnabled",
-		"doesMouseClickSetsTouchCount", "enableSmoothZooming", "requestLatestVersionNumber",
-		"checkForUpdates", "callVersionUpdater", "createBox", "createCircle", "createPolygon",
-		"createJoint", "createJoints", "createThemeSprite", "removeThemeSprite", "modifyThemeSprite",
-		"rotateThemeSprites", "setThemeSprite", "destroyJoint", "setJointParameters",
-		"clearVertices", "addVertex", "applyImpulse", "applyForce", "setPosition", "setRotation",
-		"setVelocity", "setAngularVelocity", "getAngularVelocity", "getVelocity",
-		"setPhysicsSimulationScale", "setPhysicsEnabled", "isPhysicsEnabled", "setTopLeft",
-		"setMaxWorldScale", "removeObject", "setEditing", "setWorldScale", "drawRect",
-		"drawTexturedRect", "removeJointsFromObject", "setRenderState", "loadLevel", "saveLevel",
-		"saveLuaFile", "createDirectory", "checkDirectory", "drawGameNative", "drawBackgroundNative",
-		"drawLayer", "drawLevelParticlesNative", "drawMenuParticlesNative",
-		"updateMenuParticlesNative", "setMenuParticlesScale", "clearParticlesNative",
-		"enableInGameParticlesNative", "setSprite", "setMaterial", "setTexture", "setTheme",
-		"setSleeping", "drawLine2D", "drawCompoSprite", "throwException", "drawForegroundNative",
-		"setObjectParameter", "setCollisionEnabled", "clipText", "startNewTrajectory",
-		"addToTrajectory", "addPuffToTrajectory", "setLevelLimits", "setParticleSystemLimits",
-		"goToTaskSwitcherLua", "setGameOn", "checkForLuaFile", "initGameCenter",
-		"getLeaderboardScoresForPlayers", "getLeaderboardScoresForRange", "showLeaderboards",
-		"showAchievements", "postHighscore", "unlockAchievement", "showAdvertisement",
-		"hideAdvertisement", "showVideoAdvertisement", "requestVideoAd", "requestAndShowVideo",
-		"requestAd", "logFlurryEvent", "logFlurryEventWithParam", "logFlurryEventWithParams",
-		"enableiAds", "disableiAds", "requestInterstitial", "showInterstitial", "createMektaNews",
-		"destroyMektaNews", "loadMektaNewsContent", "reloadMektaNewsContent", "showMektaNews",
-		"hideMektaNews", "playVideo", "getAngle", "getIntersectingObjects", "getRayCastedObjects",
-		"checkJointLimits", "getWorldPoint", "getLocalPoint", "printGlobals", "setGameParameters",
-		"loadLuaFileToObject"
-	};
+	const char* const expected[] = {"requestExit", "print", "setBGColor", "captureMouse", "isMouseCaptured",
+		"setFullScreenMode", "setResolution", "isInFullScreenMode", "setIsMultitouchMouseWheelSimulationEnabled",
+		"doesMouseClickSetsTouchCount", "enableSmoothZooming", "requestLatestVersionNumber", "checkForUpdates",
+		"callVersionUpdater", "createBox", "createCircle", "createPolygon", "createJoint", "createJoints",
+		"createThemeSprite", "removeThemeSprite", "modifyThemeSprite", "rotateThemeSprites", "setThemeSprite",
+		"destroyJoint", "setJointParameters", "clearVertices", "addVertex", "applyImpulse", "applyForce", "setPosition",
+		"setRotation", "setVelocity", "setAngularVelocity", "getAngularVelocity", "getVelocity",
+		"setPhysicsSimulationScale", "setPhysicsEnabled", "isPhysicsEnabled", "setTopLeft", "setMaxWorldScale",
+		"removeObject", "setEditing", "setWorldScale", "drawRect", "drawTexturedRect", "removeJointsFromObject",
+		"setRenderState", "loadLevel", "saveLevel", "saveLuaFile", "createDirectory", "checkDirectory",
+		"drawGameNative", "drawBackgroundNative", "drawLayer", "drawLevelParticlesNative", "drawMenuParticlesNative",
+		"updateMenuParticlesNative", "setMenuParticlesScale", "clearParticlesNative", "enableInGameParticlesNative",
+		"setSprite", "setMaterial", "setTexture", "setTheme", "setSleeping", "drawLine2D", "drawCompoSprite",
+		"throwException", "drawForegroundNative", "setObjectParameter", "setCollisionEnabled", "clipText",
+		"startNewTrajectory", "addToTrajectory", "addPuffToTrajectory", "setLevelLimits", "setParticleSystemLimits",
+		"goToTaskSwitcherLua", "setGameOn", "checkForLuaFile", "initGameCenter", "getLeaderboardScoresForPlayers",
+		"getLeaderboardScoresForRange", "showLeaderboards", "showAchievements", "postHighscore", "unlockAchievement",
+		"showAdvertisement", "hideAdvertisement", "showVideoAdvertisement", "requestVideoAd", "requestAndShowVideo",
+		"requestAd", "logFlurryEvent", "logFlurryEventWithParam", "logFlurryEventWithParams", "enableiAds",
+		"disableiAds", "requestInterstitial", "showInterstitial", "createMektaNews", "destroyMektaNews",
+		"loadMektaNewsContent", "reloadMektaNewsContent", "showMektaNews", "hideMektaNews", "playVideo", "getAngle",
+		"getIntersectingObjects", "getRayCastedObjects", "checkJointLimits", "getWorldPoint", "getLocalPoint",
+		"printGlobals", "setGameParameters", "loadLuaFileToObject"};
 	const lang::Array<lang::String> names = GameLua::scriptFunctionNames();
 	ASSERT_EQ(int(sizeof(expected) / sizeof(expected[0])), names.size());
 	for (int i = 0; i < names.size(); ++i)
@@ -125,7 +117,7 @@ TEST_F(GameTest, EndingTheGameSavesTheSettingsOnly)
 TEST_F(GameTest, ASettingsSaveThatFailsDoesNotEscapeTheEnd)
 {
 	makeGame();
-	run("settings.self = settings");  // a table that cannot be written as text
+	run("settings.self = settings"); // a table that cannot be written as text
 	putAppData("settings.lua", "kept");
 	game = nullptr;
 	EXPECT_EQ("kept", appData("settings.lua"));

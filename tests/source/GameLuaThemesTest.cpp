@@ -23,7 +23,8 @@ protected:
 	{
 		GameTest::SetUp();
 		resources.setPath(fixture::resourceTestFolder().c_str());
-		fixture::writeSheet("scenery.res", "scenery.png", {{"hills", 0, 0, 40, 30, 10, 20}, {"grass", 0, 32, 64, 16, 32, 4}});
+		fixture::writeSheet(
+			"scenery.res", "scenery.png", {{"hills", 0, 0, 40, 30, 10, 20}, {"grass", 0, 32, 64, 16, 32, 4}});
 		ASSERT_NE(nullptr, resources.createSpriteSheet("scenery.res", false));
 		game = new GameLua(app.get(), &resources, &lua, &context);
 		game->setTable("blockTable", game->blockTable());
@@ -143,14 +144,15 @@ TEST_F(ThemeTest, ThemeSpritesAreMadeChangedTurnedAndRemovedByName)
 		"createThemeSprite('bush', 'b', 0, 0, 1, 1, 0, 2.5, 0, false)\n"
 		"modifyThemeSprite('cloud', 5, 6, 7, 8, 6.0, 1)\n"
 		"setThemeSprite('cloud', 'c3', 1)\n"
-		"modifyThemeSprite('nobody', 0, 0, 0, 0, 0, 1) setThemeSprite('nobody', 'x', 1) removeThemeSprite('nobody', 1)");
+		"modifyThemeSprite('nobody', 0, 0, 0, 0, 0, 1) setThemeSprite('nobody', 'x', 1) removeThemeSprite('nobody', "
+		"1)");
 	EXPECT_EQ("", spritesOf(background(0)));
 	EXPECT_EQ("cloud:c3 cloud:c2 ", spritesOf(background(1)));
 	EXPECT_EQ("bush:b ", spritesOf(foreground(0)));
 	const GameLua::ThemeSpriteData& first = background(1).sprites[0];
 	EXPECT_EQ(5.f, first.x);
 	EXPECT_EQ(8.f, first.scaleY);
-	EXPECT_EQ(1.f, first.spin);  // spin, mirror and sprite name stay
+	EXPECT_EQ(1.f, first.spin); // spin, mirror and sprite name stay
 	EXPECT_TRUE(first.mirror);
 
 	run("rotateThemeSprites(0.5)");

@@ -35,8 +35,9 @@ protected:
 		GameTest::SetUp();
 		makeGame();
 		run("calls = 0\n"
-		    "function update(dt) end\n"
-		    "function latestVersionNumberReceived(latest, url) calls = calls + 1 received = latest .. ' ' .. url end\n");
+			"function update(dt) end\n"
+			"function latestVersionNumberReceived(latest, url) calls = calls + 1 received = latest .. ' ' .. url "
+			"end\n");
 	}
 
 	/** Asks the service, waits for the worker to end, then runs one frame; what the scripts received. */
@@ -115,9 +116,12 @@ TEST_F(UpdateNoticeTest, TheQueryCarriesTheScriptsVersionSafelyAndNothingIsAsked
 		LoopbackServer server(okReply("status=1&latest=1&url=u&"));
 		ServiceAt service(server);
 		askAndRunAFrame();
-		EXPECT_EQ("GET /drm/checklatest.php?" + std::string(c.query) + "&debugVersion=1.1.0 HTTP/1.1\r\n"
-		          "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\nAccept: */*\r\nConnection: close\r\n\r\n",
-		          server.request()) << c.version;
+		EXPECT_EQ("GET /drm/checklatest.php?" + std::string(c.query) +
+				"&debugVersion=1.1.0 HTTP/1.1\r\n"
+				"Host: 127.0.0.1:" +
+				std::to_string(server.port()) + "\r\nAccept: */*\r\nConnection: close\r\n\r\n",
+			server.request())
+			<< c.version;
 	}
 
 	// Without a service host the request does nothing at all.

@@ -19,10 +19,7 @@ void noPresent() {}
 
 const int WIDTH = 160, HEIGHT = 240;
 
-uint32_t rgb(const drawtest::Rgba& c)
-{
-	return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-}
+uint32_t rgb(const drawtest::Rgba& c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 
 class GoldenDrawingTest : public gametest::GameTest
 {
@@ -75,7 +72,8 @@ protected:
 			"createBox('flipped', 'box', 4, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
 			"createBox('upright', 'box', 5.5, -11, 0.8, 0.8, 0, 0, 0, true, false, 0)"
 			"createBox('big', 'box', 7, -10.8, 1.6, 1.6, 0, 0, 0, true, false, 0)"
-			"setObjectParameter('flipped', 8, 1) setObjectParameter('upright', 8, 1) setObjectParameter('upright', 10, 1)"
+			"setObjectParameter('flipped', 8, 1) setObjectParameter('upright', 8, 1) setObjectParameter('upright', 10, "
+			"1)"
 			"setObjectParameter('big', 5, 2)"
 			"createBox('pair', 'pair', 2, -9, 1, 1, 0, 0, 0, true, false, 1)"
 			"createBox('totem', 'totem', 5, -9, 1, 1, 0, 0, 0, true, false, 1)"
@@ -114,9 +112,12 @@ protected:
 		run("particleTable = { particles = {"
 			" sparks = { sprites = {'spark1', 'spark2', 'spark3'}, lifeTime = 2, minVel = 20, maxVel = 60,"
 			"   minAngleEmitter = -150, maxAngleEmitter = -30, gravityY = 40, minAngle = 0, maxAngle = 90,"
-			"   minAngleVel = -3, maxAngleVel = 3, minScaleBegin = 1, maxScaleBegin = 1.5, minScaleEnd = 0.5, maxScaleEnd = 0.5 },"
-			" flakes = { sprites = {'spark1', 'spark2', 'spark3'}, animation = 'lifeTime', lifeTime = 2, minVel = 5, maxVel = 10,"
-			"   minAngleEmitter = 80, maxAngleEmitter = 100, minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, maxScaleEnd = 1 },"
+			"   minAngleVel = -3, maxAngleVel = 3, minScaleBegin = 1, maxScaleBegin = 1.5, minScaleEnd = 0.5, "
+			"maxScaleEnd = 0.5 },"
+			" flakes = { sprites = {'spark1', 'spark2', 'spark3'}, animation = 'lifeTime', lifeTime = 2, minVel = 5, "
+			"maxVel = 10,"
+			"   minAngleEmitter = 80, maxAngleEmitter = 100, minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, "
+			"maxScaleEnd = 1 },"
 			"} }"
 			"setParticleSystemLimits(0, 160)");
 		std::srand(12345);
@@ -191,12 +192,12 @@ TEST_F(GoldenDrawingTest, ResettingTheRenderStateLeavesAQueuedSpriteItsClip)
 	const game::Anchor topLeft(game::Anchor::TOP, game::Anchor::LEFT);
 	resources->setClipRect(gr::Rect(0, 0, 80, HEIGHT));
 	resources->drawSprite("box", 72, 20, topLeft);
-	run("drawTexturedRect('nothing', 0, 0, 1, 1, false)");  // resets the state, draws nothing
+	run("drawTexturedRect('nothing', 0, 0, 1, 1, false)"); // resets the state, draws nothing
 	resources->drawSprite("box", 72, 60, topLeft);
 	egl->present();
 	const uint32_t red = rgb({220, 40, 40, 255}), yellow = rgb({250, 220, 40, 255});
 	EXPECT_EQ(yellow, gl->pixel(76, 24));
-	EXPECT_EQ(0xFF000000u, gl->pixel(84, 30));  // clipped
-	EXPECT_EQ(red, gl->pixel(84, 70));          // not clipped
+	EXPECT_EQ(0xFF000000u, gl->pixel(84, 30)); // clipped
+	EXPECT_EQ(red, gl->pixel(84, 70)); // not clipped
 	EXPECT_EQ(yellow, gl->pixel(76, 64));
 }

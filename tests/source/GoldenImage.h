@@ -95,7 +95,7 @@ inline ::testing::AssertionResult matches(const std::string& name, const Frame& 
 		return ::testing::AssertionFailure() << "cannot read " << stored << " (store it with MOPT_UPDATE_GOLDEN=1)";
 	if (expected.width != frame.width || expected.height != frame.height)
 		return ::testing::AssertionFailure() << name << " is " << expected.width << "x" << expected.height
-			<< ", the frame " << frame.width << "x" << frame.height;
+											 << ", the frame " << frame.width << "x" << frame.height;
 
 	Frame diff = frame;
 	size_t differing = 0;
@@ -118,7 +118,7 @@ inline ::testing::AssertionResult matches(const std::string& name, const Frame& 
 	writePng(actualPath, frame);
 	writePng(diffPath, diff);
 	return ::testing::AssertionFailure() << differing << " of " << frame.pixels.size() << " pixels differ from "
-		<< stored << "; frame: " << actualPath << ", diff: " << diffPath;
+										 << stored << "; frame: " << actualPath << ", diff: " << diffPath;
 }
 
 } // namespace golden

@@ -119,10 +119,10 @@ TEST_F(MaskedImageTest, QuadsTouchingTheLeftEdgeAreKeptAndThoseBeyondTheRightEdg
 		float x;
 		int vertices;
 	} const cases[] = {
-		{-16, 6},  // right edge at device x = -1
-		{-17, 0},  // wholly left of the screen
-		{496, 0},  // left edge at device x = 1
-		{495, 6},  // one pixel on screen
+		{-16, 6}, // right edge at device x = -1
+		{-17, 0}, // wholly left of the screen
+		{496, 0}, // left edge at device x = 1
+		{495, 6}, // one pixel on screen
 	};
 	for (const Case& c : cases)
 	{

@@ -58,7 +58,8 @@ protected:
 		controller->applicationDidBecomeActive();
 		game = new GameLua(framework::App::get(), nullptr, &lua, controller->context());
 		run("calls = ''\n"
-			"local function record(name) return function(id) calls = calls .. name .. (id and ('(' .. id .. ')') or '') .. ';' end end\n"
+			"local function record(name) return function(id) calls = calls .. name .. (id and ('(' .. id .. ')') or "
+			"'') .. ';' end end\n"
 			"enableGameCenter = record('enableGameCenter')\n"
 			"disableGameCenter = record('disableGameCenter')\n"
 			"hideLoadingInitGameCenter = record('hideLoadingInitGameCenter')\n"
@@ -96,10 +97,7 @@ protected:
 	void clearCalls() { run("calls = ''"); }
 
 	/** Makes the bridge as start-up does. */
-	void makeBridge()
-	{
-		bridge.reset(new GameCenter(framework::App::get(), game.ptr(), controller->context()));
-	}
+	void makeBridge() { bridge.reset(new GameCenter(framework::App::get(), game.ptr(), controller->context())); }
 
 	/** Start-up's sign-in, answered: the player is signed in and the first loads are waiting. */
 	void signIn()

@@ -26,9 +26,11 @@ protected:
 		// "still": born exactly where asked, at rest. "falling": 10 px/s along x, gravity 20
 		// down, growing from 1 to 3 and turning 2 rad/s over 2 s. "flip": four frames over its life.
 		run("particleTable = { particles = {"
-			" still = { sprites = {'spark1'}, lifeTime = 5, minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, maxScaleEnd = 1 },"
+			" still = { sprites = {'spark1'}, lifeTime = 5, minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, "
+			"maxScaleEnd = 1 },"
 			" falling = { sprites = {'spark1'}, lifeTime = 2, minVel = 10, maxVel = 10, gravityY = 20,"
-			"   minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 3, maxScaleEnd = 3, minAngleVel = 2, maxAngleVel = 2,"
+			"   minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 3, maxScaleEnd = 3, minAngleVel = 2, maxAngleVel = "
+			"2,"
 			"   minAngle = 90, maxAngle = 90 },"
 			" flip = { sprites = {'spark1', 'spark2', 'spark3', 'spark4'}, animation = 'lifeTime', lifeTime = 2 },"
 			" bare = { sprites = {}, lifeTime = 1 },"
@@ -53,19 +55,14 @@ TEST_F(ParticlesTest, RequestsAreHalvedCappedAndSkippedOutsideTheLimits)
 		bool noLimitCheck;
 		int after;
 	} const cases[] = {
-		{0, 0, 0, 5, 0, false, 5},          // limits as constructed: only x = 0 exactly is inside
-		{0, 0, 0, 5, 10, false, 0},
-		{0, 0, 0, 5, 10, true, 5},
-		{0, 1000, 20, 30, 500, false, 35},  // 50 would pass 40: 15 of them
+		{0, 0, 0, 5, 0, false, 5}, // limits as constructed: only x = 0 exactly is inside
+		{0, 0, 0, 5, 10, false, 0}, {0, 0, 0, 5, 10, true, 5},
+		{0, 1000, 20, 30, 500, false, 35}, // 50 would pass 40: 15 of them
 		{0, 1000, 0, 300, 500, false, 125}, // halved to 150, capped to 125
-		{0, 1000, 0, 2.5f, 500, false, 3},  // a fraction counts as one more
-		{0, 1000, 0, 0, 500, false, 0},
-		{0, 1000, 0, -1, 500, false, 0},
-		{0, 1000, 0, NaN, 500, false, 0},
-		{0, 1000, 0, INF, 500, false, 125},
-		{0, 1000, 0, 4, 1200, false, 0},    // born beyond the right limit
-		{0, 1000, 0, 4, 1200, true, 4},
-		{0, 1000, 125, 1, 500, false, 125},  // a full list stays full
+		{0, 1000, 0, 2.5f, 500, false, 3}, // a fraction counts as one more
+		{0, 1000, 0, 0, 500, false, 0}, {0, 1000, 0, -1, 500, false, 0}, {0, 1000, 0, NaN, 500, false, 0},
+		{0, 1000, 0, INF, 500, false, 125}, {0, 1000, 0, 4, 1200, false, 0}, // born beyond the right limit
+		{0, 1000, 0, 4, 1200, true, 4}, {0, 1000, 125, 1, 500, false, 125}, // a full list stays full
 	};
 	for (const Case& c : cases)
 	{
@@ -96,14 +93,12 @@ TEST_F(ParticlesTest, UpdatesDropParticlesThatAgeOutFallBelowTheGroundOrLeaveThe
 		float dt;
 		bool kept;
 	} const cases[] = {
-		{500, 0.5f, true, 0.1f, false},  // below the ground line
-		{500, 0, true, 0.1f, true},
-		{500, -100, true, 0.1f, true},
-		{500, 0.5f, false, 0.1f, true},  // menus have no ground
-		{1200, -10, true, 0.1f, false},  // outside the limits
-		{1200, -10, false, 0.1f, true},
-		{500, -10, true, 5.5f, false},   // older than its lifetime of 5
-		{500, -10, false, 5.f, true},    // exactly its lifetime: still alive
+		{500, 0.5f, true, 0.1f, false}, // below the ground line
+		{500, 0, true, 0.1f, true}, {500, -100, true, 0.1f, true},
+		{500, 0.5f, false, 0.1f, true}, // menus have no ground
+		{1200, -10, true, 0.1f, false}, // outside the limits
+		{1200, -10, false, 0.1f, true}, {500, -10, true, 5.5f, false}, // older than its lifetime of 5
+		{500, -10, false, 5.f, true}, // exactly its lifetime: still alive
 	};
 	for (const Case& c : cases)
 	{
@@ -112,7 +107,8 @@ TEST_F(ParticlesTest, UpdatesDropParticlesThatAgeOutFallBelowTheGroundOrLeaveThe
 		particles->addParticles("still", 1, c.x, c.y, 0, 0, 0, false, true);
 		ASSERT_EQ(1, particles->particles().size());
 		particles->update(c.dt, c.world, &context);
-		EXPECT_EQ(c.kept ? 1 : 0, particles->particles().size()) << c.x << "," << c.y << (c.world ? " world" : " screen");
+		EXPECT_EQ(c.kept ? 1 : 0, particles->particles().size())
+			<< c.x << "," << c.y << (c.world ? " world" : " screen");
 	}
 }
 
@@ -215,7 +211,7 @@ TEST_F(ParticlesTest, TheGameTableControlsTheManager)
 		" particles.addParticles('still', 2, 0, -10, 0, 0, 0, true, false)");
 	EXPECT_EQ(4, particles->particles().size());
 	EXPECT_EQ(2, particles->levelParticles().size());
-	run("updateMenuParticlesNative(10)");  // older than 5 s
+	run("updateMenuParticlesNative(10)"); // older than 5 s
 	EXPECT_EQ(0, particles->particles().size());
 	run("particles.addParticles('still', 4, 0, -10, 0, 0, 0, false, false) clearParticlesNative()");
 	EXPECT_EQ(0, particles->particles().size());

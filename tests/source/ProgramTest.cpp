@@ -63,13 +63,16 @@ TEST_F(ProgramTest, FailuresAtStartUpOrInAFrameEndItWithAMessageAndAFailure)
 	for (const auto& c : cases)
 	{
 		shipGame(c.extra);
-		EXPECT_EQ(c.status, runProgram({"--headless", "--frames", std::to_string(c.frames), "--data", root, "--app-data", appData})) << c.what;
+		EXPECT_EQ(c.status,
+			runProgram({"--headless", "--frames", std::to_string(c.frames), "--data", root, "--app-data", appData}))
+			<< c.what;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.what << ": " << errors;
 	}
 
 	::unlink(logic.c_str());
 	EXPECT_EQ(1, runProgram({"--headless", "--data", root, "--app-data", appData}));
-	EXPECT_NE(std::string::npos, errors.find(": Unable to load the game logic " + logic + ": Failed to open " + logic)) << errors;
+	EXPECT_NE(std::string::npos, errors.find(": Unable to load the game logic " + logic + ": Failed to open " + logic))
+		<< errors;
 }
 
 TEST_F(ProgramTest, OptionsNamingWhatIsNotThereAreRefusedWithTheSystemsReason)

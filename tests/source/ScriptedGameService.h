@@ -89,7 +89,8 @@ public:
 	}
 	void loadScores(const lang::String& category, int from, int count, ScoresCompletion done) override
 	{
-		log.push_back("scores " + std::string(category.c_str()) + " " + std::to_string(from) + " " + std::to_string(count));
+		log.push_back(
+			"scores " + std::string(category.c_str()) + " " + std::to_string(from) + " " + std::to_string(count));
 		scoreLoads.push_back(ScoreRequest{category.c_str(), from, count, done});
 	}
 	void reportScore(const lang::String& category, int64_t value, Completion done) override

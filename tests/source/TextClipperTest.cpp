@@ -29,8 +29,8 @@ private:
 std::vector<std::u16string> clipped(const std::u16string& text, float maxWidth, int* widest)
 {
 	lang::Array<TextClipper::Line> lines;
-	*widest = TextClipper::clip(reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), maxWidth,
-		FixedWidths(text), lines);
+	*widest = TextClipper::clip(
+		reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), maxWidth, FixedWidths(text), lines);
 	std::vector<std::u16string> out;
 	for (int i = 0; i < lines.size(); ++i)
 		out.push_back(text.substr(size_t(lines[i].start), size_t(lines[i].end - lines[i].start)));
@@ -63,22 +63,22 @@ TEST(TextClipperTest, LinesBreakAtSpacesHyphensAndNewlinesAndCutWordsTooWide)
 		const char* lines;
 		int widest;
 	} const cases[] = {
-		{u"ab cd", 60, "[ab cd]", 50},                 // both words fit together
-		{u"ab cd", 40, "[ab][cd]", 20},                // only the first fits: the space is dropped
-		{u"ab cd", 50, "[ab][cd]", 20},                // a width equal to maxWidth does not fit
-		{u"abc-defg", 50, "[abc-][defg]", 40},         // the hyphen stays at the end of its line
-		{u"ab\n\ncd", 100, "[ab][][cd]", 20},          // two newlines give an empty line
-		{u"ab  \ncd", 100, "[ab  ][cd]", 40},          // spaces before a newline stay
-		{u"  ab", 100, "[  ab]", 40},                  // spaces at the start stay
-		{u"ab   ", 100, "[ab]", 20},                   // trailing spaces go
-		{u"ab\u200Bcd", 30, "[ab][cd]", 20},           // a zero-width space breaks and is dropped
-		{u"abcdefg", 35, "[abc][def][g]", 30},         // a word too wide is cut after the last unit that fits
+		{u"ab cd", 60, "[ab cd]", 50}, // both words fit together
+		{u"ab cd", 40, "[ab][cd]", 20}, // only the first fits: the space is dropped
+		{u"ab cd", 50, "[ab][cd]", 20}, // a width equal to maxWidth does not fit
+		{u"abc-defg", 50, "[abc-][defg]", 40}, // the hyphen stays at the end of its line
+		{u"ab\n\ncd", 100, "[ab][][cd]", 20}, // two newlines give an empty line
+		{u"ab  \ncd", 100, "[ab  ][cd]", 40}, // spaces before a newline stay
+		{u"  ab", 100, "[  ab]", 40}, // spaces at the start stay
+		{u"ab   ", 100, "[ab]", 20}, // trailing spaces go
+		{u"ab\u200Bcd", 30, "[ab][cd]", 20}, // a zero-width space breaks and is dropped
+		{u"abcdefg", 35, "[abc][def][g]", 30}, // a word too wide is cut after the last unit that fits
 		{u"ab abcdefg", 35, "[ab][abc][def][g]", 30},
-		{u"", 100, "", 0},                             // an empty text: no lines
+		{u"", 100, "", 0}, // an empty text: no lines
 		// Nothing fits: every line still takes one unit, so the text always ends.
 		{u"ab c", 0, "[a][b][ ][c]", 10},
 		{u"ab c", -5, "[a][b][ ][c]", 10},
-		{u"ab\n\nc", NaN, "[a][b][][c]", 10},  // the newline after b ends its line
+		{u"ab\n\nc", NaN, "[a][b][][c]", 10}, // the newline after b ends its line
 		{u"ab", 5, "[a][b]", 10},
 	};
 	for (const Case& c : cases)
@@ -141,7 +141,8 @@ TEST_F(ClipTextTest, AnEmptyTextNeedsNoFontAndAMissingFontKeepsTheLastResult)
 	}
 	catch (const lang::Exception& e)
 	{
-		EXPECT_NE(std::string::npos, std::string(e.getMessage().format().c_str()).find("No font is set while trying to get string width"));
+		EXPECT_NE(std::string::npos,
+			std::string(e.getMessage().format().c_str()).find("No font is set while trying to get string width"));
 	}
 	EXPECT_FLOAT_EQ(7.f, game->getTable("clippedText").getNumber("widestLine"));
 	EXPECT_EQ("", linesOf());

@@ -17,10 +17,7 @@ void noPresent() {}
 
 const int WIDTH = 160, HEIGHT = 240;
 
-uint32_t rgb(const drawtest::Rgba& c)
-{
-	return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-}
+uint32_t rgb(const drawtest::Rgba& c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 
 /**
  * A game object with the theme "hills": sky (40, 90, 160), ground (70, 50, 20), a background
@@ -42,10 +39,10 @@ protected:
 		this->game = new GameLua(this->app.get(), resources, &this->lua, context);
 		this->game->setTable("blockTable", this->game->blockTable());
 		this->run("blockTable.themes = { hills = {"
-			" skyColor = { r = 40, g = 90, b = 160 }, groundColor = { r = 70, g = 50, b = 20 },"
-			" bgLayers = { { 'far', 'tile', 0.5, 2, 2 } }, fgLayers = { { 'near', 'tile', 1, 1, 3 } } } }"
-			"setTheme('hills')"
-			"createThemeSprite('rock', 'hill', 30, -20, 1, 1, 0, 0, 0, false)");
+				  " skyColor = { r = 40, g = 90, b = 160 }, groundColor = { r = 70, g = 50, b = 20 },"
+				  " bgLayers = { { 'far', 'tile', 0.5, 2, 2 } }, fgLayers = { { 'near', 'tile', 1, 1, 3 } } } }"
+				  "setTheme('hills')"
+				  "createThemeSprite('rock', 'hill', 30, -20, 1, 1, 0, 0, 0, false)");
 	}
 
 	void TearDown() override
@@ -109,7 +106,7 @@ struct TileLayer
 	{
 		const float v = ((float(y) + 0.5f) / worldScale + top) / scale + 16.f;
 		if (v < 1.f || v > 15.f)
-			return v < -1.f || v > 17.f ? -2 : -1;  // -2 off the layer, -1 on its edge
+			return v < -1.f || v > 17.f ? -2 : -1; // -2 off the layer, -1 on its edge
 		return int(v);
 	}
 
@@ -159,7 +156,7 @@ TEST_F(ThemeFrameTest, TheLayersShowTheirStripesByParallaxAndZoomOverTheSkyAndGr
 				if (nearRow >= 0)
 					expected = nearLayer.colourAt(x, c.left, c.worldScale);
 				else if (nearRow == -1 || y == groundRow || y == groundRow - 1)
-					expected = 0;  // on an edge: not checked
+					expected = 0; // on an edge: not checked
 				else if (y > groundRow)
 					expected = ground;
 				else if (farRow >= 0)
@@ -169,14 +166,15 @@ TEST_F(ThemeFrameTest, TheLayersShowTheirStripesByParallaxAndZoomOverTheSkyAndGr
 				// The theme sprite "rock" (16 x 16, pivot at its bottom centre) at world (30, -20) on
 				// the far layer: at ((30 - 0.5 x left) x scale, (-20 - top) x scale) on screen.
 				const float rockX = (30 - 0.5f * c.left) * c.worldScale, rockY = (-20 - c.top) * c.worldScale;
-				const float dx = (float(x) + 0.5f - rockX) / c.worldScale, dy = (float(y) + 0.5f - rockY) / c.worldScale;
+				const float dx = (float(x) + 0.5f - rockX) / c.worldScale,
+							dy = (float(y) + 0.5f - rockY) / c.worldScale;
 				if (nearRow < 0 && y <= groundRow - 2 && dx > -8 && dx < 8 && dy > -16 && dy < 0)
 					expected = dx > -7 && dx < 7 && dy > -15 && dy < -1 ? 0xFF5A5A5Au : 0;
 				if (expected == 0)
 					continue;
 				++checked;
-				EXPECT_EQ(expected, gl->pixel(x, y)) << std::hex << "at " << std::dec << x << "," << y << " camera " << c.left
-					<< "," << c.top << " x" << c.worldScale;
+				EXPECT_EQ(expected, gl->pixel(x, y)) << std::hex << "at " << std::dec << x << "," << y << " camera "
+													 << c.left << "," << c.top << " x" << c.worldScale;
 			}
 		}
 		EXPECT_GT(checked, 2000);
@@ -204,7 +202,8 @@ TEST_F(ThemeFunctionsTest, ScrollAndDriftAdvanceOncePerCallWhileTheGameRuns)
 {
 	run("setPhysicsSimulationScale(2)");
 	// Paused (physics off), or being edited: nothing moves.
-	run("drawBackgroundNative() drawForegroundNative() setPhysicsEnabled(true) setEditing(true) drawBackgroundNative()");
+	run("drawBackgroundNative() drawForegroundNative() setPhysicsEnabled(true) setEditing(true) "
+		"drawBackgroundNative()");
 	EXPECT_FLOAT_EQ(0.f, game->backgroundLayers()[0].scroll);
 	EXPECT_FLOAT_EQ(30.f, game->backgroundLayers()[0].sprites[0].x);
 	// Running: every call adds the speed (the same frame drawn twice moves twice) and drifts the
@@ -225,10 +224,20 @@ TEST_F(ThemeFunctionsTest, DrawLayerTakesAnIndexOnceAroundTheLayersAndRefusesOth
 	struct Case
 	{
 		const char* index;
-		float scale;  // the drawn layer's tile scale, -1 for a refusal
+		float scale; // the drawn layer's tile scale, -1 for a refusal
 	} const cases[] = {
-		{"0", 2}, {"0.9", 2}, {"1", 1}, {"2", 2}, {"3", 1}, {"3.99", 1}, {"-0.5", 2},
-		{"4", -1}, {"-1", -1}, {"0/0", -1}, {"1/0", -1}, {"1e30", -1},
+		{"0", 2},
+		{"0.9", 2},
+		{"1", 1},
+		{"2", 2},
+		{"3", 1},
+		{"3.99", 1},
+		{"-0.5", 2},
+		{"4", -1},
+		{"-1", -1},
+		{"0/0", -1},
+		{"1/0", -1},
+		{"1e30", -1},
 	};
 	for (const Case& c : cases)
 	{
@@ -257,8 +266,8 @@ TEST_F(ThemeFunctionsTest, TheGroundFillsFromTheFirstForegroundLayersBottomOrThe
 	ASSERT_FALSE(rc.shapes.empty());
 	// The tile's bottom edge is its pivot row, so the ground starts at the ground line: 100 x 0.5.
 	EXPECT_EQ("fill", rc.shapes[0].kind);
-	EXPECT_EQ(std::vector<int>({0, 50, 160, 241 - 50}), std::vector<int>({rc.shapes[0].a, rc.shapes[0].b, rc.shapes[0].c,
-		rc.shapes[0].d}));
+	EXPECT_EQ(std::vector<int>({0, 50, 160, 241 - 50}),
+		std::vector<int>({rc.shapes[0].a, rc.shapes[0].b, rc.shapes[0].c, rc.shapes[0].d}));
 	EXPECT_FLOAT_EQ(0.f, rc.shapes[0].state.transform[4]);
 
 	// Without foreground layers only the ground is drawn, from trunc(-top x world scale).

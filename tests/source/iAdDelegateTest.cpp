@@ -67,10 +67,10 @@ TEST_F(iAdDelegateTest, TheBannerSlidesInWithAnAdAndOutWhenAdsFail)
 		const char* moved;
 		bool showing;
 	} steps[] = {
-		{"fail", false, nullptr, false},  // hidden: nothing to hide
+		{"fail", false, nullptr, false}, // hidden: nothing to hide
 		{"load", true, "banner at 0 animated", true},
-		{"load", true, nullptr, true},  // already in view
-		{"fail", true, nullptr, true},  // an ad is still loaded
+		{"load", true, nullptr, true}, // already in view
+		{"fail", true, nullptr, true}, // an ad is still loaded
 		{"fail", false, "banner at -32 animated", false},
 		{"load", true, "banner at 0 animated", true},
 	};

@@ -38,10 +38,7 @@ std::string GLText::arg(const char* fn, const unsigned int* v)
 	return v == nullptr ? "null" : "[" + arg(fn, *v) + "]";
 }
 
-std::string GLText::arg(const char* fn, const int* v)
-{
-	return v == nullptr ? "null" : "[" + arg(fn, *v) + "]";
-}
+std::string GLText::arg(const char* fn, const int* v) { return v == nullptr ? "null" : "[" + arg(fn, *v) + "]"; }
 
 std::string GLText::arg(const char*, const void* v) { return v == nullptr ? "null" : "ptr"; }
 
@@ -57,8 +54,12 @@ T zero()
 }
 
 // Every function records its call text and answers zero, unless overridden below.
-#define MOPT_GL_CORE(ret, name, params, args) \
-	ret GL_APIENTRY rec_##name params { GLRecorder::active().record(GLText::name args); return zero<ret>(); }
+#define MOPT_GL_CORE(ret, name, params, args)                                                                          \
+	ret GL_APIENTRY rec_##name params                                                                                  \
+	{                                                                                                                  \
+		GLRecorder::active().record(GLText::name args);                                                                \
+		return zero<ret>();                                                                                            \
+	}
 #define MOPT_GL_EXT(ret, name, params, args) MOPT_GL_CORE(ret, name, params, args)
 #include <gr/ogles/GLFunctionList.h>
 

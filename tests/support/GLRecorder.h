@@ -34,14 +34,16 @@ struct GLText
 	static std::string call(const char* fn, const std::tuple<A...>& args)
 	{
 		std::string s = std::string(fn) + "(";
-		std::apply([&](const auto&... a) {
-			bool first = true;
-			((s += (first ? "" : ", ") + arg(fn, a), first = false), ...);
-		}, args);
+		std::apply(
+			[&](const auto&... a) {
+				bool first = true;
+				((s += (first ? "" : ", ") + arg(fn, a), first = false), ...);
+			},
+			args);
 		return s + ")";
 	}
 
-#define MOPT_GL_CORE(ret, name, params, args) \
+#define MOPT_GL_CORE(ret, name, params, args)                                                                          \
 	static std::string name params { return call(#name, std::make_tuple args); }
 #define MOPT_GL_EXT(ret, name, params, args) MOPT_GL_CORE(ret, name, params, args)
 #include <gr/ogles/GLFunctionList.h>

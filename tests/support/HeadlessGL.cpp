@@ -15,8 +15,8 @@ namespace
 EGLDisplay display()
 {
 	static EGLDisplay s_display = [] {
-		auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-			eglGetProcAddress("eglGetPlatformDisplayEXT"));
+		auto getPlatformDisplay =
+			reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
 		if (getPlatformDisplay == nullptr)
 			throw std::runtime_error("EGL has no eglGetPlatformDisplayEXT");
 		EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -29,21 +29,20 @@ EGLDisplay display()
 
 void fail(const char* what)
 {
-	throw std::runtime_error(std::string("HeadlessGL: ") + what + " failed, EGL error " +
-	                         std::to_string(eglGetError()));
+	throw std::runtime_error(
+		std::string("HeadlessGL: ") + what + " failed, EGL error " + std::to_string(eglGetError()));
 }
 
 } // namespace
 
 HeadlessGL::HeadlessGL(int width, int height, ColorFormat format) :
-	m_width(width), m_height(height), m_context(nullptr), m_framebuffer(0), m_colorBuffer(0),
-	m_depthBuffer(0)
+	m_width(width), m_height(height), m_context(nullptr), m_framebuffer(0), m_colorBuffer(0), m_depthBuffer(0)
 {
 	EGLDisplay d = display();
 	if (!eglBindAPI(EGL_OPENGL_ES_API))
 		fail("eglBindAPI");
-	const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-	                                   EGL_NONE};
+	const EGLint configAttributes[] = {
+		EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
 	EGLConfig config;
 	EGLint count = 0;
 	if (!eglChooseConfig(d, configAttributes, &config, 1, &count) || count < 1)
@@ -64,15 +63,12 @@ HeadlessGL::HeadlessGL(int width, int height, ColorFormat format) :
 	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_framebuffer);
 	gGL.glGenRenderbuffersOES(1, &m_colorBuffer);
 	gGL.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_colorBuffer);
-	gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, format == RGBA8 ? GL_RGBA8_OES : GL_RGB565_OES,
-	                             width, height);
-	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
-	                                 m_colorBuffer);
+	gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, format == RGBA8 ? GL_RGBA8_OES : GL_RGB565_OES, width, height);
+	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, m_colorBuffer);
 	gGL.glGenRenderbuffersOES(1, &m_depthBuffer);
 	gGL.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_depthBuffer);
 	gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
-	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-	                                 m_depthBuffer);
+	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, m_depthBuffer);
 	gGL.glBindRenderbufferOES(GL_RENDERBUFFER_OES, 0);
 	if (gGL.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
 	{

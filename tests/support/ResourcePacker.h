@@ -65,8 +65,8 @@ public:
 	}
 
 	/** A sprite sheet body; with a version it is a chunk body, without one the older file form. */
-	static std::vector<unsigned char> spriteSheetBody(const std::string& image, const std::vector<SpriteRecord>& sprites,
-		bool withVersion = true, int version = 1)
+	static std::vector<unsigned char> spriteSheetBody(
+		const std::string& image, const std::vector<SpriteRecord>& sprites, bool withVersion = true, int version = 1)
 	{
 		return versioned(tools::body::spriteSheet(image, sprites), withVersion, version);
 	}

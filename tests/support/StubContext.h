@@ -32,8 +32,14 @@ public:
 	gr::CubeTexture* createCubeTexture(const lang::String&) override { return nullptr; }
 	gr::Image* createImage(const lang::String&) override { return nullptr; }
 	gr::Image* createImage(int, int, int, const gr::SurfaceFormat&, gr::Palette*) override { return nullptr; }
-	gr::Primitive* createPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags) override { return nullptr; }
-	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int) override { return nullptr; }
+	gr::Primitive* createPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags) override
+	{
+		return nullptr;
+	}
+	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType, const gr::VertexFormat&, int, int) override
+	{
+		return nullptr;
+	}
 
 	void begin2D() override {}
 	void end2D() override {}

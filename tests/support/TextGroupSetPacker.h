@@ -35,7 +35,8 @@ public:
 	static std::vector<unsigned char> texts(const Strings& texts) { return tools::body::texts(texts); }
 
 	/** A "TEXT" chunk body: the version, then the sub-chunks as given. */
-	static std::vector<unsigned char> textBody(const std::vector<std::vector<unsigned char> >& subChunks, int version = 1)
+	static std::vector<unsigned char> textBody(
+		const std::vector<std::vector<unsigned char>>& subChunks, int version = 1)
 	{
 		ResourceBytes b;
 		b.int16(version);
@@ -45,15 +46,16 @@ public:
 	}
 
 	/** A "TEXT" chunk body with the codes, the ids and one "TXGP" per entry of textsByLocale. */
-	static std::vector<unsigned char> textBody(const Strings& codes, const Strings& ids,
-		const std::vector<Strings>& textsByLocale)
+	static std::vector<unsigned char> textBody(
+		const Strings& codes, const Strings& ids, const std::vector<Strings>& textsByLocale)
 	{
 		ResourceBytes b;
 		return b.int16(1).raw(tools::body::textGroupSet(codes, ids, textsByLocale)).bytes;
 	}
 
 	/** A whole file holding one "TEXT" chunk of textBody(codes, ids, textsByLocale). */
-	static std::vector<unsigned char> file(const Strings& codes, const Strings& ids, const std::vector<Strings>& textsByLocale)
+	static std::vector<unsigned char> file(
+		const Strings& codes, const Strings& ids, const std::vector<Strings>& textsByLocale)
 	{
 		return ResourcePacker().chunk("TEXT", textBody(codes, ids, textsByLocale)).container();
 	}
@@ -63,7 +65,8 @@ public:
 	 * codes), the int16 id count and ids, one int32 per locale giving the distance from the end
 	 * of that entry to the locale's first text, then every locale's texts.
 	 */
-	static std::vector<unsigned char> olderFile(const Strings& codes, const Strings& ids, const std::vector<Strings>& textsByLocale)
+	static std::vector<unsigned char> olderFile(
+		const Strings& codes, const Strings& ids, const std::vector<Strings>& textsByLocale)
 	{
 		ResourceBytes block;
 		block.int8(static_cast<int>(codes.size()));

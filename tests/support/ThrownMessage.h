@@ -9,13 +9,13 @@
  * Exceptions of other classes pass through to the test.
  */
 template <class E = lang::Throwable, class F>
-std::string messageOf( F f )
+std::string messageOf(F f)
 {
 	try
 	{
 		f();
 	}
-	catch ( const E& e )
+	catch (const E& e)
 	{
 		return e.getMessage().format().c_str();
 	}

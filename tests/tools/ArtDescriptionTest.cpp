@@ -15,14 +15,13 @@ std::vector<tools::ArtSprite> drawArt(const std::string& text)
 
 TEST(ArtDescriptionTest, ShapesPaintTheirPixels)
 {
-	const std::vector<tools::ArtSprite> sprites = drawArt(
-		"color edge #102030\n"
-		"sprite box 20 10 pivot 3 4\n"
-		"\trect 0 0 20 10 fill #ff0000 outline @edge 2\n"
-		"\tcircle 15 5 2 fill #00ff00\n"
-		"sprite dot 10 10 pivot bottom\n"
-		"\tcircle 5 5 3 fill linear 0 0 #000000 10 0 #ffffff\n"
-		"\tline 0 9.5 10 9.5 1 fill #0000ff80\n");
+	const std::vector<tools::ArtSprite> sprites = drawArt("color edge #102030\n"
+														  "sprite box 20 10 pivot 3 4\n"
+														  "\trect 0 0 20 10 fill #ff0000 outline @edge 2\n"
+														  "\tcircle 15 5 2 fill #00ff00\n"
+														  "sprite dot 10 10 pivot bottom\n"
+														  "\tcircle 5 5 3 fill linear 0 0 #000000 10 0 #ffffff\n"
+														  "\tline 0 9.5 10 9.5 1 fill #0000ff80\n");
 	ASSERT_EQ(2u, sprites.size());
 	const tools::Bitmap& box = sprites[0].picture;
 	EXPECT_EQ("box", sprites[0].name);
@@ -39,23 +38,22 @@ TEST(ArtDescriptionTest, ShapesPaintTheirPixels)
 	EXPECT_EQ(0u, dot.argb(0, 0) >> 24);
 	const uint32_t middle = dot.argb(5, 5);
 	EXPECT_EQ(0xFFu, middle >> 24);
-	EXPECT_NEAR(0x80, int((middle >> 16) & 0xff), 16);  // halfway along the gradient
-	EXPECT_EQ(0x80u, dot.argb(5, 9) >> 24);             // the half-transparent line
+	EXPECT_NEAR(0x80, int((middle >> 16) & 0xff), 16); // halfway along the gradient
+	EXPECT_EQ(0x80u, dot.argb(5, 9) >> 24); // the half-transparent line
 	EXPECT_EQ(0xFFu, dot.argb(5, 9) & 0xff);
 }
 
 TEST(ArtDescriptionTest, TemplatesAndExpressionsExpandIntoSprites)
 {
-	const std::vector<tools::ArtSprite> sprites = drawArt(
-		"template body $w $h $colour\n"
-		"\trect 1 1 {$w - 2} {($h - 2)} fill $colour\n"
-		"end\n"
-		"template block $name $w $colour\n"
-		"\tsprite ${name}_1 $w {$w / 2}\n"
-		"\t\tuse body $w {$w / 2} $colour\n"
-		"end\n"
-		"use block wide 40 #00ff00\n"
-		"use block small 8 #0000ff\n");
+	const std::vector<tools::ArtSprite> sprites = drawArt("template body $w $h $colour\n"
+														  "\trect 1 1 {$w - 2} {($h - 2)} fill $colour\n"
+														  "end\n"
+														  "template block $name $w $colour\n"
+														  "\tsprite ${name}_1 $w {$w / 2}\n"
+														  "\t\tuse body $w {$w / 2} $colour\n"
+														  "end\n"
+														  "use block wide 40 #00ff00\n"
+														  "use block small 8 #0000ff\n");
 	ASSERT_EQ(2u, sprites.size());
 	EXPECT_EQ("wide_1", sprites[0].name);
 	EXPECT_EQ(40, sprites[0].picture.width());
@@ -73,7 +71,8 @@ TEST(ArtDescriptionTest, ExpressionsFollowArithmetic)
 		const char* text;
 		double value;
 	};
-	const Case good[] = {{"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"-4 / 2", -2}, {"{2 + 1} * 2", 6}, {"10 - 2 - 3", 5}, {".5", 0.5}};
+	const Case good[] = {
+		{"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"-4 / 2", -2}, {"{2 + 1} * 2", 6}, {"10 - 2 - 3", 5}, {".5", 0.5}};
 	for (const Case& c : good)
 	{
 		double v = 0;
@@ -87,7 +86,8 @@ TEST(ArtDescriptionTest, ExpressionsFollowArithmetic)
 
 TEST(ArtDescriptionTest, RandomCommandsRepeatForTheirSeed)
 {
-	const std::string body = "\trect 0 0 48 24 fill #c08040\n\tgrain SEED 6 1 #402000\n\tspeckle SEED 20 0.5 1.5 #ffffff80\n"
+	const std::string body =
+		"\trect 0 0 48 24 fill #c08040\n\tgrain SEED 6 1 #402000\n\tspeckle SEED 20 0.5 1.5 #ffffff80\n"
 		"\tcracks SEED 3 1.5 #000000\n\tchips SEED 2 4\n\tnoise SEED 0.1\n";
 	auto drawn = [&](const char* seed) {
 		std::string text = "sprite s 48 24\n" + body;
@@ -127,12 +127,14 @@ TEST(ArtDescriptionTest, MistakesNameTheFileAndTheLine)
 		{"rect 0 0 1 1 fill #fff\n", "a.art:1: \"rect\" before the first sprite line"},
 		{"sprite s 4 4\n\tsquare 0 0 1\n", "a.art:2: unknown keyword \"square\""},
 		{"sprite s 4 4\n\trect 0 0 4 4\n", "a.art:2: the shape has no fill and no outline"},
-		{"sprite s 4 4\n\trect 0 0 4 4 fill red\n", "a.art:2: the fill colour must be #rgb, #rrggbb, #rrggbbaa or @name, not \"red\""},
+		{"sprite s 4 4\n\trect 0 0 4 4 fill red\n",
+			"a.art:2: the fill colour must be #rgb, #rrggbb, #rrggbbaa or @name, not \"red\""},
 		{"sprite s 4 4\n\trect 0 0 4 4 fill @sky\n", "a.art:2: unknown colour @sky"},
 		{"sprite s 4 4\n\trect 0 0 4 4 glow #fff\n", "a.art:2: unknown paint \"glow\" (fill, outline, atop or erase)"},
 		{"sprite s 4 4\n\trect 0 0 {4 / 0} 4 fill #fff\n", "a.art:2: width must be a number, not \"{4 / 0}\""},
 		{"sprite s 4 4\n\tpoly 0 0 4 4 fill #fff\n", "a.art:2: a polygon needs at least three points"},
-		{"sprite s 4 4\n\tcircle 1 1 1 fill #fff extra\n", "a.art:2: unknown paint \"extra\" (fill, outline, atop or erase)"},
+		{"sprite s 4 4\n\tcircle 1 1 1 fill #fff extra\n",
+			"a.art:2: unknown paint \"extra\" (fill, outline, atop or erase)"},
 		{"sprite s 4 4\n\tnoise 1 0.1 2\n", "a.art:2: unexpected \"2\" at the end of the line"},
 		{"sprite s 0 4\n", "a.art:1: the width is out of range: 0"},
 		{"sprite s 4 4\nsprite s 4 4\n", "a.art:2: a second sprite named \"s\""},
@@ -153,14 +155,17 @@ TEST(ArtDescriptionTest, MistakesNameTheFileAndTheLine)
 
 	// A template that uses itself stops at the depth limit, naming every use on the way.
 	const std::string endless = messageOf([] { drawArt("template t\n\tuse t\nend\nuse t\n"); });
-	EXPECT_EQ(0u, endless.find("a.art:2: templates used within each other more than 16 deep (used at a.art:2)")) << endless;
+	EXPECT_EQ(0u, endless.find("a.art:2: templates used within each other more than 16 deep (used at a.art:2)"))
+		<< endless;
 	EXPECT_EQ(endless.size() - 17, endless.rfind("(used at a.art:4)")) << endless;
 }
 
 TEST(ArtDescriptionTest, TheSheetDescriptionListsEveryPicture)
 {
-	const std::vector<tools::ArtSprite> sprites = drawArt("sprite a 2 2\n\trect 0 0 2 2 fill #fff\nsprite \"b c\" 2 2 pivot 1 0\n\trect 0 0 2 2 fill #fff\n");
-	EXPECT_EQ("# Made by mopt-artgen from a.art\nsheet \"s.png\"\n\tsprite \"a\" \"a.png\"\n\tsprite \"b c\" \"b c.png\" pivot 1 0\n",
+	const std::vector<tools::ArtSprite> sprites =
+		drawArt("sprite a 2 2\n\trect 0 0 2 2 fill #fff\nsprite \"b c\" 2 2 pivot 1 0\n\trect 0 0 2 2 fill #fff\n");
+	EXPECT_EQ("# Made by mopt-artgen from a.art\nsheet \"s.png\"\n\tsprite \"a\" \"a.png\"\n\tsprite \"b c\" \"b "
+			  "c.png\" pivot 1 0\n",
 		tools::sheetDescription(sprites, "s.png", "a.art"));
 }
 

@@ -26,7 +26,9 @@ TEST_F(BundleWriterTest, EveryFileOfTheFolderReadsBackThroughTheBundle)
 {
 	tools::makeFolders(path("data/scripts/sub"));
 	const std::vector<std::pair<std::string, std::string>> files = {
-		{"bundleIndex.idx", "left from before\n"}, {"scripts/a.lua", "a = 1\n"}, {"scripts/sub/b.lua", ""},
+		{"bundleIndex.idx", "left from before\n"},
+		{"scripts/a.lua", "a = 1\n"},
+		{"scripts/sub/b.lua", ""},
 		{"z.bin", std::string(3000, '\x7f')},
 	};
 	for (const auto& f : files)

@@ -33,7 +33,8 @@ TEST(DescriptionTest, LinesSplitIntoTokens)
 
 TEST(DescriptionTest, BlankAndCommentLinesAreLeftOutButCounted)
 {
-	const std::vector<tools::DescriptionLine> lines = tools::parseDescription("# head\n\n  \nsheet a\r\n#ffffff is a comment here\n\tsprite b c\n", "d.txt");
+	const std::vector<tools::DescriptionLine> lines =
+		tools::parseDescription("# head\n\n  \nsheet a\r\n#ffffff is a comment here\n\tsprite b c\n", "d.txt");
 	ASSERT_EQ(2u, lines.size());
 	EXPECT_EQ(4, lines[0].number);
 	EXPECT_EQ((Tokens{"sheet", "a"}), lines[0].tokens);

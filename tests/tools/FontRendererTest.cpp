@@ -37,8 +37,8 @@ TEST_F(FontRendererTest, GlyphsCarryTheirAdvanceBaselineAndColours)
 	const tools::RenderedGlyph& a = *byCode['A'];
 	EXPECT_GT(a.picture.width(), 10);
 	EXPECT_GT(a.baseline, 10);
-	EXPECT_EQ(a.baseline + 1, a.picture.height());  // capitals stand on the baseline, the outline below it
-	EXPECT_GT(byCode['j']->picture.height(), byCode['j']->baseline);  // j reaches below it
+	EXPECT_EQ(a.baseline + 1, a.picture.height()); // capitals stand on the baseline, the outline below it
+	EXPECT_GT(byCode['j']->picture.height(), byCode['j']->baseline); // j reaches below it
 	EXPECT_EQ(1, byCode[' ']->picture.height());
 	EXPECT_EQ(0u, byCode[' ']->picture.argb(0, 0) >> 24);
 
@@ -85,7 +85,8 @@ TEST_F(FontRendererTest, MistakesInDefinitionsNameTheLine)
 	const Case cases[] = {
 		{"face a.ttf\nsize 2\n", "f.fontdef:2: the size must be a whole number from 4 to 512, not \"2\""},
 		{"face a.ttf\nsize 12\nchars 90 65\n", "f.fontdef:3: the range ends before it starts"},
-		{"face a.ttf\nsize 12\ntext \"\xf0\x9f\x98\x80\"\n", "f.fontdef:3: the font holds characters of the basic plane only"},
+		{"face a.ttf\nsize 12\ntext \"\xf0\x9f\x98\x80\"\n",
+			"f.fontdef:3: the font holds characters of the basic plane only"},
 		{"face a.ttf\nsize 12\ncolor white\n", "f.fontdef:3: a colour is #rrggbb or #rrggbbaa"},
 		{"size 12\nchars 65 66\n", "f.fontdef:1: the definition names no face"},
 		{"face a.ttf\nsize 12\n", "f.fontdef:1: the definition names no characters"},

@@ -35,7 +35,8 @@ TEST_F(ProgramsTest, MistakesAndUsageEndTheProgramsWithAStatus)
 	};
 	const Case cases[] = {
 		{MOPT_TOOL_RESPACK, "bad.txt out.res", 1,
-			"mopt-respack: bad.txt:2: expected: sprite <name> <png> [pivot center | pivot bottom | pivot top-left | pivot <x> <y>]\n"},
+			"mopt-respack: bad.txt:2: expected: sprite <name> <png> [pivot center | pivot bottom | pivot top-left | "
+			"pivot <x> <y>]\n"},
 		{MOPT_TOOL_SCRIPTPACK, "bad.lua out.lua", 1, "mopt-scriptpack: bad.lua:2: unexpected symbol near '<eof>'\n"},
 		{MOPT_TOOL_SCRIPTPACK, "--key 12 bad.lua out.lua", 2,
 			"mopt-scriptpack: a key is 64 hexadecimal digits\n"
@@ -46,7 +47,8 @@ TEST_F(ProgramsTest, MistakesAndUsageEndTheProgramsWithAStatus)
 			"mopt-fontgen: bad.fontdef:1: the definition gives no size\n"},
 		{MOPT_TOOL_BUNDLE, "missing out", 1, "mopt-bundle: Failed to list the folder missing\n"},
 		{MOPT_TOOL_BUNDLE, "one", 2,
-			"mopt-bundle: expected a data folder and an output folder\nusage: mopt-bundle <data folder> <output folder> [--bundle <name>]\n"},
+			"mopt-bundle: expected a data folder and an output folder\nusage: mopt-bundle <data folder> <output "
+			"folder> [--bundle <name>]\n"},
 	};
 	for (const Case& c : cases)
 	{

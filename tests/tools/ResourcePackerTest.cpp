@@ -15,8 +15,8 @@
 namespace
 {
 
-using tooltest::ToolTest;
 using tooltest::marked;
+using tooltest::ToolTest;
 
 void noPresent() {}
 
@@ -177,11 +177,15 @@ TEST_F(ResourcePackerTest, MistakesNameTheFileAndTheLine)
 		{"sprite x a.png\n", 1, "sprite outside a sheet section"},
 		{"sheet s.png\n\tsprite x missing.png\n", 2, "Failed to open " + path("missing.png")},
 		{"sheet s.png\n\tsprite x a.png\n\tsprite x a.png\n", 3, "a second sprite named \"x\""},
-		{"sheet s.png\n\tsprite x a.png pivot left\n", 2, "unknown pivot \"left\" (center, bottom, top-left or two numbers)"},
+		{"sheet s.png\n\tsprite x a.png pivot left\n", 2,
+			"unknown pivot \"left\" (center, bottom, top-left or two numbers)"},
 		{"sheet s.png\n\tsprite x \"a.png\n", 2, "the quoted text has no closing quote"},
-		{"sheet s.png\n\trect x 0 0 1 1 0 0\n", 2, "rect lines need a sheet made from a picture (sheet <image> from <png>)"},
-		{"sheet s.png from src.png\n\trect x 30 0 10 10 0 0\n", 2, "the rectangle reaches outside src.png (32 by 16 pixels)"},
-		{"sheet s.png from src.png\n\trect x 0 0 40000 1 0 0\n", 2, "width must be a whole number from 0 to 32767, not \"40000\""},
+		{"sheet s.png\n\trect x 0 0 1 1 0 0\n", 2,
+			"rect lines need a sheet made from a picture (sheet <image> from <png>)"},
+		{"sheet s.png from src.png\n\trect x 30 0 10 10 0 0\n", 2,
+			"the rectangle reaches outside src.png (32 by 16 pixels)"},
+		{"sheet s.png from src.png\n\trect x 0 0 40000 1 0 0\n", 2,
+			"width must be a whole number from 0 to 32767, not \"40000\""},
 		{"sheet ../s.png\n", 1, "the image name \"../s.png\" must be a relative path without \".\" or \"..\" steps"},
 		{"sheet s.png\n", 1, "the sheet has no sprites"},
 		{"font f.png leading x\n", 1, "leading must be a whole number from -32768 to 32767, not \"x\""},

@@ -39,7 +39,8 @@ TEST_F(ScriptPackerTest, KeysAreSixtyFourHexDigits)
 TEST_F(ScriptPackerTest, ScriptsMustCompile)
 {
 	EXPECT_EQ("<no exception>", messageOf([] { tools::checkScript("function f() return 1 end\n", "a.lua"); }));
-	EXPECT_EQ("demo/b.lua:2: '<eof>' expected near 'end'", messageOf([] { tools::checkScript("x = 1\nend\n", "demo/b.lua"); }));
+	EXPECT_EQ("demo/b.lua:2: '<eof>' expected near 'end'",
+		messageOf([] { tools::checkScript("x = 1\nend\n", "demo/b.lua"); }));
 }
 
 TEST_F(ScriptPackerTest, LevelsMustRunAloneAndNameTheirOwnFile)
@@ -52,8 +53,10 @@ TEST_F(ScriptPackerTest, LevelsMustRunAloneAndNameTheirOwnFile)
 	const Case cases[] = {
 		{"filename = \"level1.lua\"\nworld = { a = { x = 1 } }\n", "<no exception>"},
 		{"world = {}\n", "l.lua: the level sets no filename; it ships as \"level1.lua\""},
-		{"filename = \"level2.lua\"\n", "l.lua: the level's filename is \"level2.lua\", but it ships as \"level1.lua\""},
-		{"filename = \"levels/level1.lua\"\n", "l.lua: the level's filename is \"levels/level1.lua\", but it ships as \"level1.lua\""},
+		{"filename = \"level2.lua\"\n",
+			"l.lua: the level's filename is \"level2.lua\", but it ships as \"level1.lua\""},
+		{"filename = \"levels/level1.lua\"\n",
+			"l.lua: the level's filename is \"levels/level1.lua\", but it ships as \"level1.lua\""},
 		// A level sees no library: it can only assign values.
 		{"filename = \"level1.lua\"\nx = math.floor(1.5)\n", "l.lua:2: attempt to index global 'math' (a nil value)"},
 		{"filename = \"level1.lua\"\nwhile true do end\n", "l.lua:2: the level did not finish within 50000000 steps"},

@@ -61,7 +61,7 @@ TEST_F(SevenZipWriterTest, Debian7zzTestsTheArchiveClean)
 TEST_F(SevenZipWriterTest, ADamagedArchiveFailsItsCheck)
 {
 	std::string archive = tools::sevenZipArchive({{"one.lua", "the text of the script"}});
-	archive[40] ^= 0x20;  // a byte of the stored entry: its CRC no longer matches
+	archive[40] ^= 0x20; // a byte of the stored entry: its CRC no longer matches
 	io::ByteArrayInputStream in(archive.data(), int(archive.size()));
 	io::ZipFileInputStream zip(in, io::ZipFileInputStream::FILEFORMAT_7ZIP);
 	EXPECT_NE("<no exception>", messageOf([&] { entryText(zip, 0); }));
@@ -69,7 +69,9 @@ TEST_F(SevenZipWriterTest, ADamagedArchiveFailsItsCheck)
 
 TEST_F(SevenZipWriterTest, ANameThatIsNotUtf8IsRefused)
 {
-	EXPECT_EQ("Archive entry name is not UTF-8: bad\xff", messageOf([] { tools::sevenZipArchive({{"bad\xff", "x"}}); }));
+	EXPECT_EQ("Archive entry name is not UTF-8: bad\xff", messageOf([] {
+		tools::sevenZipArchive({{"bad\xff", "x"}});
+	}));
 }
 
 } // namespace

@@ -69,7 +69,8 @@ inline tools::Bitmap marked(int w, int h, uint32_t argb)
 		{
 			unsigned char* p = b.pixel(x, y);
 			const uint32_t c = (x == 0 && y == 0) ? 0xFF102030u : argb;
-			p[0] = (unsigned char)(c >> 16), p[1] = (unsigned char)(c >> 8), p[2] = (unsigned char)c, p[3] = (unsigned char)(c >> 24);
+			p[0] = (unsigned char)(c >> 16), p[1] = (unsigned char)(c >> 8), p[2] = (unsigned char)c,
+			p[3] = (unsigned char)(c >> 24);
 		}
 	return b;
 }

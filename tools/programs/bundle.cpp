@@ -40,7 +40,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-	return tools::runTool("mopt-bundle", USAGE, argc, argv, &work);
-}
+int main(int argc, char** argv) { return tools::runTool("mopt-bundle", USAGE, argc, argv, &work); }

@@ -49,7 +49,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-	return tools::runTool("mopt-scriptpack", USAGE, argc, argv, &work);
-}
+int main(int argc, char** argv) { return tools::runTool("mopt-scriptpack", USAGE, argc, argv, &work); }

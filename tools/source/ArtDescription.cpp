@@ -228,10 +228,7 @@ public:
 	}
 
 	/** A number rounded down to a whole one (counts and seeds are often expressions). */
-	int whole(const char* what, int min, int max)
-	{
-		return int(std::floor(number(what, min, max)));
-	}
+	int whole(const char* what, int min, int max) { return int(std::floor(number(what, min, max))); }
 
 	Colour colour(const char* what)
 	{
@@ -361,12 +358,14 @@ void edgePoint(Random& random, int w, int h, Point& p, float& angle)
 	angle = std::atan2(fh / 2 - p.y, fw / 2 - p.x);
 }
 
-void drawCrack(Canvas& canvas, Random& random, Point p, float angle, float step, int segments, float width, const Paint& paint)
+void drawCrack(
+	Canvas& canvas, Random& random, Point p, float angle, float step, int segments, float width, const Paint& paint)
 {
 	for (int s = 0; s < segments; ++s)
 	{
 		angle += random.range(-0.7f, 0.7f);
-		const Point q{p.x + std::cos(angle) * step * random.range(0.6f, 1.2f), p.y + std::sin(angle) * step * random.range(0.6f, 1.2f)};
+		const Point q{p.x + std::cos(angle) * step * random.range(0.6f, 1.2f),
+			p.y + std::sin(angle) * step * random.range(0.6f, 1.2f)};
 		canvas.fill(*capsule(p, q, width * (1 - 0.15f * float(s))), paint, BLEND_ATOP);
 		p = q;
 	}
@@ -379,7 +378,8 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 	const int w = canvas.width(), h = canvas.height();
 	if (k == "rect")
 	{
-		const float x = args.number("x"), y = args.number("y"), rw = args.number("width", 0), rh = args.number("height", 0);
+		const float x = args.number("x"), y = args.number("y"), rw = args.number("width", 0),
+					rh = args.number("height", 0);
 		float radius = 0;
 		if (!args.atEnd() && args.peek() == "radius")
 		{
@@ -395,7 +395,8 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 	}
 	else if (k == "ellipse")
 	{
-		const float cx = args.number("cx"), cy = args.number("cy"), rx = args.number("rx", 0), ry = args.number("ry", 0);
+		const float cx = args.number("cx"), cy = args.number("cy"), rx = args.number("rx", 0),
+					ry = args.number("ry", 0);
 		paintShape(canvas, *ellipse(cx, cy, rx, ry), args);
 	}
 	else if (k == "poly")
@@ -476,7 +477,8 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 	{
 		Random random(unsigned(args.whole("the seed", 0, 1000000000)));
 		const int count = args.whole("the count", 0, 100000);
-		const float rmin = args.number("the smallest radius", 0, 1000), rmax = args.number("the largest radius", rmin, 1000);
+		const float rmin = args.number("the smallest radius", 0, 1000),
+					rmax = args.number("the largest radius", rmin, 1000);
 		const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
 		for (int i = 0; i < count; ++i)
 		{
@@ -555,8 +557,7 @@ bool evaluateExpression(const std::string& text, double& value)
 	return parser.parse(value);
 }
 
-ArtDescription::ArtDescription(const std::vector<DescriptionLine>& lines, const std::string& file) :
-	m_file(file)
+ArtDescription::ArtDescription(const std::vector<DescriptionLine>& lines, const std::string& file) : m_file(file)
 {
 	std::vector<DescriptionLine> topLevel;
 	for (size_t i = 0; i < lines.size(); ++i)
@@ -630,8 +631,9 @@ void ArtDescription::expand(const DescriptionLine& line, const std::string& used
 	const Template& t = found->second;
 	const std::vector<std::string> arguments(line.tokens.begin() + 2, line.tokens.end());
 	if (arguments.size() != t.parameters.size())
-		failArt(art, "the template \"" + t.line.tokens[1] + "\" takes " + std::to_string(t.parameters.size()) +
-			" arguments, not " + std::to_string(arguments.size()));
+		failArt(art,
+			"the template \"" + t.line.tokens[1] + "\" takes " + std::to_string(t.parameters.size()) +
+				" arguments, not " + std::to_string(arguments.size()));
 	if (depth >= MAX_TEMPLATE_DEPTH)
 		failArt(art, "templates used within each other more than 16 deep");
 
@@ -645,10 +647,7 @@ void ArtDescription::expand(const DescriptionLine& line, const std::string& used
 	}
 }
 
-ArtDescription ArtDescription::read(const std::string& path)
-{
-	return ArtDescription(readDescription(path), path);
-}
+ArtDescription ArtDescription::read(const std::string& path) { return ArtDescription(readDescription(path), path); }
 
 std::vector<ArtSprite> ArtDescription::draw() const
 {
@@ -705,7 +704,8 @@ std::vector<ArtSprite> ArtDescription::draw() const
 	return sprites;
 }
 
-std::string sheetDescription(const std::vector<ArtSprite>& sprites, const std::string& image, const std::string& madeFrom)
+std::string sheetDescription(
+	const std::vector<ArtSprite>& sprites, const std::string& image, const std::string& madeFrom)
 {
 	std::string text = "# Made by mopt-artgen from " + madeFrom + "\nsheet " + quoteToken(image) + "\n";
 	for (const ArtSprite& s : sprites)

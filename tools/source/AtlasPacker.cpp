@@ -14,15 +14,9 @@ namespace
 // Each picture takes a cell one pixel larger on every side: the ring of repeated edge pixels.
 const int RING = 1;
 
-int cellWidth(const Bitmap* b)
-{
-	return b->width() + 2 * RING;
-}
+int cellWidth(const Bitmap* b) { return b->width() + 2 * RING; }
 
-int cellHeight(const Bitmap* b)
-{
-	return b->height() + 2 * RING;
-}
+int cellHeight(const Bitmap* b) { return b->height() + 2 * RING; }
 
 /** Copies the picture to (x, y) and repeats its edge pixels into the ring around it. */
 void placeWithRing(Bitmap& atlas, const Bitmap& picture, int x, int y)
@@ -74,7 +68,8 @@ bool AtlasPacker::tryPack(int width, int height, const std::vector<const Bitmap*
 	return true;
 }
 
-Bitmap AtlasPacker::pack(const std::vector<const Bitmap*>& pictures, std::vector<AtlasPlace>& places, const std::string& name)
+Bitmap AtlasPacker::pack(
+	const std::vector<const Bitmap*>& pictures, std::vector<AtlasPlace>& places, const std::string& name)
 {
 	std::vector<size_t> order(pictures.size());
 	for (size_t i = 0; i < order.size(); ++i)

@@ -18,14 +18,13 @@ const int MAX_SIDE = 16384;
 
 [[noreturn]] void failPng(const std::string& name, const char* why)
 {
-	lang::throwError(lang::Exception(lang::Format("Failed to read PNG {0}: {1}", lang::String(name.c_str()),
-		lang::String(why))));
+	lang::throwError(
+		lang::Exception(lang::Format("Failed to read PNG {0}: {1}", lang::String(name.c_str()), lang::String(why))));
 }
 
 } // namespace
 
-Bitmap::Bitmap(int width, int height) :
-	m_width(width), m_height(height), m_rgba(size_t(width) * size_t(height) * 4, 0)
+Bitmap::Bitmap(int width, int height) : m_width(width), m_height(height), m_rgba(size_t(width) * size_t(height) * 4, 0)
 {
 }
 
@@ -88,14 +87,8 @@ std::string encodePng(const Bitmap& bitmap)
 	return bytes;
 }
 
-Bitmap readPng(const std::string& path)
-{
-	return decodePng(readFile(path), path);
-}
+Bitmap readPng(const std::string& path) { return decodePng(readFile(path), path); }
 
-void writePng(const std::string& path, const Bitmap& bitmap)
-{
-	writeFile(path, encodePng(bitmap));
-}
+void writePng(const std::string& path, const Bitmap& bitmap) { writeFile(path, encodePng(bitmap)); }
 
 } // tools

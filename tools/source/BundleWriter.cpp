@@ -63,8 +63,8 @@ std::vector<FolderFile> listFolder(const std::string& folder)
 	return files;
 }
 
-std::string BundleWriter::indexText(const std::vector<FolderFile>& files, const std::vector<long long>& sizes,
-	const std::string& bundleName)
+std::string BundleWriter::indexText(
+	const std::vector<FolderFile>& files, const std::vector<long long>& sizes, const std::string& bundleName)
 {
 	checkIndexName(bundleName);
 	std::string text;

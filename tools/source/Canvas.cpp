@@ -10,15 +10,9 @@ namespace
 
 const float PI = 3.14159265f;
 
-float clamp01(float v)
-{
-	return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-float length(float x, float y)
-{
-	return std::sqrt(x * x + y * y);
-}
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 class RoundRect : public Shape
 {
@@ -45,7 +39,10 @@ private:
 class Ellipse : public Shape
 {
 public:
-	Ellipse(float cx, float cy, float rx, float ry) : m_cx(cx), m_cy(cy), m_rx(std::max(rx, 0.01f)), m_ry(std::max(ry, 0.01f)) {}
+	Ellipse(float cx, float cy, float rx, float ry) :
+		m_cx(cx), m_cy(cy), m_rx(std::max(rx, 0.01f)), m_ry(std::max(ry, 0.01f))
+	{
+	}
 	float distance(float x, float y) const override
 	{
 		const float px = x - m_cx, py = y - m_cy;
@@ -221,10 +218,7 @@ std::unique_ptr<Shape> ellipse(float cx, float cy, float rx, float ry)
 	return std::unique_ptr<Shape>(new Ellipse(cx, cy, rx, ry));
 }
 
-std::unique_ptr<Shape> polygon(const std::vector<Point>& points)
-{
-	return std::unique_ptr<Shape>(new Polygon(points));
-}
+std::unique_ptr<Shape> polygon(const std::vector<Point>& points) { return std::unique_ptr<Shape>(new Polygon(points)); }
 
 std::unique_ptr<Shape> capsule(Point a, Point b, float width)
 {
@@ -236,10 +230,7 @@ std::unique_ptr<Shape> hills(float base, const std::vector<Wave>& waves, float p
 	return std::unique_ptr<Shape>(new Hills(base, waves, period, bottom));
 }
 
-std::unique_ptr<Paint> solid(Colour c)
-{
-	return std::unique_ptr<Paint>(new Solid(c));
-}
+std::unique_ptr<Paint> solid(Colour c) { return std::unique_ptr<Paint>(new Solid(c)); }
 
 std::unique_ptr<Paint> linearGradient(Point a, Colour c1, Point b, Colour c2)
 {

@@ -15,15 +15,12 @@ namespace tools
 namespace
 {
 
-bool isBlank(char c)
-{
-	return c == ' ' || c == '\t' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 [[noreturn]] void failAtLine(const std::string& file, int number, const std::string& message)
 {
-	lang::throwError(lang::Exception(lang::Format("{0}:{1}: {2}", lang::String(file.c_str()), number,
-		lang::String(message.c_str()))));
+	lang::throwError(lang::Exception(
+		lang::Format("{0}:{1}: {2}", lang::String(file.c_str()), number, lang::String(message.c_str()))));
 }
 
 /**
@@ -138,10 +135,7 @@ std::vector<DescriptionLine> parseDescription(const std::string& text, const std
 	return lines;
 }
 
-std::vector<DescriptionLine> readDescription(const std::string& path)
-{
-	return parseDescription(readFile(path), path);
-}
+std::vector<DescriptionLine> readDescription(const std::string& path) { return parseDescription(readFile(path), path); }
 
 std::string quoteToken(const std::string& text)
 {
@@ -169,10 +163,7 @@ DescriptionLine wholeFile(const std::string& file)
 	return line;
 }
 
-void failAt(const DescriptionLine& line, const std::string& message)
-{
-	failAtLine(line.file, line.number, message);
-}
+void failAt(const DescriptionLine& line, const std::string& message) { failAtLine(line.file, line.number, message); }
 
 void expectArguments(const DescriptionLine& line, size_t min, size_t max, const char* form)
 {
@@ -218,8 +209,9 @@ int integerArgument(const DescriptionLine& line, size_t index, const char* what,
 	if (index >= line.tokens.size())
 		failAt(line, std::string("missing ") + what);
 	if (!parseInteger(line.tokens[index], value) || value < min || value > max)
-		failAt(line, std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
-			std::to_string(max) + ", not \"" + line.tokens[index] + "\"");
+		failAt(line,
+			std::string(what) + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+				", not \"" + line.tokens[index] + "\"");
 	return int(value);
 }
 
@@ -229,8 +221,9 @@ double numberArgument(const DescriptionLine& line, size_t index, const char* wha
 	if (index >= line.tokens.size())
 		failAt(line, std::string("missing ") + what);
 	if (!parseNumber(line.tokens[index], value) || value < min || value > max)
-		failAt(line, std::string(what) + " must be a number from " + numberText(min) + " to " + numberText(max) +
-			", not \"" + line.tokens[index] + "\"");
+		failAt(line,
+			std::string(what) + " must be a number from " + numberText(min) + " to " + numberText(max) + ", not \"" +
+				line.tokens[index] + "\"");
 	return value;
 }
 

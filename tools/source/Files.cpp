@@ -23,7 +23,8 @@ std::string readFile(const std::string& path)
 	{
 		const int n = in.read(&bytes[size_t(got)], size - got);
 		if (n <= 0)
-			lang::throwError(io::IOException(lang::Format("Unexpected end of file in {0}.", lang::String(path.c_str()))));
+			lang::throwError(
+				io::IOException(lang::Format("Unexpected end of file in {0}.", lang::String(path.c_str()))));
 		got += n;
 	}
 	return bytes;

@@ -57,14 +57,15 @@ uint32_t codePointArgument(const DescriptionLine& line, size_t index)
 		value = -1;
 	}
 	if (value < 0 || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
-		failAt(line, "a character is a code point of the basic plane (0 to 65535 or U+0000 to U+FFFF), not \"" + token + "\"");
+		failAt(line,
+			"a character is a code point of the basic plane (0 to 65535 or U+0000 to U+FFFF), not \"" + token + "\"");
 	return uint32_t(value);
 }
 
 [[noreturn]] void failFont(const std::string& file, const char* what, int error)
 {
-	lang::throwError(lang::Exception(lang::Format("{0}: {1} (FreeType error {2})", lang::String(file.c_str()),
-		lang::String(what), error)));
+	lang::throwError(lang::Exception(
+		lang::Format("{0}: {1} (FreeType error {2})", lang::String(file.c_str()), lang::String(what), error)));
 }
 
 /** The largest coverage within the radius of each pixel: the glyph grown by the outline. */
@@ -177,10 +178,7 @@ FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines, 
 	return d;
 }
 
-FontDefinition FontDefinition::read(const std::string& path)
-{
-	return parse(readDescription(path), path);
-}
+FontDefinition FontDefinition::read(const std::string& path) { return parse(readDescription(path), path); }
 
 std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition, const std::string& fontFile)
 {
@@ -202,7 +200,8 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 		}
 	} release{library, face};
 
-	if (const int error = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face))
+	if (const int error = FT_New_Memory_Face(
+			library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face))
 		failFont(fontFile, "not a font FreeType can read", error);
 	if (const int error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(definition.size)))
 		failFont(fontFile, "the size cannot be set", error);
@@ -215,7 +214,12 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 		if (FT_Get_Char_Index(face, code) == 0 && code != ' ')
 		{
 			lang::throwError(lang::Exception(lang::Format("{0} has no glyph for U+{1}", lang::String(fontFile.c_str()),
-				lang::String(([code] { char b[8]; std::snprintf(b, sizeof(b), "%04X", code); return std::string(b); })().c_str()))));
+				lang::String(([code] {
+					char b[8];
+					std::snprintf(b, sizeof(b), "%04X", code);
+					return std::string(b);
+				})()
+								 .c_str()))));
 		}
 		if (const int error = FT_Load_Char(face, code, FT_LOAD_RENDER))
 			failFont(fontFile, "a glyph cannot be rendered", error);
@@ -248,7 +252,8 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 					const unsigned char value = ink.buffer[row * ink.pitch + col];
 					coverage[size_t(y * glyph.picture.width() + x)] = float(value) / 255.f;
 				}
-			const std::vector<float> grown = outline > 0 ? grow(coverage, glyph.picture.width(), height, outline) : coverage;
+			const std::vector<float> grown =
+				outline > 0 ? grow(coverage, glyph.picture.width(), height, outline) : coverage;
 			for (int y = 0; y < height; ++y)
 			{
 				// The colour runs from the top colour at the ascender to the bottom one at the baseline.
@@ -267,8 +272,7 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 					unsigned char* p = glyph.picture.pixel(x, y);
 					if (a <= 0)
 						continue;
-					const float channels[3] = {
-						(fill.r * fa + definition.outlineColour.r * oa * (1 - fa)) / a,
+					const float channels[3] = {(fill.r * fa + definition.outlineColour.r * oa * (1 - fa)) / a,
 						(fill.g * fa + definition.outlineColour.g * oa * (1 - fa)) / a,
 						(fill.b * fa + definition.outlineColour.b * oa * (1 - fa)) / a};
 					for (int k = 0; k < 3; ++k)

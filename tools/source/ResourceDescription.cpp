@@ -47,7 +47,8 @@ unsigned parseCode(const DescriptionLine& line, size_t index)
 	{
 		unsigned v = 0;
 		int used = 0;
-		if (token.size() <= 6 && std::sscanf(token.c_str() + 2, "%x%n", &v, &used) == 1 && size_t(used) == token.size() - 2)
+		if (token.size() <= 6 && std::sscanf(token.c_str() + 2, "%x%n", &v, &used) == 1 &&
+			size_t(used) == token.size() - 2)
 			value = v;
 	}
 	else if (!parseInteger(token, value))
@@ -64,7 +65,14 @@ unsigned parseCode(const DescriptionLine& line, size_t index)
 ResourceDescription::ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& file) :
 	m_file(file), m_folder(folderOf(file))
 {
-	enum Section { NONE, SHEET, FONT, COMPOSITES, TEXTS } section = NONE;
+	enum Section
+	{
+		NONE,
+		SHEET,
+		FONT,
+		COMPOSITES,
+		TEXTS
+	} section = NONE;
 	for (const DescriptionLine& line : lines)
 	{
 		const std::string& k = line.keyword();
@@ -355,7 +363,8 @@ void ResourceDescription::finish()
 			failAt(m_composites->line, "the composites section has no composite");
 		for (size_t i = 0; i < m_composites->composites.size(); ++i)
 			if (m_composites->composites[i].parts.empty())
-				failAt(m_composites->compositeLines[i], "the composite \"" + m_composites->composites[i].name + "\" has no parts");
+				failAt(m_composites->compositeLines[i],
+					"the composite \"" + m_composites->composites[i].name + "\" has no parts");
 		if (m_composites->composites.size() > MAX_COUNT)
 			failAt(m_composites->line, "more than 32767 composites");
 	}

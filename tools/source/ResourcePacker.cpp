@@ -38,10 +38,7 @@ void applyPivot(PictureItem& item)
 
 } // namespace
 
-ResourcePacker::ResourcePacker(const ResourceDescription& description) :
-	m_description(description)
-{
-}
+ResourcePacker::ResourcePacker(const ResourceDescription& description) : m_description(description) {}
 
 std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& section, const std::string& outputFolder)
 {
@@ -55,11 +52,15 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 		for (const PictureItem& item : items)
 		{
 			if (item.x + item.width > picture.width() || item.y + item.height > picture.height())
-				failAt(item.line, "the rectangle reaches outside " + section.from + " (" + std::to_string(picture.width()) +
-					" by " + std::to_string(picture.height()) + " pixels)");
+				failAt(item.line,
+					"the rectangle reaches outside " + section.from + " (" + std::to_string(picture.width()) + " by " +
+						std::to_string(picture.height()) + " pixels)");
 		}
 		picture.premultiply();
-		atLine(section.line, [&] { makeFolders(folderOf(imagePath)); writePng(imagePath, picture); });
+		atLine(section.line, [&] {
+			makeFolders(folderOf(imagePath));
+			writePng(imagePath, picture);
+		});
 		return items;
 	}
 
@@ -88,7 +89,10 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 		items[i].height = pictures[i].height();
 		applyPivot(items[i]);
 	}
-	atLine(section.line, [&] { makeFolders(folderOf(imagePath)); writePng(imagePath, atlas); });
+	atLine(section.line, [&] {
+		makeFolders(folderOf(imagePath));
+		writePng(imagePath, atlas);
+	});
 	return items;
 }
 

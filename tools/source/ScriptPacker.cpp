@@ -134,7 +134,7 @@ void checkLevel(const std::string& text, const std::string& name, const std::str
 	load(lua, text, name);
 	lua_newtable(lua);
 	lua_pushvalue(lua, -1);
-	lua_insert(lua, -3);  // the table stays below the chunk for reading afterwards
+	lua_insert(lua, -3); // the table stays below the chunk for reading afterwards
 	lua_setfenv(lua, -2);
 	lua_sethook(lua, &stopLongRun, LUA_MASKCOUNT, LEVEL_STEP_BUDGET);
 	const int status = lua_pcall(lua, 0, 0, 0);

@@ -6,7 +6,8 @@
 namespace tools
 {
 
-int runTool(const char* name, const char* usage, int argc, char** argv, void (*work)(const std::vector<std::string>& args))
+int runTool(
+	const char* name, const char* usage, int argc, char** argv, void (*work)(const std::vector<std::string>& args))
 {
 	std::vector<std::string> args(argv + 1, argv + argc);
 	try

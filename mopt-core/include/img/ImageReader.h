@@ -35,9 +35,15 @@ class ImageReader : public lang::Object
 {
 public:
 	/** Largest width or height accepted from any file. */
-	enum { MAX_DIMENSION = 16384 };
+	enum
+	{
+		MAX_DIMENSION = 16384
+	};
 	/** Largest number of pixels in one surface (8192 x 8192). */
-	enum { MAX_PIXELS = 1 << 26 };
+	enum
+	{
+		MAX_PIXELS = 1 << 26
+	};
 
 	/**
 	 * One decoded surface of a whole-surface format (PNG, PVR). The bytes are not cleared when
@@ -91,7 +97,10 @@ public:
 	static uint32_t getUInt32LE(const void* p, int offset);
 
 private:
-	enum { COLORMAP_BYTES = 1024 };
+	enum
+	{
+		COLORMAP_BYTES = 1024
+	};
 
 	io::InputStream* m_in;
 	int m_width;
@@ -123,8 +132,8 @@ private:
 
 	void readScanlines(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
 		const void* dstPalette, gr::SurfaceFormat dstPaletteFormat);
-	void readSurfaceFromSurfaceBuffer(void* dst, int dstPitch, int width, int height,
-		gr::SurfaceFormat dstFormat, const void* dstPalette, gr::SurfaceFormat dstPaletteFormat);
+	void readSurfaceFromSurfaceBuffer(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
+		const void* dstPalette, gr::SurfaceFormat dstPaletteFormat);
 	void readScanline_tgaRLE(uint8_t* row);
 
 	/** Refuses a width or height outside 1..MAX_DIMENSION or more than MAX_PIXELS pixels. */

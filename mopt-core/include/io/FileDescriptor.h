@@ -15,7 +15,9 @@ public:
 	int size;
 
 	FileDescriptor() : offset(0), size(0) {}
-	FileDescriptor(const lang::String& bundle_, int offset_, int size_) : bundle(bundle_), offset(offset_), size(size_) {}
+	FileDescriptor(const lang::String& bundle_, int offset_, int size_) : bundle(bundle_), offset(offset_), size(size_)
+	{
+	}
 };
 
 } // io

@@ -17,7 +17,10 @@ namespace io
 class PathName
 {
 public:
-	enum { BUFFER_SIZE = 500 };
+	enum
+	{
+		BUFFER_SIZE = 500
+	};
 
 	/** The empty path. */
 	PathName();
@@ -59,7 +62,9 @@ private:
 	int m_alloc;
 	char m_buf[BUFFER_SIZE];
 
-	struct ParseTag {};
+	struct ParseTag
+	{
+	};
 	PathName(ParseTag, const char* folder, const char* name);
 
 	int allocate(int n);

@@ -14,7 +14,7 @@ class ZipEntryInputStream : public ByteArrayInputStream
 {
 public:
 	/** A stream over a copy of data; name is the entry's name. */
-	ZipEntryInputStream( const lang::String& name, const lang::Array<char>& data );
+	ZipEntryInputStream(const lang::String& name, const lang::Array<char>& data);
 	~ZipEntryInputStream() override;
 };
 

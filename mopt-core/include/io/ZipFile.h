@@ -19,13 +19,13 @@ public:
 	virtual ~ZipFile() {}
 
 	/** Prepares the backend to read the archive that fills in from position 0 to its end. */
-	virtual int open( InputStream& in ) = 0;
+	virtual int open(InputStream& in) = 0;
 
 	/** Appends the entry names in archive order. */
-	virtual int readHeader( lang::Array<lang::String>& names ) = 0;
+	virtual int readHeader(lang::Array<lang::String>& names) = 0;
 
 	/** Sizes out to entry index's decoded size and fills it. index is below the entry count. */
-	virtual int extract( int index, lang::Array<char>& out ) = 0;
+	virtual int extract(int index, lang::Array<char>& out) = 0;
 };
 
 } // io

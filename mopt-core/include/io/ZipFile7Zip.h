@@ -19,10 +19,10 @@ struct MoptSeekInStream
 };
 
 /** Reads up to *size bytes; stores the count read. A failing stream gives the read-error code. */
-SRes Read_MoptFile( ISeekInStreamPtr p, void* buf, size_t* size );
+SRes Read_MoptFile(ISeekInStreamPtr p, void* buf, size_t* size);
 
 /** Moves the stream; a position outside the archive or a refused seek gives the read-error code. */
-SRes Seek_MoptFile( ISeekInStreamPtr p, Int64* pos, ESzSeek origin );
+SRes Seek_MoptFile(ISeekInStreamPtr p, Int64* pos, ESzSeek origin);
 
 /**
  * 7z backend, over the C 7z decoder. Entry i is the i-th file record that is not a directory,
@@ -36,12 +36,15 @@ public:
 	ZipFile7Zip();
 	~ZipFile7Zip() override;
 
-	int open( InputStream& in ) override;
-	int readHeader( lang::Array<lang::String>& names ) override;
-	int extract( int index, lang::Array<char>& out ) override;
+	int open(InputStream& in) override;
+	int readHeader(lang::Array<lang::String>& names) override;
+	int extract(int index, lang::Array<char>& out) override;
 
 private:
-	enum { LOOK_BUFFER_SIZE = 1 << 14 };
+	enum
+	{
+		LOOK_BUFFER_SIZE = 1 << 14
+	};
 
 	MoptSeekInStream m_stream;
 	CLookToRead2 m_look;
@@ -62,8 +65,8 @@ private:
 
 	void dropCache();
 
-	ZipFile7Zip( const ZipFile7Zip& ) = delete;
-	ZipFile7Zip& operator=( const ZipFile7Zip& ) = delete;
+	ZipFile7Zip(const ZipFile7Zip&) = delete;
+	ZipFile7Zip& operator=(const ZipFile7Zip&) = delete;
 };
 
 } // io

@@ -32,9 +32,9 @@ public:
 	ZipFileInfoZip();
 	~ZipFileInfoZip() override;
 
-	int open( InputStream& in ) override;
-	int readHeader( lang::Array<lang::String>& names ) override;
-	int extract( int index, lang::Array<char>& out ) override;
+	int open(InputStream& in) override;
+	int readHeader(lang::Array<lang::String>& names) override;
+	int extract(int index, lang::Array<char>& out) override;
 
 private:
 	unzFile m_zip;
@@ -43,8 +43,8 @@ private:
 	/** Raises what a file function recorded during the last library call. */
 	void raisePending();
 
-	ZipFileInfoZip( const ZipFileInfoZip& ) = delete;
-	ZipFileInfoZip& operator=( const ZipFileInfoZip& ) = delete;
+	ZipFileInfoZip(const ZipFileInfoZip&) = delete;
+	ZipFileInfoZip& operator=(const ZipFileInfoZip&) = delete;
 };
 
 } // io

@@ -28,24 +28,24 @@ public:
 	};
 
 	/** Opens the archive in in and reads its entry names. Throws lang::Exception on failure. */
-	ZipFileInputStream( InputStream& in, FileFormat kind );
+	ZipFileInputStream(InputStream& in, FileFormat kind);
 	~ZipFileInputStream() override;
 
 	/** Name of entry index (0-based). Throws when index is out of bounds. */
-	const lang::String& getEntryName( int index ) const;
+	const lang::String& getEntryName(int index) const;
 
 	/**
 	 * A new stream over the whole decoded content of entry index; the caller deletes it.
 	 * Throws when index is out of bounds or the entry cannot be decoded intact.
 	 */
-	ZipEntryInputStream* getEntryStream( int index );
+	ZipEntryInputStream* getEntryStream(int index);
 
 private:
 	ZipFile* m_zip;
 	lang::Array<lang::String> m_names;
 
-	ZipFileInputStream( const ZipFileInputStream& ) = delete;
-	ZipFileInputStream& operator=( const ZipFileInputStream& ) = delete;
+	ZipFileInputStream(const ZipFileInputStream&) = delete;
+	ZipFileInputStream& operator=(const ZipFileInputStream&) = delete;
 };
 
 } // io

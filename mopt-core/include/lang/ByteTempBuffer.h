@@ -17,7 +17,10 @@ class ByteTempBuffer
 {
 public:
 	/** Index of a buffer that lives on the heap rather than in the pool. */
-	enum { HEAP_INDEX = -1 };
+	enum
+	{
+		HEAP_INDEX = -1
+	};
 
 	uint8_t* m_data;
 	int m_size;

@@ -14,16 +14,18 @@ namespace lang
 class Format
 {
 public:
-	enum { MAX_ARGS = 10 };
+	enum
+	{
+		MAX_ARGS = 10
+	};
 
 	Format();
 	Format(const String& pattern);
 	Format(const String& pattern, const Formattable& arg0);
 	Format(const String& pattern, const Formattable& arg0, const Formattable& arg1);
-	Format(const String& pattern, const Formattable& arg0, const Formattable& arg1,
-		const Formattable& arg2);
-	Format(const String& pattern, const Formattable& arg0, const Formattable& arg1,
-		const Formattable& arg2, const Formattable& arg3);
+	Format(const String& pattern, const Formattable& arg0, const Formattable& arg1, const Formattable& arg2);
+	Format(const String& pattern, const Formattable& arg0, const Formattable& arg1, const Formattable& arg2,
+		const Formattable& arg3);
 
 	const String& pattern() const { return m_pattern; }
 	int argumentCount() const { return m_argc; }

@@ -12,7 +12,10 @@ namespace lang
 class GlobalStorage
 {
 public:
-	enum { SLOT_COUNT = 4 };
+	enum
+	{
+		SLOT_COUNT = 4
+	};
 
 	static void* sm_instance[SLOT_COUNT];
 };

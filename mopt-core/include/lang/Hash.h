@@ -26,8 +26,7 @@ public:
 		const int n = key.length();
 		int i = 0;
 		for (; i + 4 <= n; i += 4)
-			h = h * 923521u + byte(s[i]) * 29791u + byte(s[i + 1]) * 961u + byte(s[i + 2]) * 31u +
-				byte(s[i + 3]);
+			h = h * 923521u + byte(s[i]) * 29791u + byte(s[i + 1]) * 961u + byte(s[i + 2]) * 31u + byte(s[i + 3]);
 		for (; i < n; ++i)
 			h = h * 31u + byte(s[i]);
 		return static_cast<int>(h);

@@ -9,7 +9,8 @@
 namespace lang
 {
 
-template <class K, class V> class HashtableIterator;
+template <class K, class V>
+class HashtableIterator;
 
 /** The capacity that follows n: 37, 67, 131, ..., 129403, then (n + 129403) | 1. */
 int Hashtable_getLargerInt(int n);

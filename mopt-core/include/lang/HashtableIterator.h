@@ -6,7 +6,8 @@
 namespace lang
 {
 
-template <class K, class V, class H> class Hashtable;
+template <class K, class V, class H>
+class Hashtable;
 
 /**
  * Walks the used pairs of one table: buckets in ascending order, each from its head along the
@@ -17,8 +18,8 @@ class HashtableIterator
 {
 public:
 	template <class H>
-	explicit HashtableIterator(const Hashtable<K, V, H>& table)
-		: m_table(table.m_table), m_last(table.m_cap - 1), m_bucket(-1), m_pair(nullptr)
+	explicit HashtableIterator(const Hashtable<K, V, H>& table) :
+		m_table(table.m_table), m_last(table.m_cap - 1), m_bucket(-1), m_pair(nullptr)
 	{
 		advance();
 	}

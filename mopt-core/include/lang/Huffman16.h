@@ -24,25 +24,30 @@ public:
 		HuffmanNode16* m_child0; // taken on a 0 bit
 		HuffmanNode16* m_child1; // taken on a 1 bit
 		HuffmanNode16* m_parent;
-		int m_symbol;  // 0..65535 for a leaf, -1 for an inner node
-		int m_code;    // a leaf's code, reversed so that bit 0 is the first bit read; -1 unset
-		int m_level;   // code length while building, then the distance from the root
-		int m_depth;   // height of the subtree (1 for a leaf)
+		int m_symbol; // 0..65535 for a leaf, -1 for an inner node
+		int m_code; // a leaf's code, reversed so that bit 0 is the first bit read; -1 unset
+		int m_level; // code length while building, then the distance from the root
+		int m_depth; // height of the subtree (1 for a leaf)
 		int m_sortKey; // code length * 65536 + symbol
 
-		HuffmanNode16()
-			: m_child0(nullptr), m_child1(nullptr), m_parent(nullptr), m_symbol(-1), m_code(-1),
-			  m_level(0), m_depth(0), m_sortKey(0) {}
+		HuffmanNode16() :
+			m_child0(nullptr),
+			m_child1(nullptr),
+			m_parent(nullptr),
+			m_symbol(-1),
+			m_code(-1),
+			m_level(0),
+			m_depth(0),
+			m_sortKey(0)
+		{
+		}
 	};
 
 	/** Orders leaves by their sort key. */
 	class HuffmanNodeSorter16
 	{
 	public:
-		bool operator()(const HuffmanNode16* a, const HuffmanNode16* b) const
-		{
-			return a->m_sortKey < b->m_sortKey;
-		}
+		bool operator()(const HuffmanNode16* a, const HuffmanNode16* b) const { return a->m_sortKey < b->m_sortKey; }
 	};
 
 	Huffman16();

@@ -4,7 +4,8 @@
 namespace lang
 {
 
-template <class T> class Ptr;
+template <class T>
+class Ptr;
 
 /**
  * Base of every reference-counted class. The count is the number of lang::Ptr values that
@@ -25,7 +26,8 @@ public:
 	int referenceCount() const { return m_refs; }
 
 private:
-	template <class T> friend class Ptr;
+	template <class T>
+	friend class Ptr;
 
 	/** Called by lang::Ptr when it takes the object. */
 	void addReference() { ++m_refs; }

@@ -74,7 +74,10 @@ public:
 	}
 
 	template <class U>
-	Ptr<T>& operator=(const Ptr<U>& other) noexcept { return *this = other.ptr(); }
+	Ptr<T>& operator=(const Ptr<U>& other) noexcept
+	{
+		return *this = other.ptr();
+	}
 
 	T* operator->() const { return m_o; }
 	T& operator*() const { return *m_o; }

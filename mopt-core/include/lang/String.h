@@ -7,7 +7,8 @@ namespace lang
 {
 
 class Converter;
-template <class T> class Array;
+template <class T>
+class Array;
 
 /**
  * Byte string holding UTF-8, always NUL-terminated. Up to 15 bytes live in an inline buffer;
@@ -18,7 +19,10 @@ class String
 {
 public:
 	/** Capacity of the inline buffer, not counting the terminator. */
-	enum { INLINE_CAPACITY = 15 };
+	enum
+	{
+		INLINE_CAPACITY = 15
+	};
 
 	String();
 	/** The bytes up to the NUL; a null pointer gives the empty string. */

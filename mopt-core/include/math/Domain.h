@@ -37,7 +37,10 @@ public:
 		UNKNOWN = 17
 	};
 
-	enum { MAX_PARAMETERS = 9 };
+	enum
+	{
+		MAX_PARAMETERS = 9
+	};
 
 	/** Type NONE, every parameter 0. */
 	Domain();

@@ -23,10 +23,30 @@ public:
 	float2 operator-(const float2& o) const { return float2(x - o.x, y - o.y); }
 	float2 operator*(float s) const { return float2(x * s, y * s); }
 	float2 operator/(float s) const { return float2(x / s, y / s); }
-	float2& operator+=(const float2& o) { x += o.x; y += o.y; return *this; }
-	float2& operator-=(const float2& o) { x -= o.x; y -= o.y; return *this; }
-	float2& operator*=(float s) { x *= s; y *= s; return *this; }
-	float2& operator/=(float s) { x /= s; y /= s; return *this; }
+	float2& operator+=(const float2& o)
+	{
+		x += o.x;
+		y += o.y;
+		return *this;
+	}
+	float2& operator-=(const float2& o)
+	{
+		x -= o.x;
+		y -= o.y;
+		return *this;
+	}
+	float2& operator*=(float s)
+	{
+		x *= s;
+		y *= s;
+		return *this;
+	}
+	float2& operator/=(float s)
+	{
+		x /= s;
+		y /= s;
+		return *this;
+	}
 	bool operator==(const float2& o) const { return x == o.x && y == o.y; }
 	bool operator!=(const float2& o) const { return !(*this == o); }
 };

@@ -27,10 +27,34 @@ public:
 	float3 operator-(const float3& o) const { return float3(x - o.x, y - o.y, z - o.z); }
 	float3 operator*(float s) const { return float3(x * s, y * s, z * s); }
 	float3 operator/(float s) const { return float3(x / s, y / s, z / s); }
-	float3& operator+=(const float3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-	float3& operator-=(const float3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-	float3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-	float3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+	float3& operator+=(const float3& o)
+	{
+		x += o.x;
+		y += o.y;
+		z += o.z;
+		return *this;
+	}
+	float3& operator-=(const float3& o)
+	{
+		x -= o.x;
+		y -= o.y;
+		z -= o.z;
+		return *this;
+	}
+	float3& operator*=(float s)
+	{
+		x *= s;
+		y *= s;
+		z *= s;
+		return *this;
+	}
+	float3& operator/=(float s)
+	{
+		x /= s;
+		y /= s;
+		z /= s;
+		return *this;
+	}
 	bool operator==(const float3& o) const { return x == o.x && y == o.y && z == o.z; }
 	bool operator!=(const float3& o) const { return !(*this == o); }
 };

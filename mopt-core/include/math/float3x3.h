@@ -13,7 +13,11 @@ namespace math
 class float3x3
 {
 public:
-	enum { ROWS = 3, COLUMNS = 3 };
+	enum
+	{
+		ROWS = 3,
+		COLUMNS = 3
+	};
 
 	float m[3][3];
 
@@ -29,7 +33,12 @@ public:
 	float operator()(int r, int c) const { return m[r][c]; }
 
 	float3 getColumn(int c) const { return float3(m[0][c], m[1][c], m[2][c]); }
-	void setColumn(int c, const float3& v) { m[0][c] = v.x; m[1][c] = v.y; m[2][c] = v.z; }
+	void setColumn(int c, const float3& v)
+	{
+		m[0][c] = v.x;
+		m[1][c] = v.y;
+		m[2][c] = v.z;
+	}
 	float3 getRow(int r) const { return float3(m[r][0], m[r][1], m[r][2]); }
 
 	/** The product this * b. */

@@ -14,7 +14,11 @@ namespace math
 class float4x4
 {
 public:
-	enum { ROWS = 4, COLUMNS = 4 };
+	enum
+	{
+		ROWS = 4,
+		COLUMNS = 4
+	};
 
 	float m[4][4];
 

@@ -11,7 +11,10 @@ class HttpReplyHeader
 {
 public:
 	/** Largest body accepted, announced or read to the close. */
-	enum { MAX_BODY_SIZE = 16 * 1024 * 1024 };
+	enum
+	{
+		MAX_BODY_SIZE = 16 * 1024 * 1024
+	};
 
 	/**
 	 * Checks the NUL-terminated header text: a status line "HTTP/<version> <3 digits>" with a
@@ -19,7 +22,7 @@ public:
 	 * most MAX_BODY_SIZE. Returns that count, or -1 without the field. Throws lang::Exception
 	 * naming url otherwise.
 	 */
-	static int parse( const char* text, const lang::String& url );
+	static int parse(const char* text, const lang::String& url);
 };
 
 } // net

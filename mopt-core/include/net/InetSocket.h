@@ -27,13 +27,13 @@ public:
 	 * With a cancellation (not owned; it must outlive the socket), cancelling it aborts the
 	 * connect and every later send and receive with "Connection to {0} cancelled".
 	 */
-	void connect( const lang::String& host, unsigned short port, Cancellation* cancellation = nullptr );
+	void connect(const lang::String& host, unsigned short port, Cancellation* cancellation = nullptr);
 
 	/** One receive of up to size bytes; 0 when the peer closed. Throws when it fails or times out. */
-	int recv( char* buf, int size );
+	int recv(char* buf, int size);
 
 	/** One send of up to size bytes; returns the count sent. Throws when it fails or times out. */
-	int send( const char* buf, int size );
+	int send(const char* buf, int size);
 
 private:
 	int m_socket;
@@ -44,8 +44,8 @@ private:
 	[[noreturn]] void throwCancelled() const;
 	bool cancelled() const;
 
-	InetSocket( const InetSocket& ) = delete;
-	InetSocket& operator=( const InetSocket& ) = delete;
+	InetSocket(const InetSocket&) = delete;
+	InetSocket& operator=(const InetSocket&) = delete;
 };
 
 } // net

@@ -36,9 +36,7 @@ ImageReader::ImageReader(io::InputStream* in, io::FileFormat format) :
 	reset(in, format);
 }
 
-ImageReader::~ImageReader()
-{
-}
+ImageReader::~ImageReader() {}
 
 void ImageReader::reset(io::InputStream* in, io::FileFormat format)
 {
@@ -66,23 +64,12 @@ void ImageReader::reset(io::InputStream* in, io::FileFormat format)
 			throwUnsupported();
 		switch (format)
 		{
-		case io::FILEFORMAT_BMP:
-			readHeader_bmp();
-			break;
-		case io::FILEFORMAT_TGA:
-			readHeader_tga();
-			break;
-		case io::FILEFORMAT_PNG:
-			readHeader_png();
-			break;
-		case io::FILEFORMAT_NTX:
-			readHeader_ntx();
-			break;
-		case io::FILEFORMAT_PVR:
-			readHeader_pvr();
-			break;
-		default:
-			throwUnsupported();
+		case io::FILEFORMAT_BMP: readHeader_bmp(); break;
+		case io::FILEFORMAT_TGA: readHeader_tga(); break;
+		case io::FILEFORMAT_PNG: readHeader_png(); break;
+		case io::FILEFORMAT_NTX: readHeader_ntx(); break;
+		case io::FILEFORMAT_PVR: readHeader_pvr(); break;
+		default: throwUnsupported();
 		}
 	}
 	catch (...)
@@ -106,8 +93,8 @@ void ImageReader::checkImageSize(int64_t width, int64_t height) const
 	if (width < 1 || height < 1 || width > MAX_DIMENSION || height > MAX_DIMENSION || width * height > MAX_PIXELS)
 	{
 		// Written out as text: a number argument would print large values in exponent form.
-		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1}x{2}",
-			m_name, std::to_string(width).c_str(), std::to_string(height).c_str())));
+		lang::throwError(io::IOException(lang::Format("Image {0} has an unsupported size {1}x{2}", m_name,
+			std::to_string(width).c_str(), std::to_string(height).c_str())));
 	}
 }
 
@@ -155,16 +142,16 @@ int ImageReader::getUInt16LE(const void* p, int offset)
 uint32_t ImageReader::getUInt32LE(const void* p, int offset)
 {
 	const uint8_t* b = static_cast<const uint8_t*>(p) + offset;
-	return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-		(static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+	return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+		(static_cast<uint32_t>(b[3]) << 24);
 }
 
-void ImageReader::readSurface(void* dst, int dstPitch, int width, int height,
-	gr::SurfaceFormat dstFormat, const void* dstPalette, gr::SurfaceFormat dstPaletteFormat)
+void ImageReader::readSurface(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
+	const void* dstPalette, gr::SurfaceFormat dstPaletteFormat)
 {
 	// Row formats hold one surface; whole-surface formats as many as were decoded.
-	const bool rowFormat = m_fileFormat == io::FILEFORMAT_BMP || m_fileFormat == io::FILEFORMAT_TGA ||
-		m_fileFormat == io::FILEFORMAT_NTX;
+	const bool rowFormat =
+		m_fileFormat == io::FILEFORMAT_BMP || m_fileFormat == io::FILEFORMAT_TGA || m_fileFormat == io::FILEFORMAT_NTX;
 	const int surfaces = rowFormat ? 1 : static_cast<int>(m_surfaces.size());
 	if (m_surfaceIndex >= surfaces)
 		lang::throwError(io::IOException(lang::Format("No more surfaces to read in {0}", m_name)));
@@ -189,8 +176,8 @@ void ImageReader::readSurface(void* dst, int dstPitch, int width, int height,
 	}
 }
 
-void ImageReader::readScanlines(void* dst, int dstPitch, int width, int height,
-	gr::SurfaceFormat dstFormat, const void* dstPalette, gr::SurfaceFormat dstPaletteFormat)
+void ImageReader::readScanlines(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
+	const void* dstPalette, gr::SurfaceFormat dstPaletteFormat)
 {
 	uint8_t* out = static_cast<uint8_t*>(dst);
 	const int b = m_format.bitsPerPixel() / 8;
@@ -236,8 +223,8 @@ void ImageReader::readScanlines(void* dst, int dstPitch, int width, int height,
 		if (dstFormat == m_format)
 			std::memcpy(target, row.data(), sameFormatBytes);
 		else
-			dstFormat.copyPixels(target, dstPaletteFormat, dstPalette, m_format, row.data(),
-				m_colorMapFormat, m_colorMap, m_width);
+			dstFormat.copyPixels(
+				target, dstPaletteFormat, dstPalette, m_format, row.data(), m_colorMapFormat, m_colorMap, m_width);
 	}
 }
 

@@ -16,8 +16,8 @@ namespace
 
 [[noreturn]] void corrupted(const char* what, const lang::String& name, int64_t value)
 {
-	lang::throwError(io::IOException(lang::Format(lang::String("BMP {0} header corrupted, ") + what, name,
-		static_cast<long long>(value))));
+	lang::throwError(io::IOException(
+		lang::Format(lang::String("BMP {0} header corrupted, ") + what, name, static_cast<long long>(value))));
 }
 } // namespace
 
@@ -131,15 +131,9 @@ void ImageReader::readHeader_bmp()
 		m_format = gr::SurfaceFormat::P8;
 		m_colorMapFormat = gr::SurfaceFormat::X8B8G8R8;
 		break;
-	case 16:
-		m_format = gr::SurfaceFormat::R5G5B5;
-		break;
-	case 24:
-		m_format = gr::SurfaceFormat::R8G8B8;
-		break;
-	default:
-		m_format = gr::SurfaceFormat::X8R8G8B8;
-		break;
+	case 16: m_format = gr::SurfaceFormat::R5G5B5; break;
+	case 24: m_format = gr::SurfaceFormat::R8G8B8; break;
+	default: m_format = gr::SurfaceFormat::X8R8G8B8; break;
 	}
 }
 

@@ -36,9 +36,9 @@ void ImageReader::readHeader_ntx()
 	const int version = getUInt16LE(h, 0);
 	if (version < NTX_FIRST_VERSION || version > NTX_LAST_VERSION)
 	{
-		lang::throwError(io::IOException(lang::Format(
-			"NTX file {0} has incorrect version ({1}, expected to be from {2} to {3}",
-			m_name, version, NTX_FIRST_VERSION, NTX_LAST_VERSION)));
+		lang::throwError(
+			io::IOException(lang::Format("NTX file {0} has incorrect version ({1}, expected to be from {2} to {3}",
+				m_name, version, NTX_FIRST_VERSION, NTX_LAST_VERSION)));
 	}
 	const int width = getUInt16LE(h, 2);
 	const int height = getUInt16LE(h, 4);
@@ -50,18 +50,19 @@ void ImageReader::readHeader_ntx()
 	// A colour map's entries are indexed by one byte and must fit the 1024-byte map, so any
 	// index (even one beyond the stored entries) stays inside it: at most 4 bytes an entry.
 	if (!isByteFormat(pixelFormat) ||
-		(colorMapCount > 0 && (pixelFormat == gr::SurfaceFormat::P8 ||
-			gr::SurfaceFormat(static_cast<gr::SurfaceFormat::SurfaceFormatType>(pixelFormat)).bitsPerPixel() > 32)))
+		(colorMapCount > 0 &&
+			(pixelFormat == gr::SurfaceFormat::P8 ||
+				gr::SurfaceFormat(static_cast<gr::SurfaceFormat::SurfaceFormatType>(pixelFormat)).bitsPerPixel() > 32)))
 	{
-		lang::throwError(io::IOException(lang::Format("NTX file {0} has unsupported pixel format ({1})",
-			m_name, pixelFormat)));
+		lang::throwError(
+			io::IOException(lang::Format("NTX file {0} has unsupported pixel format ({1})", m_name, pixelFormat)));
 	}
 	const gr::SurfaceFormat headerFormat(static_cast<gr::SurfaceFormat::SurfaceFormatType>(pixelFormat));
 	const int entryBytes = headerFormat.bitsPerPixel() / 8;
 	if (colorMapCount > 256)
 	{
-		lang::throwError(io::IOException(lang::Format("NTX file {0} has too many color map entries ({1})",
-			m_name, colorMapCount)));
+		lang::throwError(
+			io::IOException(lang::Format("NTX file {0} has too many color map entries ({1})", m_name, colorMapCount)));
 	}
 	const gr::SurfaceFormat format = colorMapCount > 0 ? gr::SurfaceFormat(gr::SurfaceFormat::P8) : headerFormat;
 	const int pitch = width * (format.bitsPerPixel() / 8);
@@ -77,8 +78,9 @@ void ImageReader::readHeader_ntx()
 		// (one pad byte at most): anything beyond is refused before memory is taken for it.
 		if (units > 8 * static_cast<int64_t>(n) || 2 * units > bodyBytes + 1)
 		{
-			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: unit count {1} does not fit the image",
-				m_name, std::to_string(units).c_str())));
+			lang::throwError(
+				io::IOException(lang::Format("NTX file {0} is corrupted: unit count {1} does not fit the image", m_name,
+					std::to_string(units).c_str())));
 		}
 		std::vector<unsigned char> compressed(n > 32 ? n : 32);
 		readFully(m_in, compressed.data(), n);
@@ -89,8 +91,8 @@ void ImageReader::readHeader_ntx()
 		}
 		catch (const io::IOException& e)
 		{
-			lang::throwError(io::IOException(lang::Format("NTX file {0} is corrupted: {1}", m_name,
-				e.getMessage().format())));
+			lang::throwError(
+				io::IOException(lang::Format("NTX file {0} is corrupted: {1}", m_name, e.getMessage().format())));
 		}
 		// The units are the body's bytes in little-endian pairs.
 		m_decompressed.reset(nullptr, static_cast<int>(2 * units));

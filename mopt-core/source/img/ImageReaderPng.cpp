@@ -49,9 +49,20 @@ struct PngDecode
 	int transCount;
 
 	explicit PngDecode(io::InputStream* s) :
-		in(s), png(nullptr), info(nullptr), shortRead(0), storedWidth(0), storedHeight(0),
-		storedDepth(0), storedColorType(0), width(0), height(0), depth(0), colorType(0),
-		paletteCount(0), transCount(0)
+		in(s),
+		png(nullptr),
+		info(nullptr),
+		shortRead(0),
+		storedWidth(0),
+		storedHeight(0),
+		storedDepth(0),
+		storedColorType(0),
+		width(0),
+		height(0),
+		depth(0),
+		colorType(0),
+		paletteCount(0),
+		transCount(0)
 	{
 		message[0] = 0;
 	}
@@ -72,7 +83,8 @@ void readfunc(png_structp png, png_bytep data, size_t length)
 	bool failed = false;
 	try
 	{
-		if (length > static_cast<size_t>(INT_MAX) || d->in->read(data, static_cast<int>(length)) != static_cast<int>(length))
+		if (length > static_cast<size_t>(INT_MAX) ||
+			d->in->read(data, static_cast<int>(length)) != static_cast<int>(length))
 		{
 			d->shortRead = length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 			failed = true;
@@ -99,9 +111,7 @@ void errorhandler(png_structp png, png_const_charp message)
 	png_longjmp(png, 1);
 }
 
-void warninghandler(png_structp, png_const_charp)
-{
-}
+void warninghandler(png_structp, png_const_charp) {}
 
 // Reads the chunks up to the image data, asks for 8-bit samples and takes the delivered layout.
 bool readInfo(PngDecode* d)
@@ -115,8 +125,8 @@ bool readInfo(PngDecode* d)
 	png_set_user_limits(png, ImageReader::MAX_DIMENSION, ImageReader::MAX_DIMENSION);
 	png_set_chunk_malloc_max(png, MAX_CHUNK_BYTES);
 	png_read_info(png, info);
-	png_get_IHDR(png, info, &d->storedWidth, &d->storedHeight, &d->storedDepth, &d->storedColorType,
-		nullptr, nullptr, nullptr);
+	png_get_IHDR(
+		png, info, &d->storedWidth, &d->storedHeight, &d->storedDepth, &d->storedColorType, nullptr, nullptr, nullptr);
 
 	const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 	if (d->storedDepth < 8)
@@ -170,8 +180,7 @@ bool readRows(PngDecode* d, png_bytepp rows)
 		std::rethrow_exception(d.streamError);
 	if (d.shortRead > 0)
 		lang::throwError(io::IOException(lang::Format("Failed to read {0} bytes from {1}", d.shortRead, name)));
-	lang::throwError(io::IOException(lang::Format("png decoding failed while loading \"{0}\": {1}", name,
-		d.message)));
+	lang::throwError(io::IOException(lang::Format("png decoding failed while loading \"{0}\": {1}", name, d.message)));
 }
 
 int storedChannels(int colorType)
@@ -192,8 +201,8 @@ void ImageReader::readHeader_png()
 	m_in->read(signature, 8);
 	if (png_sig_cmp(signature, 0, 8) != 0)
 	{
-		lang::throwError(io::IOException(lang::Format("png_check_sig failed while loading \"{0}\". File is not png?",
-			m_name)));
+		lang::throwError(
+			io::IOException(lang::Format("png_check_sig failed while loading \"{0}\". File is not png?", m_name)));
 	}
 
 	PngDecode d(m_in);
@@ -223,8 +232,8 @@ void ImageReader::readHeader_png()
 			"png image \"{0}\" has unsupported bit depth {1} with color type {2}", m_name, d.depth, d.colorType)));
 	}
 	checkImageSize(d.width, d.height);
-	const int64_t storedRow = (static_cast<int64_t>(d.storedWidth) * storedChannels(d.storedColorType) *
-		d.storedDepth + 7) / 8 + 1;
+	const int64_t storedRow =
+		(static_cast<int64_t>(d.storedWidth) * storedChannels(d.storedColorType) * d.storedDepth + 7) / 8 + 1;
 	checkAvailable(storedRow * d.storedHeight / MAX_DEFLATE_RATIO);
 
 	m_width = static_cast<int>(d.width);

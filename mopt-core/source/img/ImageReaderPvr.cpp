@@ -51,8 +51,8 @@ void ImageReader::readHeader_pvr()
 	const uint32_t headerSize = getUInt32LE(h, 0);
 	if (headerSize != PVR_HEADER_BYTES)
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid header size ({1,d})",
-			m_name, headerSize)));
+		lang::throwError(
+			io::IOException(lang::Format("PVR file {0} has an invalid header size ({1,d})", m_name, headerSize)));
 	}
 	readFully(m_in, h + 4, PVR_HEADER_BYTES - 4);
 
@@ -66,21 +66,21 @@ void ImageReader::readHeader_pvr()
 	const gr::SurfaceFormat::SurfaceFormatType type = pvrFormat(flags);
 	if (type == gr::SurfaceFormat::UNKNOWN)
 	{
-		lang::throwError(lang::Exception(lang::Format("Unsupported surface format {0} while reading PVR texture: {1}",
-			flags & 0xFF, m_name)));
+		lang::throwError(lang::Exception(
+			lang::Format("Unsupported surface format {0} while reading PVR texture: {1}", flags & 0xFF, m_name)));
 	}
 	checkImageSize(width, height);
 	const int w = static_cast<int>(width);
 	const int hgt = static_cast<int>(height);
 	if (mipMapCount >= fullChainLevels(w, hgt))
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid mip-map count ({1,d})",
-			m_name, mipMapCount)));
+		lang::throwError(
+			io::IOException(lang::Format("PVR file {0} has an invalid mip-map count ({1,d})", m_name, mipMapCount)));
 	}
 	if (surfaceCount < 1 || surfaceCount > PVR_MAX_SURFACES)
 	{
-		lang::throwError(io::IOException(lang::Format("PVR file {0} has an invalid surface count ({1,d})",
-			m_name, surfaceCount)));
+		lang::throwError(
+			io::IOException(lang::Format("PVR file {0} has an invalid surface count ({1,d})", m_name, surfaceCount)));
 	}
 
 	const gr::SurfaceFormat format(type);

@@ -4,16 +4,9 @@
 namespace io
 {
 
-ByteArrayInputStream::ByteArrayInputStream() :
-	m_pos(0)
-{
-}
+ByteArrayInputStream::ByteArrayInputStream() : m_pos(0) {}
 
-ByteArrayInputStream::ByteArrayInputStream(const void* data, int size) :
-	m_pos(0)
-{
-	reset(data, size);
-}
+ByteArrayInputStream::ByteArrayInputStream(const void* data, int size) : m_pos(0) { reset(data, size); }
 
 void ByteArrayInputStream::reset(const void* data, int size)
 {
@@ -26,10 +19,7 @@ void ByteArrayInputStream::reset(const void* data, int size)
 	m_pos = 0;
 }
 
-char* ByteArrayInputStream::data()
-{
-	return m_bytes.capacity() > 0 ? &m_bytes[0] : nullptr;
-}
+char* ByteArrayInputStream::data() { return m_bytes.capacity() > 0 ? &m_bytes[0] : nullptr; }
 
 int ByteArrayInputStream::read(void* data, int size)
 {
@@ -71,10 +61,7 @@ bool ByteArrayInputStream::seek(int offset, SeekMode mode)
 	return true;
 }
 
-int ByteArrayInputStream::available() const
-{
-	return m_bytes.size() - m_pos;
-}
+int ByteArrayInputStream::available() const { return m_bytes.size() - m_pos; }
 
 lang::String ByteArrayInputStream::toString() const
 {

@@ -6,8 +6,7 @@
 namespace io
 {
 
-ByteArrayOutputStream::ByteArrayOutputStream(int initialCapacity) :
-	m_array(new lang::Array<char>)
+ByteArrayOutputStream::ByteArrayOutputStream(int initialCapacity) : m_array(new lang::Array<char>)
 {
 	if (initialCapacity > 0)
 	{
@@ -17,10 +16,7 @@ ByteArrayOutputStream::ByteArrayOutputStream(int initialCapacity) :
 	}
 }
 
-ByteArrayOutputStream::~ByteArrayOutputStream()
-{
-	delete m_array;
-}
+ByteArrayOutputStream::~ByteArrayOutputStream() { delete m_array; }
 
 void ByteArrayOutputStream::write(const void* data, int size)
 {
@@ -32,19 +28,10 @@ void ByteArrayOutputStream::write(const void* data, int size)
 		memcpy(&(*m_array)[old], data, size);
 }
 
-lang::Array<char>& ByteArrayOutputStream::array()
-{
-	return *m_array;
-}
+lang::Array<char>& ByteArrayOutputStream::array() { return *m_array; }
 
-const lang::Array<char>& ByteArrayOutputStream::array() const
-{
-	return *m_array;
-}
+const lang::Array<char>& ByteArrayOutputStream::array() const { return *m_array; }
 
-lang::String ByteArrayOutputStream::toString() const
-{
-	return "ByteArrayOutputStream";
-}
+lang::String ByteArrayOutputStream::toString() const { return "ByteArrayOutputStream"; }
 
 } // io

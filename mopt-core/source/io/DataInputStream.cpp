@@ -20,25 +20,13 @@ bool hostIsLittleEndian()
 
 } // namespace
 
-DataInputStream::DataInputStream(InputStream* in) :
-	FilterInputStream(in)
-{
-}
+DataInputStream::DataInputStream(InputStream* in) : FilterInputStream(in) {}
 
-int DataInputStream::read(void* data, int size)
-{
-	return FilterInputStream::read(data, size);
-}
+int DataInputStream::read(void* data, int size) { return FilterInputStream::read(data, size); }
 
-int DataInputStream::skip(int n)
-{
-	return FilterInputStream::skip(n);
-}
+int DataInputStream::skip(int n) { return FilterInputStream::skip(n); }
 
-bool DataInputStream::seek(int offset, SeekMode mode)
-{
-	return FilterInputStream::seek(offset, mode);
-}
+bool DataInputStream::seek(int offset, SeekMode mode) { return FilterInputStream::seek(offset, mode); }
 
 void DataInputStream::readFully(void* data, int size)
 {
@@ -63,10 +51,7 @@ void DataInputStream::readBigEndian(void* value, int size)
 	memcpy(value, bytes, size);
 }
 
-bool DataInputStream::readBoolean()
-{
-	return readByte() != 0;
-}
+bool DataInputStream::readBoolean() { return readByte() != 0; }
 
 unsigned char DataInputStream::readByte()
 {
@@ -133,7 +118,8 @@ void DataInputStream::readUTF(char* buffer, int bufferSize)
 {
 	const int length = readLength();
 	if (length >= bufferSize)
-		lang::throwError(IOException(lang::Format("Too small buffer ({0}) for UTF-8 data in {1}.", bufferSize, toString())));
+		lang::throwError(
+			IOException(lang::Format("Too small buffer ({0}) for UTF-8 data in {1}.", bufferSize, toString())));
 	readFully(buffer, length);
 	buffer[length] = 0;
 }
@@ -145,7 +131,10 @@ lang::String DataInputStream::readChars(int n)
 		return result;
 
 	// Characters are gathered in chunks of up to 249; each chunk is appended up to its first zero.
-	enum { CHUNK = 249 };
+	enum
+	{
+		CHUNK = 249
+	};
 	char work[256];
 	int gathered = 0;
 	for (int i = 0; i < n; ++i)

@@ -13,10 +13,7 @@ namespace io
 namespace
 {
 
-bool isIndexSeparator(char c)
-{
-	return c == ',' || c == '\n';
-}
+bool isIndexSeparator(char c) { return c == ',' || c == '\n'; }
 
 /** Cuts the NUL-terminated text in place into tokens; runs of separators count as one. */
 class Tokenizer
@@ -43,20 +40,13 @@ private:
 	char* m_p;
 };
 
-[[noreturn]] void throwCorrupted()
-{
-	lang::throwError(DataCorruptedException(lang::Format("FileBundle corrupted")));
-}
+[[noreturn]] void throwCorrupted() { lang::throwError(DataCorruptedException(lang::Format("FileBundle corrupted"))); }
 
 } // namespace
 
-FileBundle::FileBundle()
-{
-}
+FileBundle::FileBundle() {}
 
-FileBundle::~FileBundle()
-{
-}
+FileBundle::~FileBundle() {}
 
 void FileBundle::parseIndex(const lang::String& indexFile, const lang::String& baseFolder)
 {
@@ -99,10 +89,7 @@ void FileBundle::addFile(const lang::String& name, const lang::String& bundle, i
 	m_files[name] = FileDescriptor(bundle, offset, size);
 }
 
-bool FileBundle::containsFile(const lang::String& name) const
-{
-	return m_files.containsKey(name);
-}
+bool FileBundle::containsFile(const lang::String& name) const { return m_files.containsKey(name); }
 
 const FileDescriptor& FileBundle::descriptor(const lang::String& name) const
 {
@@ -111,19 +98,10 @@ const FileDescriptor& FileBundle::descriptor(const lang::String& name) const
 	return m_files.get(name);
 }
 
-const lang::String& FileBundle::getBundle(const lang::String& name) const
-{
-	return descriptor(name).bundle;
-}
+const lang::String& FileBundle::getBundle(const lang::String& name) const { return descriptor(name).bundle; }
 
-int FileBundle::getOffset(const lang::String& name) const
-{
-	return descriptor(name).offset;
-}
+int FileBundle::getOffset(const lang::String& name) const { return descriptor(name).offset; }
 
-int FileBundle::getSize(const lang::String& name) const
-{
-	return descriptor(name).size;
-}
+int FileBundle::getSize(const lang::String& name) const { return descriptor(name).size; }
 
 } // io

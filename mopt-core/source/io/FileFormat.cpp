@@ -7,8 +7,7 @@ namespace io
 FileFormat guessFileFormat(const lang::String& name)
 {
 	static const char* const extensions[] = {
-		"bmp", "tga", "jpg", "dds", "psd", "png", "pcx", "pnm", "gif", "tif", "ntx", "pvr", "wav", "mp3", "hgr"
-	};
+		"bmp", "tga", "jpg", "dds", "psd", "png", "pcx", "pnm", "gif", "tif", "ntx", "pvr", "wav", "mp3", "hgr"};
 
 	if (name.length() < 5)
 		return FILEFORMAT_UNKNOWN;

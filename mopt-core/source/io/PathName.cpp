@@ -11,20 +11,18 @@ namespace
 
 // Work areas of the constructors: one path of up to 249 characters, or a folder of up to 249
 // and a name, both with their terminators, in 254 bytes.
-enum { PATH_WORK = 250, JOIN_WORK = 254, MAX_PATH_CHARS = 249 };
-
-bool isSeparator(char c)
+enum
 {
-	return c == '/' || c == '\\';
-}
+	PATH_WORK = 250,
+	JOIN_WORK = 254,
+	MAX_PATH_CHARS = 249
+};
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 } // namespace
 
-PathName::PathName() :
-	m_path(0), m_drv(0), m_dir(0), m_basename(0), m_suffix(0), m_alloc(1)
-{
-	m_buf[0] = 0;
-}
+PathName::PathName() : m_path(0), m_drv(0), m_dir(0), m_basename(0), m_suffix(0), m_alloc(1) { m_buf[0] = 0; }
 
 PathName::PathName(const lang::String& path)
 {
@@ -53,16 +51,13 @@ PathName::PathName(const lang::String& folder, const lang::String& name)
 	parse(work, nameText);
 }
 
-PathName::PathName(ParseTag, const char* folder, const char* name)
-{
-	parse(folder, name);
-}
+PathName::PathName(ParseTag, const char* folder, const char* name) { parse(folder, name); }
 
 int PathName::allocate(int n)
 {
 	if (m_alloc + n > BUFFER_SIZE)
-		lang::throwError(IOException(lang::Format("Path name buffer overflow, {0} bytes. Initial path name was \"{1}\".",
-			m_alloc + n, m_buf + m_path)));
+		lang::throwError(IOException(lang::Format(
+			"Path name buffer overflow, {0} bytes. Initial path name was \"{1}\".", m_alloc + n, m_buf + m_path)));
 	const int start = m_alloc;
 	memset(m_buf + start, 0, n);
 	m_alloc += n;
@@ -200,15 +195,9 @@ void PathName::removeDotSteps()
 	}
 }
 
-lang::String PathName::toString() const
-{
-	return lang::String(m_buf + m_path);
-}
+lang::String PathName::toString() const { return lang::String(m_buf + m_path); }
 
-lang::String PathName::basename() const
-{
-	return lang::String(m_buf + m_basename);
-}
+lang::String PathName::basename() const { return lang::String(m_buf + m_basename); }
 
 lang::String PathName::filename() const
 {

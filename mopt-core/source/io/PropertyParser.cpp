@@ -12,20 +12,11 @@ namespace
 {
 
 // White space of the C locale; bytes of 0x80 and above never count.
-bool isSpace(char c)
-{
-	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-char toLower(char c)
-{
-	return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
+char toLower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
 
-bool isDigit(char c)
-{
-	return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 /**
  * Whether text is wholly one decimal number: an optional sign, digits with an optional
@@ -59,20 +50,13 @@ bool isWholeNumber(const char* s)
 	return *s == 0;
 }
 
-void appendByte(lang::Array<char>& buf, char c)
-{
-	buf.add(c);
-}
+void appendByte(lang::Array<char>& buf, char c) { buf.add(c); }
 
-bool keyLess(const PropertyParser::Pair& a, const PropertyParser::Pair& b)
-{
-	return a.key < b.key;
-}
+bool keyLess(const PropertyParser::Pair& a, const PropertyParser::Pair& b) { return a.key < b.key; }
 
 } // namespace
 
-PropertyParser::PropertyParser(const lang::String& text, const lang::String& name) :
-	m_textLength(0)
+PropertyParser::PropertyParser(const lang::String& text, const lang::String& name) : m_textLength(0)
 {
 	reset(text, name);
 }
@@ -198,15 +182,9 @@ bool PropertyParser::get(const char* key, lang::Array<char>& out) const
 	return true;
 }
 
-bool PropertyParser::hasKey(const char* key) const
-{
-	return get(key, m_buf);
-}
+bool PropertyParser::hasKey(const char* key) const { return get(key, m_buf); }
 
-const char* PropertyParser::getString(const char* key) const
-{
-	return get(key, m_buf) ? &m_buf[0] : nullptr;
-}
+const char* PropertyParser::getString(const char* key) const { return get(key, m_buf) ? &m_buf[0] : nullptr; }
 
 bool PropertyParser::getBoolean(const char* key) const
 {
@@ -245,7 +223,8 @@ int PropertyParser::getInt(const char* key) const
 	if (!scanNumber(key, value))
 		lang::throwError(IOException(lang::Format("Failed to parse integer {0} from \"{1}\"", key, m_name)));
 	if (!(value >= -2147483648.0 && value <= 2147483647.0) || std::floor(value) != value)
-		lang::throwError(IOException(lang::Format("Failed to parse integer {0} from \"{1}\" (number is not integer)", key, m_name)));
+		lang::throwError(
+			IOException(lang::Format("Failed to parse integer {0} from \"{1}\" (number is not integer)", key, m_name)));
 	return (int)value;
 }
 
@@ -257,14 +236,8 @@ float PropertyParser::getFloat(const char* key) const
 	return (float)value;
 }
 
-int PropertyParser::size() const
-{
-	return m_pairs.size();
-}
+int PropertyParser::size() const { return m_pairs.size(); }
 
-const PropertyParser::Pair& PropertyParser::pair(int i) const
-{
-	return m_pairs[i];
-}
+const PropertyParser::Pair& PropertyParser::pair(int i) const { return m_pairs[i]; }
 
 } // io

@@ -3,13 +3,11 @@
 namespace io
 {
 
-ZipEntryInputStream::ZipEntryInputStream( const lang::String&, const lang::Array<char>& data ) :
-	ByteArrayInputStream( data.begin(), data.size() )
+ZipEntryInputStream::ZipEntryInputStream(const lang::String&, const lang::Array<char>& data) :
+	ByteArrayInputStream(data.begin(), data.size())
 {
 }
 
-ZipEntryInputStream::~ZipEntryInputStream()
-{
-}
+ZipEntryInputStream::~ZipEntryInputStream() {}
 
 } // io

@@ -7,10 +7,7 @@
 namespace lang
 {
 
-ByteTempBuffer::ByteTempBuffer(int n) :
-	m_data(nullptr),
-	m_size(0),
-	m_index(0)
+ByteTempBuffer::ByteTempBuffer(int n) : m_data(nullptr), m_size(0), m_index(0)
 {
 	lang_Globals* g = lang_Globals::get();
 

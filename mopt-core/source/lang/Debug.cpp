@@ -23,14 +23,8 @@ void Debug::printf(const char* format, ...)
 	va_end(args);
 }
 
-void Debug::setEnabled(bool enabled)
-{
-	s_enabled.store(enabled, std::memory_order_relaxed);
-}
+void Debug::setEnabled(bool enabled) { s_enabled.store(enabled, std::memory_order_relaxed); }
 
-bool Debug::enabled()
-{
-	return s_enabled.load(std::memory_order_relaxed);
-}
+bool Debug::enabled() { return s_enabled.load(std::memory_order_relaxed); }
 
 } // lang

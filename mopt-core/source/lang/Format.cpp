@@ -9,46 +9,29 @@
 namespace lang
 {
 
-Format::Format() :
-	m_argc(0)
-{
-}
+Format::Format() : m_argc(0) {}
 
-Format::Format(const String& pattern) :
-	m_pattern(pattern),
-	m_argc(0)
-{
-}
+Format::Format(const String& pattern) : m_pattern(pattern), m_argc(0) {}
 
-Format::Format(const String& pattern, const Formattable& arg0) :
-	m_pattern(pattern),
-	m_argc(1)
-{
-	m_args[0] = arg0;
-}
+Format::Format(const String& pattern, const Formattable& arg0) : m_pattern(pattern), m_argc(1) { m_args[0] = arg0; }
 
-Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1) :
-	m_pattern(pattern),
-	m_argc(2)
+Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1) : m_pattern(pattern), m_argc(2)
 {
 	m_args[0] = arg0;
 	m_args[1] = arg1;
 }
 
-Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1,
-	const Formattable& arg2) :
-	m_pattern(pattern),
-	m_argc(3)
+Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1, const Formattable& arg2) :
+	m_pattern(pattern), m_argc(3)
 {
 	m_args[0] = arg0;
 	m_args[1] = arg1;
 	m_args[2] = arg2;
 }
 
-Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1,
-	const Formattable& arg2, const Formattable& arg3) :
-	m_pattern(pattern),
-	m_argc(4)
+Format::Format(const String& pattern, const Formattable& arg0, const Formattable& arg1, const Formattable& arg2,
+	const Formattable& arg3) :
+	m_pattern(pattern), m_argc(4)
 {
 	m_args[0] = arg0;
 	m_args[1] = arg1;
@@ -128,7 +111,10 @@ int Format::format(char* buf, int size) const
 
 String Format::format() const
 {
-	enum { LOCAL_SIZE = 512 };
+	enum
+	{
+		LOCAL_SIZE = 512
+	};
 	char local[LOCAL_SIZE];
 	int r = format(local, LOCAL_SIZE);
 	if (r < LOCAL_SIZE)

@@ -83,9 +83,7 @@ int Formattable::format(char* dst, int room, const String& pattern, int specStar
 				return printNumber(dst, room, conversion, 0, 1, static_cast<unsigned>(v));
 			return printNumber(dst, room, conversion, 0, 1, v);
 		}
-		case '.':
-			afterPoint = true;
-			break;
+		case '.': afterPoint = true; break;
 		case '0':
 			if (afterPoint)
 				++digits;
@@ -101,8 +99,7 @@ int Formattable::format(char* dst, int room, const String& pattern, int specStar
 			else
 				fixed = true;
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 

@@ -24,19 +24,12 @@ const int MAX_SYMBOLS = 65536;
 	throwError(io::DataCorruptedException(Format("Corrupted Huffman16 stream: {0}", what)));
 }
 
-int readU16(const unsigned char* p)
-{
-	return p[0] | (p[1] << 8);
-}
+int readU16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 } // namespace
 
-Huffman16::Huffman16() : m_root(nullptr), m_nextFree(0)
-{
-}
+Huffman16::Huffman16() : m_root(nullptr), m_nextFree(0) {}
 
-Huffman16::~Huffman16()
-{
-}
+Huffman16::~Huffman16() {}
 
 int Huffman16::readTree(const unsigned char* data, int size)
 {
@@ -256,9 +249,8 @@ void Huffman16::decompress(const unsigned char* data, int size, unsigned short* 
 	if (size - used < 4)
 		corrupted("bit count runs past the end of the data");
 	const unsigned char* p = data + used;
-	const int32_t bitCount = static_cast<int32_t>(static_cast<uint32_t>(p[0]) |
-		(static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-		(static_cast<uint32_t>(p[3]) << 24));
+	const int32_t bitCount = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+		(static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 	if (bitCount <= 0)
 		return;
 	const unsigned char* bits = p + 4;

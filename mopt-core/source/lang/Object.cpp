@@ -3,8 +3,6 @@
 namespace lang
 {
 
-Object::~Object()
-{
-}
+Object::~Object() {}
 
 } // lang

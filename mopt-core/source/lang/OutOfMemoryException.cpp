@@ -3,9 +3,6 @@
 namespace lang
 {
 
-void throw_OutOfMemoryException()
-{
-	throwError(OutOfMemoryException());
-}
+void throw_OutOfMemoryException() { throwError(OutOfMemoryException()); }
 
 } // lang

@@ -6,30 +6,17 @@
 namespace lang
 {
 
-String::String() :
-	m_size(0),
-	m_capacity(INLINE_CAPACITY)
-{
-	m_data.m_buf[0] = 0;
-}
+String::String() : m_size(0), m_capacity(INLINE_CAPACITY) { m_data.m_buf[0] = 0; }
 
-String::String(const char* s) :
-	String()
+String::String(const char* s) : String()
 {
 	if (s)
 		assign(s, static_cast<unsigned>(strlen(s)));
 }
 
-String::String(const String& other) :
-	String()
-{
-	assign(other.c_str(), static_cast<unsigned>(other.m_size));
-}
+String::String(const String& other) : String() { assign(other.c_str(), static_cast<unsigned>(other.m_size)); }
 
-String::String(String&& other) noexcept :
-	m_data(other.m_data),
-	m_size(other.m_size),
-	m_capacity(other.m_capacity)
+String::String(String&& other) noexcept : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity)
 {
 	other.m_size = 0;
 	other.m_capacity = INLINE_CAPACITY;
@@ -42,10 +29,7 @@ String::~String()
 		delete[] m_data.m_ptr;
 }
 
-String& String::operator=(const String& other)
-{
-	return assign(other, 0, ~0u);
-}
+String& String::operator=(const String& other) { return assign(other, 0, ~0u); }
 
 String& String::operator=(String&& other) noexcept
 {
@@ -63,10 +47,7 @@ String& String::operator=(String&& other) noexcept
 	return *this;
 }
 
-String& String::operator=(const char* s)
-{
-	return assign(s ? s : "", s ? static_cast<unsigned>(strlen(s)) : 0u);
-}
+String& String::operator=(const char* s) { return assign(s ? s : "", s ? static_cast<unsigned>(strlen(s)) : 0u); }
 
 void String::reserve(int n)
 {
@@ -252,8 +233,7 @@ String operator+(const String& a, const String& b)
 
 // --- Encodings -------------------------------------------------------------
 
-String::String(const void* data, int size, const Converter& encoding) :
-	String()
+String::String(const void* data, int size, const Converter& encoding) : String()
 {
 	const UTFConverter utf8(UTFConverter::ENCODING_UTF8);
 	const uint8_t* src = static_cast<const uint8_t*>(data);

@@ -9,8 +9,24 @@ namespace lang
 /** Weights of the first 18 fraction digits, 10^-1 to 10^-18. */
 extern const double FRAC_TABLE[18];
 const double FRAC_TABLE[18] = {
-	1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9,
-	1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18,
+	1e-1,
+	1e-2,
+	1e-3,
+	1e-4,
+	1e-5,
+	1e-6,
+	1e-7,
+	1e-8,
+	1e-9,
+	1e-10,
+	1e-11,
+	1e-12,
+	1e-13,
+	1e-14,
+	1e-15,
+	1e-16,
+	1e-17,
+	1e-18,
 };
 
 namespace

@@ -5,8 +5,7 @@
 namespace lang
 {
 
-Throwable::Throwable(const Format& message) :
-	m_message(message)
+Throwable::Throwable(const Format& message) : m_message(message)
 {
 	// Expanding once here makes a malformed pattern fail at the throw site.
 	char buf[256];

@@ -4,8 +4,7 @@
 namespace lang
 {
 
-UTFConverter::UTFConverter(EncodingType type) :
-	m_type(type)
+UTFConverter::UTFConverter(EncodingType type) : m_type(type)
 {
 	// The device is little-endian: device-order types are stored as their LE forms.
 	if (m_type == ENCODING_UTF16)
@@ -24,9 +23,8 @@ uint32_t unit16(const uint8_t* p, bool bigEndian)
 
 uint32_t unit32(const uint8_t* p, bool bigEndian)
 {
-	return bigEndian
-		? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
-		: (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+	return bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+					 : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
 
 void putUnit16(uint8_t* p, uint32_t u, bool bigEndian)
@@ -136,12 +134,10 @@ bool UTFConverter::decode(const void* begin, const void* end, int* bytesUsed, in
 		*bytesUsed = 1;
 		return true;
 
-	case ENCODING_UTF8:
-		return decodeUTF8(s, avail, bytesUsed, codePoint);
+	case ENCODING_UTF8: return decodeUTF8(s, avail, bytesUsed, codePoint);
 
 	case ENCODING_UTF16_BE:
-	case ENCODING_UTF16_LE:
-		return decodeUTF16(s, avail, m_type == ENCODING_UTF16_BE, bytesUsed, codePoint);
+	case ENCODING_UTF16_LE: return decodeUTF16(s, avail, m_type == ENCODING_UTF16_BE, bytesUsed, codePoint);
 
 	case ENCODING_UTF32_BE:
 	case ENCODING_UTF32_LE:
@@ -154,8 +150,7 @@ bool UTFConverter::decode(const void* begin, const void* end, int* bytesUsed, in
 		*bytesUsed = 4;
 		return true;
 
-	default:
-		return false;
+	default: return false;
 	}
 }
 
@@ -192,9 +187,7 @@ bool UTFConverter::encode(void* begin, void* end, int* bytesWritten, int codePoi
 			return fail(bytesWritten);
 		switch (n)
 		{
-		case 1:
-			d[0] = uint8_t(c);
-			break;
+		case 1: d[0] = uint8_t(c); break;
 		case 2:
 			d[0] = uint8_t(0xC0 + (c >> 6));
 			d[1] = uint8_t(0x80 + (c & 0x3F));
@@ -256,8 +249,7 @@ bool UTFConverter::encode(void* begin, void* end, int* bytesWritten, int codePoi
 		*bytesWritten = 4;
 		return true;
 
-	default:
-		return false;
+	default: return false;
 	}
 }
 

@@ -9,10 +9,7 @@ namespace lang
 static const int s_globalsSlot = 1;
 
 lang_Globals::lang_Globals(int size) :
-	m_pool(static_cast<uint8_t*>(malloc(size > 0 ? size : 1))),
-	m_used(0),
-	m_poolSize(size),
-	m_count(0)
+	m_pool(static_cast<uint8_t*>(malloc(size > 0 ? size : 1))), m_used(0), m_poolSize(size), m_count(0)
 {
 	if (!m_pool)
 		throw_OutOfMemoryException();
@@ -20,10 +17,7 @@ lang_Globals::lang_Globals(int size) :
 		r = Record{nullptr, 0};
 }
 
-lang_Globals::~lang_Globals()
-{
-	free(m_pool);
-}
+lang_Globals::~lang_Globals() { free(m_pool); }
 
 void lang_Globals::init()
 {

@@ -62,61 +62,41 @@ void Domain::setParameter(int index, float value)
 		m_params[index] = value;
 }
 
-float Domain::getParameter(int index) const
-{
-	return (index >= 0 && index < MAX_PARAMETERS) ? m_params[index] : 0.f;
-}
+float Domain::getParameter(int index) const { return (index >= 0 && index < MAX_PARAMETERS) ? m_params[index] : 0.f; }
 
 float2 Domain::getRandomFloat2() const
 {
 	const float* p = m_params;
 	switch (m_type)
 	{
-	case CONSTANT:
-		return float2(p[0], 0.f);
-	case RANGE:
-		return float2(RandomUtil::getRandom(p[0], p[1]), 0.f);
+	case CONSTANT: return float2(p[0], 0.f);
+	case RANGE: return float2(RandomUtil::getRandom(p[0], p[1]), 0.f);
 	case POINT:
-	case POINT_2D:
-		return float2(p[0], p[1]);
-	case SPHERE:
-		return (float3(p[0], p[1], p[2]) + RandomUtil::getPointInSphere(p[3], p[4])).xy();
-	case LINE:
-		return RandomUtil::getPointOnLine(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5])).xy();
-	case BOX:
-		return RandomUtil::getPointInBox(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5])).xy();
+	case POINT_2D: return float2(p[0], p[1]);
+	case SPHERE: return (float3(p[0], p[1], p[2]) + RandomUtil::getPointInSphere(p[3], p[4])).xy();
+	case LINE: return RandomUtil::getPointOnLine(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5])).xy();
+	case BOX: return RandomUtil::getPointInBox(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5])).xy();
 	case CYLINDER:
-		return RandomUtil::getPointInCylinder(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]),
-			p[6], p[7]).xy();
-	case DISK:
-		return RandomUtil::getPointOnDisk(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]),
-			p[6], p[7]).xy();
+		return RandomUtil::getPointInCylinder(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]), p[6], p[7]).xy();
+	case DISK: return RandomUtil::getPointOnDisk(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]), p[6], p[7]).xy();
 	case RECTANGLE:
-		return RandomUtil::getPointOnRectangle(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]),
-			float3(p[6], p[7], p[8])).xy();
+		return RandomUtil::getPointOnRectangle(
+			float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]), float3(p[6], p[7], p[8]))
+			.xy();
 	case TRIANGLE:
-		return RandomUtil::getPointOnTriangle(float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]),
-			float3(p[6], p[7], p[8])).xy();
-	case CIRCLE_2D:
-		return RandomUtil::getPointOnDisk(float2(p[0], p[1]), p[2], p[3]);
-	case LINE_2D:
-		return RandomUtil::getPointOnLine(float2(p[0], p[1]), float2(p[2], p[3]));
-	case BOX_2D:
-		return RandomUtil::getPointInBox(float2(p[0], p[1]), float2(p[2], p[3]));
+		return RandomUtil::getPointOnTriangle(
+			float3(p[0], p[1], p[2]), float3(p[3], p[4], p[5]), float3(p[6], p[7], p[8]))
+			.xy();
+	case CIRCLE_2D: return RandomUtil::getPointOnDisk(float2(p[0], p[1]), p[2], p[3]);
+	case LINE_2D: return RandomUtil::getPointOnLine(float2(p[0], p[1]), float2(p[2], p[3]));
+	case BOX_2D: return RandomUtil::getPointInBox(float2(p[0], p[1]), float2(p[2], p[3]));
 	case RECTANGLE_2D:
-		return RandomUtil::getPointOnRectangle(float2(p[0], p[1]), float2(p[2], p[3]),
-			float2(p[4], p[5]));
-	case TRIANGLE_2D:
-		return RandomUtil::getPointOnTriangle(float2(p[0], p[1]), float2(p[2], p[3]),
-			float2(p[4], p[5]));
-	default:
-		return float2(0.f, 0.f);
+		return RandomUtil::getPointOnRectangle(float2(p[0], p[1]), float2(p[2], p[3]), float2(p[4], p[5]));
+	case TRIANGLE_2D: return RandomUtil::getPointOnTriangle(float2(p[0], p[1]), float2(p[2], p[3]), float2(p[4], p[5]));
+	default: return float2(0.f, 0.f);
 	}
 }
 
-float Domain::getRandomFloat() const
-{
-	return getRandomFloat2().x;
-}
+float Domain::getRandomFloat() const { return getRandomFloat2().x; }
 
 } // math

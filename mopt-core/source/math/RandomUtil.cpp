@@ -17,10 +17,7 @@ float RandomUtil::random()
 	return static_cast<float>(static_cast<double>(rand()) * (1.0 / 2147483648.0));
 }
 
-float RandomUtil::getRandom(float a, float b)
-{
-	return a + random() * (b - a);
-}
+float RandomUtil::getRandom(float a, float b) { return a + random() * (b - a); }
 
 float2 RandomUtil::getPointOnLine(const float2& a, const float2& b)
 {

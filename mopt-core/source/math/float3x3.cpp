@@ -24,15 +24,21 @@ float3x3::float3x3(const float3& axis, float angle)
 
 	float t;
 	m[0][0] = 1.f + (qz * qz + qy * qy) * -2.f;
-	t = qx * qy - qz * qw; m[0][1] = t + t;
-	t = qy * qw + qz * qx; m[0][2] = t + t;
+	t = qx * qy - qz * qw;
+	m[0][1] = t + t;
+	t = qy * qw + qz * qx;
+	m[0][2] = t + t;
 
-	t = qz * qw + qx * qy; m[1][0] = t + t;
+	t = qz * qw + qx * qy;
+	m[1][0] = t + t;
 	m[1][1] = 1.f + (qz * qz + qx * qx) * -2.f;
-	t = qz * qy - qx * qw; m[1][2] = t + t;
+	t = qz * qy - qx * qw;
+	m[1][2] = t + t;
 
-	t = qz * qx - qy * qw; m[2][0] = t + t;
-	t = qx * qw + qz * qy; m[2][1] = t + t;
+	t = qz * qx - qy * qw;
+	m[2][0] = t + t;
+	t = qx * qw + qz * qy;
+	m[2][1] = t + t;
 	m[2][2] = 1.f + (qy * qy + qx * qx) * -2.f;
 }
 
@@ -52,8 +58,7 @@ float3x3 float3x3::operator*(const float3x3& b) const
 
 float3 float3x3::operator*(const float3& v) const
 {
-	return float3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-		m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+	return float3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
 		m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
 }
 

@@ -4,15 +4,9 @@
 namespace net
 {
 
-Cancellation::Cancellation() :
-	m_cancelled(false),
-	m_descriptor(-1)
-{
-}
+Cancellation::Cancellation() : m_cancelled(false), m_descriptor(-1) {}
 
-Cancellation::~Cancellation()
-{
-}
+Cancellation::~Cancellation() {}
 
 void Cancellation::cancel()
 {

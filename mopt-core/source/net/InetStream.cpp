@@ -3,38 +3,36 @@
 namespace net
 {
 
-InetStream::InetStream( const lang::String& host, unsigned short port, Cancellation* cancellation )
+InetStream::InetStream(const lang::String& host, unsigned short port, Cancellation* cancellation)
 {
-	m_socket.connect( host, port, cancellation );
+	m_socket.connect(host, port, cancellation);
 }
 
-InetStream::~InetStream()
-{
-}
+InetStream::~InetStream() {}
 
-int InetStream::recv( char* buf, int size )
+int InetStream::recv(char* buf, int size)
 {
 	int total = 0;
 	do
 	{
-		const int n = m_socket.recv( buf + total, size - total );
-		if ( n == 0 )
+		const int n = m_socket.recv(buf + total, size - total);
+		if (n == 0)
 			break;
 		total += n;
-	} while ( total < size );
+	} while (total < size);
 	return total;
 }
 
-int InetStream::send( const char* buf, int size )
+int InetStream::send(const char* buf, int size)
 {
 	int total = 0;
 	do
 	{
-		const int n = m_socket.send( buf + total, size - total );
-		if ( n == 0 )
+		const int n = m_socket.send(buf + total, size - total);
+		if (n == 0)
 			break;
 		total += n;
-	} while ( total < size );
+	} while (total < size);
 	return total;
 }
 

@@ -30,8 +30,8 @@ enum ConnectResult
  * cancellation (may be null), each socket is watched by it while connecting, and the connection
  * stays watched: the caller unwatches it before closing.
  */
-ConnectResult connect(const char* host, unsigned short port, int timeoutSeconds,
-	Cancellation* cancellation, int* handle);
+ConnectResult connect(
+	const char* host, unsigned short port, int timeoutSeconds, Cancellation* cancellation, int* handle);
 
 /** One receive of up to size bytes: the count, 0 when the peer closed, or -1 with *error set. */
 int receive(int handle, char* buf, int size, int* error);

@@ -13,8 +13,10 @@ public:
 	int samplesPerSecond;
 
 	AudioConfiguration() : channels(0), bitsPerSample(0), samplesPerSecond(0) {}
-	AudioConfiguration(int channels, int bitsPerSample, int samplesPerSecond)
-		: channels(channels), bitsPerSample(bitsPerSample), samplesPerSecond(samplesPerSecond) {}
+	AudioConfiguration(int channels, int bitsPerSample, int samplesPerSecond) :
+		channels(channels), bitsPerSample(bitsPerSample), samplesPerSecond(samplesPerSecond)
+	{
+	}
 };
 
 /**

@@ -28,7 +28,10 @@ namespace audio
 class AudioMixer : public lang::Object
 {
 public:
-	enum { TRACK_COUNT = 8 };
+	enum
+	{
+		TRACK_COUNT = 8
+	};
 
 	AudioMixer();
 	~AudioMixer() override;

@@ -48,7 +48,12 @@ public:
 	uint32_t singleTouch() const { return m_singleTouch; }
 
 private:
-	enum Phase { BEGAN, MOVED, ENDED };
+	enum Phase
+	{
+		BEGAN,
+		MOVED,
+		ENDED
+	};
 
 	MyEAGLView* m_view;
 	gr::Context* m_grContext;

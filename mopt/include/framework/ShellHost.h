@@ -37,8 +37,8 @@ public:
 	virtual void setIdleTimerDisabled(bool disabled) = 0;
 	/** Creates the window and the GL view in it; null when the view cannot be made. */
 	virtual MyEAGLView* createView(float width, float height, int bits, bool depth) = 0;
-	virtual gr::Context* createContext(int width, int height, gr::Context::OrientationType orientation,
-		PresentCallback present) = 0;
+	virtual gr::Context* createContext(
+		int width, int height, gr::Context::OrientationType orientation, PresentCallback present) = 0;
 	virtual void showWindow() = 0;
 	/** Releases the window, after the view has been deleted. */
 	virtual void releaseWindow() = 0;

@@ -35,8 +35,8 @@ public:
 	 * Draws units first to first + count - 1 of the array; the caller keeps the range inside the
 	 * array. The pen starts at (x, y) moved by the anchor; y is then the baseline.
 	 */
-	void drawString(gr::Context* context, const unsigned short* units, int first, int count, float x, float y,
-		Anchor anchor) const;
+	void drawString(
+		gr::Context* context, const unsigned short* units, int first, int count, float x, float y, Anchor anchor) const;
 
 	lang::String filter(const lang::String& text) const override;
 	int getStringWidth(const lang::String& text, int first, int count) const override;
@@ -53,7 +53,7 @@ public:
 	SpriteSheet* getSheet() const { return m_sheet; }
 
 private:
-	typedef lang::Hashtable<unsigned short, Sprite*, lang::Hash<unsigned short> > GlyphTable;
+	typedef lang::Hashtable<unsigned short, Sprite*, lang::Hash<unsigned short>> GlyphTable;
 
 	GlyphTable m_glyphs;
 	lang::Ptr<SpriteSheet> m_sheet;

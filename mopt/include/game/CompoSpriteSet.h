@@ -19,7 +19,7 @@ class SpriteProvider;
 class CompoSpriteSet : public lang::Object
 {
 public:
-	typedef lang::Hashtable<lang::String, lang::Ptr<CompoSprite>, lang::Hash<lang::String> > CompoSpriteTable;
+	typedef lang::Hashtable<lang::String, lang::Ptr<CompoSprite>, lang::Hash<lang::String>> CompoSpriteTable;
 
 	/**
 	 * Reads the set from fileName, which must open with the container's magic. The provider is

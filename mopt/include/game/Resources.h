@@ -194,13 +194,13 @@ public:
 
 private:
 	template <class T>
-	using Table = lang::Hashtable<lang::String, lang::Ptr<T>, lang::Hash<lang::String> >;
+	using Table = lang::Hashtable<lang::String, lang::Ptr<T>, lang::Hash<lang::String>>;
 
 	/** The sheets whose sprites the composites of one set use, kept alive with the set. */
 	class SheetList : public lang::Object
 	{
 	public:
-		lang::Array<lang::Ptr<SpriteSheet> > sheets;
+		lang::Array<lang::Ptr<SpriteSheet>> sheets;
 	};
 
 	gr::Context* m_context;
@@ -216,7 +216,7 @@ private:
 	Table<CompoSpriteSet> m_compoSpriteSets;
 	Table<IFont> m_fonts;
 	Table<audio::AudioClip> m_audioClips;
-	lang::Hashtable<lang::String, SpriteEntry, lang::Hash<lang::String> > m_spriteRegistry;
+	lang::Hashtable<lang::String, SpriteEntry, lang::Hash<lang::String>> m_spriteRegistry;
 	/** By composite-set key: sheets kept alive while the set's composites point into them. */
 	Table<SheetList> m_compoSheets;
 

@@ -25,7 +25,7 @@ namespace game
 class SpriteSheet : public lang::Object
 {
 public:
-	typedef lang::Hashtable<lang::String, lang::Ptr<Sprite>, lang::Hash<lang::String> > SpriteTable;
+	typedef lang::Hashtable<lang::String, lang::Ptr<Sprite>, lang::Hash<lang::String>> SpriteTable;
 
 	/**
 	 * Reads a sheet file; the context creates the image, whose name is relative to the folder of
@@ -55,8 +55,8 @@ public:
 	 * Draws a sprite of this sheet at (x, y) with the given size. The anchor moves the point by the
 	 * sprite's own height, width and pivot, never by the size drawn.
 	 */
-	void drawSprite(gr::Context* context, const Sprite* sprite, float x, float y, float width, float height,
-		Anchor anchor) const;
+	void drawSprite(
+		gr::Context* context, const Sprite* sprite, float x, float y, float width, float height, Anchor anchor) const;
 
 private:
 	lang::Ptr<gr::Image> m_image;

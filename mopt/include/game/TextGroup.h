@@ -26,7 +26,7 @@ public:
 private:
 	friend class TextGroupSet;
 
-	mutable lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String> > m_texts;
+	mutable lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String>> m_texts;
 
 	TextGroup(const TextGroup&) = delete;
 	TextGroup& operator=(const TextGroup&) = delete;

@@ -43,7 +43,7 @@ public:
 
 private:
 	lang::Array<lang::String> m_localeCodes;
-	lang::Hashtable<lang::String, lang::Ptr<TextGroup>, lang::Hash<lang::String> > m_groups;
+	lang::Hashtable<lang::String, lang::Ptr<TextGroup>, lang::Hash<lang::String>> m_groups;
 	lang::String m_fileName;
 
 	int indexOfLocale(const lang::String& locale) const;

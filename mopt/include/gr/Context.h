@@ -103,17 +103,16 @@ public:
 	virtual Shader* createShader(const lang::String& name, int flags) = 0;
 	virtual Palette* createPalette(int entries) = 0;
 	virtual Texture* createTexture(const lang::String& file) = 0;
-	virtual Texture* createTexture(int width, int height, int mipLevels, const SurfaceFormat& format,
-		Palette* palette, int usage) = 0;
+	virtual Texture* createTexture(
+		int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette, int usage) = 0;
 	virtual CubeTexture* createCubeTexture(const lang::String& file) = 0;
 	virtual Image* createImage(const lang::String& file) = 0;
-	virtual Image* createImage(int width, int height, int mipLevels, const SurfaceFormat& format,
-		Palette* palette) = 0;
-	virtual Primitive* createPrimitive(Primitive::PrimType type, const VertexFormat& format,
-		int maxVertices, int maxIndices, UsageFlags usage) = 0;
+	virtual Image* createImage(int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette) = 0;
+	virtual Primitive* createPrimitive(
+		Primitive::PrimType type, const VertexFormat& format, int maxVertices, int maxIndices, UsageFlags usage) = 0;
 	/** A pooled primitive owned by the context, reused from call to call. */
-	virtual Primitive* getDynamicPrimitive(Primitive::PrimType type, const VertexFormat& format,
-		int vertices, int indices) = 0;
+	virtual Primitive* getDynamicPrimitive(
+		Primitive::PrimType type, const VertexFormat& format, int vertices, int indices) = 0;
 
 	virtual void begin2D() = 0;
 	virtual void end2D() = 0;
@@ -123,12 +122,10 @@ public:
 	virtual void fillTriangle2D(unsigned int argb, int x0, int y0, int x1, int y1, int x2, int y2) = 0;
 	virtual void fillRect2D(unsigned int argb, int x, int y, int width, int height) = 0;
 	virtual void fillCircle2D(unsigned int argb, int x, int y, int radius) = 0;
-	virtual void texturizeTriangle2D(Image* image, const math::float4& mapping, int x0, int y0,
-		int x1, int y1, int x2, int y2) = 0;
-	virtual void texturizeRect2D(Image* image, const math::float4& mapping, int x, int y,
-		int width, int height) = 0;
-	virtual void texturizeCircle2D(Image* image, const math::float4& mapping, int x, int y,
-		int radius) = 0;
+	virtual void texturizeTriangle2D(
+		Image* image, const math::float4& mapping, int x0, int y0, int x1, int y1, int x2, int y2) = 0;
+	virtual void texturizeRect2D(Image* image, const math::float4& mapping, int x, int y, int width, int height) = 0;
+	virtual void texturizeCircle2D(Image* image, const math::float4& mapping, int x, int y, int radius) = 0;
 	virtual RenderState2D* getRenderState2D() = 0;
 
 	virtual const Rect& viewport() const = 0;

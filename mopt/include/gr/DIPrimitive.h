@@ -37,8 +37,8 @@ public:
 	void setVertexBoneIndices(int first, const math::float4* v, int count) override;
 	void setVertexTextureCoordinates(int first, int layer, const math::float4* v, int count) override;
 	void setVertexTextureCoordinateScaleBias(const math::float4& scaleBias) override;
-	void setVertexData(VertexFormat::DataType type, int first, const void* data,
-		VertexFormat::DataFormat format, int count) override;
+	void setVertexData(
+		VertexFormat::DataType type, int first, const void* data, VertexFormat::DataFormat format, int count) override;
 	void setIndexData(int first, const void* data, int bytesPerIndex, int count) override;
 	void setIndices(int first, const int* data, int count) override;
 	void packBones() override;
@@ -95,14 +95,13 @@ public:
 	 * Sets order[t] = t and keys[t] = squared distance of triangle t's centre (skinned by two
 	 * bones when bones is given and the format has bone weights) to eye, for t < triangles.
 	 */
-	void getTriangleDistances(const math::float3& eye, const math::float4x4& world,
-		const math::float4x4* bones, int boneCount, unsigned short* order, float* keys,
-		int triangles) const;
+	void getTriangleDistances(const math::float3& eye, const math::float4x4& world, const math::float4x4* bones,
+		int boneCount, unsigned short* order, float* keys, int triangles) const;
 
-	void sortBackToFront(const math::float3& eye, const math::float4x4& world,
-		const math::float4x4* bones, int boneCount, SortBuffer& buf);
-	void sortFrontToBack(const math::float3& eye, const math::float4x4& world,
-		const math::float4x4* bones, int boneCount, SortBuffer& buf);
+	void sortBackToFront(const math::float3& eye, const math::float4x4& world, const math::float4x4* bones,
+		int boneCount, SortBuffer& buf);
+	void sortFrontToBack(const math::float3& eye, const math::float4x4& world, const math::float4x4* bones,
+		int boneCount, SortBuffer& buf);
 	void sortInsideOut(SortBuffer& buf);
 	void sortOutsideIn(SortBuffer& buf);
 
@@ -130,8 +129,8 @@ private:
 	bool m_texCoordScaleBiasIdentity;
 
 	void clearState();
-	void sortByDistance(const math::float3& eye, const math::float4x4& world,
-		const math::float4x4* bones, int boneCount, SortBuffer& buf, bool farthestFirst);
+	void sortByDistance(const math::float3& eye, const math::float4x4& world, const math::float4x4* bones,
+		int boneCount, SortBuffer& buf, bool farthestFirst);
 	void readPosition(int vertex, math::float4* out) const;
 };
 

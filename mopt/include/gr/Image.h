@@ -23,15 +23,13 @@ public:
 	Image() : ContextObject(CLASSID_IMAGE) {}
 
 	/** Draws the source rectangle into the rectangle of that size at (x, y). */
-	virtual void draw(Context* context, float x, float y, int srcX, int srcY, int srcWidth,
-		int srcHeight, float width, float height) = 0;
+	virtual void draw(Context* context, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight, float width,
+		float height) = 0;
 	/** Draws the image into a rectangle with the given four texture coordinates. */
-	virtual void draw(Context* context, float x, float y, float width, float height,
-		const math::float2* texcoords) = 0;
+	virtual void draw(Context* context, float x, float y, float width, float height, const math::float2* texcoords) = 0;
 	/** As Texture::blt. */
-	virtual void blt(int x, int y, const void* data, int pitch, int mipLevel, int width,
-		int height, const SurfaceFormat& format, const void* palette,
-		const SurfaceFormat& paletteFormat) = 0;
+	virtual void blt(int x, int y, const void* data, int pitch, int mipLevel, int width, int height,
+		const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat) = 0;
 	virtual void clear() = 0;
 	virtual int width() const = 0;
 	virtual int height() const = 0;

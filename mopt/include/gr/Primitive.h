@@ -44,8 +44,8 @@ public:
 	virtual void setVertexBoneIndices(int first, const math::float4* v, int count) = 0;
 	virtual void setVertexTextureCoordinates(int first, int layer, const math::float4* v, int count) = 0;
 	virtual void setVertexTextureCoordinateScaleBias(const math::float4& scaleBias) = 0;
-	virtual void setVertexData(VertexFormat::DataType type, int first, const void* data,
-		VertexFormat::DataFormat format, int count) = 0;
+	virtual void setVertexData(
+		VertexFormat::DataType type, int first, const void* data, VertexFormat::DataFormat format, int count) = 0;
 	virtual void setIndexData(int first, const void* data, int bytesPerIndex, int count) = 0;
 	virtual void setIndices(int first, const int* data, int count) = 0;
 	virtual void packBones() = 0;

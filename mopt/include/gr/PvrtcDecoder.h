@@ -14,8 +14,7 @@ namespace gr
  * Throws gr::GraphicsException when format is not a PVRTC format, a side is not a power of
  * two, or the data is too short.
  */
-void decodePvrtc(const SurfaceFormat& format, const void* data, int dataSize, int width,
-	int height, uint32_t* argb);
+void decodePvrtc(const SurfaceFormat& format, const void* data, int dataSize, int width, int height, uint32_t* argb);
 
 } // gr
 

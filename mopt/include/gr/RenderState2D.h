@@ -36,9 +36,19 @@ public:
 	float angle;
 
 	RenderState2D() :
-		clipRect(-32000, -32000, 32000, 32000), transform{1, 0, 0, 1, 0, 0}, scale{1, 1}, pivot{0, 0},
-		spare{0, 0}, flagA(true), paramA1(1), paramA2(5), flagB(false), paramB1(0), paramB2(0),
-		alpha(1.0f), angle(0)
+		clipRect(-32000, -32000, 32000, 32000),
+		transform{1, 0, 0, 1, 0, 0},
+		scale{1, 1},
+		pivot{0, 0},
+		spare{0, 0},
+		flagA(true),
+		paramA1(1),
+		paramA2(5),
+		flagB(false),
+		paramB1(0),
+		paramB2(0),
+		alpha(1.0f),
+		angle(0)
 	{
 	}
 };

@@ -88,17 +88,17 @@ public:
 	 * matter only for P4 and P8 sides; pass null and UNKNOWN otherwise.
 	 */
 	void copyPixels(void* dst, const SurfaceFormat& dstPaletteFormat, const void* dstPalette,
-		const SurfaceFormat& srcFormat, const void* src,
-		const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int count) const;
+		const SurfaceFormat& srcFormat, const void* src, const SurfaceFormat& srcPaletteFormat, const void* srcPalette,
+		int count) const;
 
 	/**
 	 * Converts a surface of height rows of width pixels from srcFormat into this format,
 	 * decoding DXT1/3/5 and ETC1 sources. Pitches are byte distances between rows (for DXT
 	 * sources between rows of 4x4 blocks).
 	 */
-	void copyPixels(void* dst, int dstPitch, const SurfaceFormat& dstPaletteFormat,
-		const void* dstPalette, const SurfaceFormat& srcFormat, const void* src, int srcPitch,
-		const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int width, int height) const;
+	void copyPixels(void* dst, int dstPitch, const SurfaceFormat& dstPaletteFormat, const void* dstPalette,
+		const SurfaceFormat& srcFormat, const void* src, int srcPitch, const SurfaceFormat& srcPaletteFormat,
+		const void* srcPalette, int width, int height) const;
 
 	bool operator==(const SurfaceFormat& o) const { return m_type == o.m_type; }
 	bool operator!=(const SurfaceFormat& o) const { return m_type != o.m_type; }

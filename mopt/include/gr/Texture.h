@@ -18,9 +18,8 @@ public:
 	 * Writes a block of pixels in any format into one mip level at (x, y). pitch is the byte
 	 * distance between source rows; palette and paletteFormat describe palettised sources.
 	 */
-	virtual void blt(int x, int y, const void* data, int pitch, int mipLevel, int width,
-		int height, const SurfaceFormat& format, const void* palette,
-		const SurfaceFormat& paletteFormat) = 0;
+	virtual void blt(int x, int y, const void* data, int pitch, int mipLevel, int width, int height,
+		const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat) = 0;
 	virtual void clear() = 0;
 	virtual Rect rect() const = 0;
 	/** CPU access to the pixels where an implementation keeps them. */

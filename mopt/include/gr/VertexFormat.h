@@ -94,8 +94,8 @@ public:
 	/** Writes one element from v (integer encodings keep the low bits of the clamped value). */
 	static void setData(DataFormat f, void* dst, const math::float4& v);
 	/** Converts count elements between encodings, advancing each side by its pitch. */
-	static void copyData(void* dst, int dstPitch, DataFormat dstFormat, const void* src,
-		int srcPitch, DataFormat srcFormat, int count);
+	static void copyData(
+		void* dst, int dstPitch, DataFormat dstFormat, const void* src, int srcPitch, DataFormat srcFormat, int count);
 
 private:
 	unsigned char m_formats[DT_SIZE];

@@ -58,8 +58,8 @@ public:
 	 * The particle system of the file's base name: loaded on the first request (and then that
 	 * same object), a copy of the cached one on every later request.
 	 */
-	ParticleSystem* getParticleSystem(const lang::String& name, const lang::String& texturePath,
-		const lang::String& shaderPath) override;
+	ParticleSystem* getParticleSystem(
+		const lang::String& name, const lang::String& texturePath, const lang::String& shaderPath) override;
 
 private:
 	lang::String m_textureSystemSuffix;

@@ -111,8 +111,8 @@ public:
 	 * manager (the default manager over context when null), looking in texturePath and
 	 * shaderPath, or in the file's own folder where these are empty.
 	 */
-	void load(gr::Context* context, const lang::String& name, ResourceManager* manager,
-		const lang::String& texturePath, const lang::String& shaderPath);
+	void load(gr::Context* context, const lang::String& name, ResourceManager* manager, const lang::String& texturePath,
+		const lang::String& shaderPath);
 
 	/** Empties the emission list and draws new stop and life times. */
 	void restart();

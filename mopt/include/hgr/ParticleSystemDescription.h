@@ -29,11 +29,20 @@ class ParticleSystem::Description : public lang::Object
 {
 public:
 	/** Largest emission count and particles per emission; also their largest product. */
-	enum { MAX_COUNT = 10922 };
+	enum
+	{
+		MAX_COUNT = 10922
+	};
 	/** Largest number of texture frames (a 256 by 256 grid). */
-	enum { MAX_TEXTURE_FRAMES = 65536 };
+	enum
+	{
+		MAX_TEXTURE_FRAMES = 65536
+	};
 	/** Largest description file read, in bytes. */
-	enum { MAX_FILE_SIZE = 1 << 20 };
+	enum
+	{
+		MAX_FILE_SIZE = 1 << 20
+	};
 
 	int systemMaxEmissions;
 	math::Domain systemRate;
@@ -100,8 +109,7 @@ public:
 	/** Required 3-vector: three numbers separated by white space. */
 	void read(io::PropertyParser& p, math::float3& v, const char* key);
 	/** Optional 3-vector: defaultValue when the key is absent. */
-	void readOpt(io::PropertyParser& p, math::float3& v, const char* key,
-		const math::float3& defaultValue);
+	void readOpt(io::PropertyParser& p, math::float3& v, const char* key, const math::float3& defaultValue);
 	/** Value domain: a type word (any case) and its parameters. */
 	void read(io::PropertyParser& p, math::Domain& d, const char* key);
 	/** Enumeration words, matched exactly in upper case. */

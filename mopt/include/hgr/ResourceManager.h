@@ -26,8 +26,8 @@ public:
 	virtual gr::Shader* getShader(const lang::String& name, int flags) = 0;
 	virtual gr::Texture* getTexture(const lang::String& name) = 0;
 	virtual gr::CubeTexture* getCubeTexture(const lang::String& name) = 0;
-	virtual ParticleSystem* getParticleSystem(const lang::String& name,
-		const lang::String& texturePath, const lang::String& shaderPath) = 0;
+	virtual ParticleSystem* getParticleSystem(
+		const lang::String& name, const lang::String& texturePath, const lang::String& shaderPath) = 0;
 };
 
 } // hgr

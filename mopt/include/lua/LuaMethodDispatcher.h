@@ -123,8 +123,8 @@ struct LuaTypedCall
 		// Braced initialisation reads the arguments in order 1, 2, ...: the first wrong one
 		// throws and the later ones are not examined.
 		std::tuple<std::decay_t<A>...> args{LuaArgument<std::decay_t<A>>::read(lua, int(I) + 1)...};
-		return ReturnValue<std::decay_t<R>>::callMethod(lua,
-			[&]() -> R { return (object->*method)(std::get<I>(args)...); });
+		return ReturnValue<std::decay_t<R>>::callMethod(
+			lua, [&]() -> R { return (object->*method)(std::get<I>(args)...); });
 	}
 };
 
@@ -137,14 +137,12 @@ template <class T, class F>
 class LuaRawMethodDispatcher;
 
 template <class T, class C, class R, class... A>
-class LuaRawMethodDispatcher<T, R (C::*)(A...)> :
-	public LuaTypedCall<T, C, R, R (C::*)(A...), A...>
+class LuaRawMethodDispatcher<T, R (C::*)(A...)> : public LuaTypedCall<T, C, R, R (C::*)(A...), A...>
 {
 };
 
 template <class T, class C, class R, class... A>
-class LuaRawMethodDispatcher<T, R (C::*)(A...) const> :
-	public LuaTypedCall<T, const C, R, R (C::*)(A...) const, A...>
+class LuaRawMethodDispatcher<T, R (C::*)(A...) const> : public LuaTypedCall<T, const C, R, R (C::*)(A...) const, A...>
 {
 };
 
@@ -166,8 +164,8 @@ public:
 			LuaFunctor functor;
 			LuaState::getDispatchData(lua, &state, &functor);
 			if (!state)
-				lang::throwError(LuaException(lang::Format(
-					"Native function called from a coroutine; call it from the main script thread")));
+				lang::throwError(LuaException(
+					lang::Format("Native function called from a coroutine; call it from the main script thread")));
 			T* object = static_cast<T*>(functor.object);
 			return (object->*functor.member<Method>())(state);
 		});

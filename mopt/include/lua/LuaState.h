@@ -62,8 +62,7 @@ public:
 	 * environment is that table. allowPrecompiled false refuses binary chunks. The stack is left
 	 * as it was.
 	 */
-	void compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env,
-		bool allowPrecompiled = true);
+	void compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled = true);
 
 	/** Second half of compile: checks the load status, sets the environment and runs the chunk. */
 	void handleLoadResult(int status, const lang::String& name, LuaTable* env);
@@ -179,10 +178,7 @@ private:
 	LuaState& operator=(const LuaState&) = delete;
 };
 
-inline LuaStackRestore::LuaStackRestore(LuaState* state) :
-	m_lua(state->lua()), m_top(lua_gettop(m_lua))
-{
-}
+inline LuaStackRestore::LuaStackRestore(LuaState* state) : m_lua(state->lua()), m_top(lua_gettop(m_lua)) {}
 
 } // lua
 

@@ -45,8 +45,8 @@ public:
 	void orientationChanged(int orientation);
 
 	/** The transform that turns a page rectangle for an orientation on a screen of the given size in points. */
-	static bool orientationTransform(int orientation, const PageRect& rect, float screenWidth, float screenHeight,
-		AffineTransform& out);
+	static bool orientationTransform(
+		int orientation, const PageRect& rect, float screenWidth, float screenHeight, AffineTransform& out);
 
 	WebViewObserver* webViewObserver() const { return m_webViewObserver; }
 	void setWebViewObserver(WebViewObserver* observer) { m_webViewObserver = observer; }

@@ -10,21 +10,12 @@ AudioInputImpl::AudioInputImpl(const AudioConfiguration& config) : m_config(conf
 	checkDeviceConfiguration(config, "AudioInput");
 }
 
-AudioInput::AudioInput(const AudioConfiguration& config) : m_impl(new AudioInputImpl(config))
-{
-}
+AudioInput::AudioInput(const AudioConfiguration& config) : m_impl(new AudioInputImpl(config)) {}
 
-AudioInput::~AudioInput()
-{
-}
+AudioInput::~AudioInput() {}
 
-bool AudioInput::startInput()
-{
-	return true;
-}
+bool AudioInput::startInput() { return true; }
 
-void AudioInput::stopInput()
-{
-}
+void AudioInput::stopInput() {}
 
 } // audio

@@ -58,20 +58,15 @@ AudioMixer::~AudioMixer()
 	m_active.resize(0);
 }
 
-void AudioMixer::start()
-{
-	m_running = true;
-}
+void AudioMixer::start() { m_running = true; }
 
-void AudioMixer::stop()
-{
-	m_running = false;
-}
+void AudioMixer::stop() { m_running = false; }
 
 void AudioMixer::checkTrack(int track)
 {
 	if (track < 0 || track >= TRACK_COUNT)
-		lang::throwError(lang::Exception(lang::Format("Track {0} out of bounds! Range [0-{1}]", track, TRACK_COUNT - 1)));
+		lang::throwError(
+			lang::Exception(lang::Format("Track {0} out of bounds! Range [0-{1}]", track, TRACK_COUNT - 1)));
 }
 
 int AudioMixer::playClip(AudioClip* clip, float volume, bool loop, int track)
@@ -199,7 +194,8 @@ void AudioMixer::flushQueueAndRemoveEndedClips()
 
 void AudioMixer::mixInstance16(const AudioConfiguration& config, AudioClipInstance& instance, int bytes)
 {
-	const int gain = toGain((instance.volume * 4096.0f) * m_trackVolumes[instance.track].load(std::memory_order_relaxed));
+	const int gain =
+		toGain((instance.volume * 4096.0f) * m_trackVolumes[instance.track].load(std::memory_order_relaxed));
 	const bool spread = config.channels == 2 && instance.clip->channels() == 1;
 	const int got = instance.fetchData(m_fetchBuffer.begin(), spread ? bytes / 2 : bytes);
 	if (gain <= 0)
@@ -226,7 +222,8 @@ void AudioMixer::mixInstance16(const AudioConfiguration& config, AudioClipInstan
 
 void AudioMixer::mixInstance8(AudioClipInstance& instance, int bytes)
 {
-	const int gain = toGain((instance.volume * 256.0f) * m_trackVolumes[instance.track].load(std::memory_order_relaxed));
+	const int gain =
+		toGain((instance.volume * 256.0f) * m_trackVolumes[instance.track].load(std::memory_order_relaxed));
 	const int got = instance.fetchData(m_fetchBuffer.begin(), bytes);
 	if (gain <= 0)
 		return;

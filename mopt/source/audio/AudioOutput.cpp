@@ -5,13 +5,9 @@
 namespace audio
 {
 
-AudioOutput::AudioOutput(const AudioConfiguration& config) : m_impl(AudioOutputImpl::create(config))
-{
-}
+AudioOutput::AudioOutput(const AudioConfiguration& config) : m_impl(AudioOutputImpl::create(config)) {}
 
-AudioOutput::~AudioOutput()
-{
-}
+AudioOutput::~AudioOutput() {}
 
 bool AudioOutput::startOutput() { return m_impl->startOutput(); }
 void AudioOutput::stopOutput() { m_impl->stopOutput(); }

@@ -40,24 +40,21 @@ lang::Format streamMessage(const char* pattern, io::InputStream* stream)
 }
 } // namespace
 
-AudioReader::AudioReader(io::InputStream* stream, io::FileFormat format)
-	: m_stream(nullptr), m_fileFormat(io::FILEFORMAT_UNKNOWN), m_decoder(nullptr), m_mp3Initialized(false)
+AudioReader::AudioReader(io::InputStream* stream, io::FileFormat format) :
+	m_stream(nullptr), m_fileFormat(io::FILEFORMAT_UNKNOWN), m_decoder(nullptr), m_mp3Initialized(false)
 {
 	clearFormat();
 	construct(stream, format, AudioConfiguration());
 }
 
-AudioReader::AudioReader(io::InputStream* stream, const AudioConfiguration& config)
-	: m_stream(nullptr), m_fileFormat(io::FILEFORMAT_UNKNOWN), m_decoder(nullptr), m_mp3Initialized(false)
+AudioReader::AudioReader(io::InputStream* stream, const AudioConfiguration& config) :
+	m_stream(nullptr), m_fileFormat(io::FILEFORMAT_UNKNOWN), m_decoder(nullptr), m_mp3Initialized(false)
 {
 	clearFormat();
 	construct(stream, io::FILEFORMAT_UNKNOWN, config);
 }
 
-AudioReader::~AudioReader()
-{
-	deinit_mp3();
-}
+AudioReader::~AudioReader() { deinit_mp3(); }
 
 // A constructor that throws runs no destructor: give back the decoder and the library share here.
 void AudioReader::construct(io::InputStream* stream, io::FileFormat format, const AudioConfiguration& config)
@@ -95,16 +92,12 @@ void AudioReader::reset(io::InputStream* stream, io::FileFormat format, const Au
 
 	switch (format)
 	{
-	case io::FILEFORMAT_WAV:
-		readHeader_wav();
-		break;
+	case io::FILEFORMAT_WAV: readHeader_wav(); break;
 	case io::FILEFORMAT_MP3:
 		init_mp3();
 		readHeader_mp3();
 		break;
-	case io::FILEFORMAT_UNKNOWN:
-		readHeader_raw(config);
-		break;
+	case io::FILEFORMAT_UNKNOWN: readHeader_raw(config); break;
 	default:
 		lang::throwError(io::IOException(streamMessage("Unsupported audio file format while reading {0}", stream)));
 	}
@@ -137,7 +130,8 @@ void AudioReader::readFully(io::InputStream* stream, void* buf, int bytes)
 	{
 		int n = stream->read(p + got, bytes - got);
 		if (n <= 0)
-			lang::throwError(io::IOException(lang::Format("Failed to read {0} bytes from {1}", bytes, stream->toString())));
+			lang::throwError(
+				io::IOException(lang::Format("Failed to read {0} bytes from {1}", bytes, stream->toString())));
 		got += n;
 	}
 }
@@ -174,7 +168,8 @@ void AudioReader::readHeader_wav()
 			skipBody(m_stream, size - (uint32_t)bodyBytes);
 			const int audioFormat = getUInt16LE(fmt, 0);
 			if (audioFormat != 1)
-				lang::throwError(lang::Exception(lang::Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", audioFormat)));
+				lang::throwError(lang::Exception(
+					lang::Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", audioFormat)));
 			m_audioFormat = audioFormat;
 			m_channels = getUInt16LE(fmt, 2);
 			m_sampleRate = getUInt32LE(fmt, 4);

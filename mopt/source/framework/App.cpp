@@ -10,7 +10,10 @@ namespace framework
 namespace
 {
 
-enum { APP_SLOT = 3 };
+enum
+{
+	APP_SLOT = 3
+};
 
 } // namespace
 
@@ -51,11 +54,7 @@ App::Configuration::Configuration() :
 {
 }
 
-App::App(OSInterface* os) :
-	m_osInterface(os),
-	m_dataPath(lang::String("")),
-	m_quitRequested(false),
-	m_exitCode(0)
+App::App(OSInterface* os) : m_osInterface(os), m_dataPath(lang::String("")), m_quitRequested(false), m_exitCode(0)
 {
 	for (bool& down : m_keyDown)
 		down = false;
@@ -68,15 +67,9 @@ App::~App()
 		lang::GlobalStorage::sm_instance[APP_SLOT] = nullptr;
 }
 
-App* App::get()
-{
-	return static_cast<App*>(lang::GlobalStorage::sm_instance[APP_SLOT]);
-}
+App* App::get() { return static_cast<App*>(lang::GlobalStorage::sm_instance[APP_SLOT]); }
 
-bool App::initialized()
-{
-	return lang::GlobalStorage::sm_instance[APP_SLOT] != nullptr;
-}
+bool App::initialized() { return lang::GlobalStorage::sm_instance[APP_SLOT] != nullptr; }
 
 void App::deleteApp()
 {
@@ -86,10 +79,7 @@ void App::deleteApp()
 	io::AppDataOutputStream::setRootPath("");
 }
 
-const char* App::toString(KeyType key)
-{
-	return key >= 0 && key < KEY_COUNT ? s_keysz[key] : nullptr;
-}
+const char* App::toString(KeyType key) { return key >= 0 && key < KEY_COUNT ? s_keysz[key] : nullptr; }
 
 void App::quit(int code)
 {
@@ -103,15 +93,9 @@ void App::setKeyDown(KeyType key, bool down)
 		m_keyDown[key] = down;
 }
 
-bool App::isKeyDown(KeyType key) const
-{
-	return key >= 0 && key < KEY_COUNT && m_keyDown[key];
-}
+bool App::isKeyDown(KeyType key) const { return key >= 0 && key < KEY_COUNT && m_keyDown[key]; }
 
-void App::touchBegan(const TouchEvent& e)
-{
-	m_touches.add(e);
-}
+void App::touchBegan(const TouchEvent& e) { m_touches.add(e); }
 
 void App::touchMoved(const TouchEvent& e)
 {
@@ -144,10 +128,7 @@ void App::activate(bool)
 	m_touches.resize(0);
 }
 
-void App::setDataPath(const lang::String& folder)
-{
-	m_dataPath = io::PathName(folder);
-}
+void App::setDataPath(const lang::String& folder) { m_dataPath = io::PathName(folder); }
 
 lang::String App::path(const lang::String& name) const
 {

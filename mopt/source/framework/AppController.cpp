@@ -54,10 +54,7 @@ AppController::AppController(ShellHost* host) :
 {
 }
 
-AppController::~AppController()
-{
-	teardown();
-}
+AppController::~AppController() { teardown(); }
 
 int AppController::statusBarOrientation(int contextOrientation)
 {
@@ -105,8 +102,8 @@ void AppController::applicationDidFinishLaunching(ConfigureFunction configure, I
 	if (statusBar != 0)
 		m_host->setStatusBarOrientation(statusBar);
 
-	m_context = m_host->createContext(width, height, gr::Context::OrientationType(m_config.orientation),
-	                                  &updateScrFunc);
+	m_context =
+		m_host->createContext(width, height, gr::Context::OrientationType(m_config.orientation), &updateScrFunc);
 	m_viewController->setMoptContext(m_context);
 	int nativeWidth = width;
 	int nativeHeight = height;

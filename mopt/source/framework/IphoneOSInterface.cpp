@@ -9,11 +9,7 @@
 namespace framework
 {
 
-IphoneOSInterface::IphoneOSInterface(AppController* controller) :
-	m_controller(controller),
-	m_updateStopped(false)
-{
-}
+IphoneOSInterface::IphoneOSInterface(AppController* controller) : m_controller(controller), m_updateStopped(false) {}
 
 void IphoneOSInterface::setResolution(int width, int height)
 {
@@ -23,8 +19,9 @@ void IphoneOSInterface::setResolution(int width, int height)
 			view->setContentScaleFactor(float(width) / view->boundsWidth());
 		// Drawing into an incomplete framebuffer would only show black.
 		if (!view->layoutSubviews())
-			lang::throwError(gr::GraphicsException(lang::Format("Failed to make a complete framebuffer of {0}x{1} pixels",
-				view->backingWidth(), view->backingHeight())));
+			lang::throwError(
+				gr::GraphicsException(lang::Format("Failed to make a complete framebuffer of {0}x{1} pixels",
+					view->backingWidth(), view->backingHeight())));
 	}
 	if (gr::Context* context = m_controller->context())
 		context->reset(width, height);
@@ -45,10 +42,7 @@ void IphoneOSInterface::setOrientation(gr::Context::OrientationType orientation)
 		app->orientationChanged();
 }
 
-void IphoneOSInterface::allowSleep(bool allow)
-{
-	m_controller->host()->setIdleTimerDisabled(!allow);
-}
+void IphoneOSInterface::allowSleep(bool allow) { m_controller->host()->setIdleTimerDisabled(!allow); }
 
 void IphoneOSInterface::startUpdate()
 {

@@ -9,7 +9,7 @@ namespace
 {
 
 std::mutex s_mutex;
-std::vector<std::function<void()> > s_tasks;
+std::vector<std::function<void()>> s_tasks;
 
 } // namespace
 
@@ -21,7 +21,7 @@ void MainQueue::post(std::function<void()> task)
 
 int MainQueue::runPending()
 {
-	std::vector<std::function<void()> > tasks;
+	std::vector<std::function<void()>> tasks;
 	{
 		std::lock_guard<std::mutex> lock(s_mutex);
 		tasks.swap(s_tasks);

@@ -59,23 +59,21 @@ bool MyEAGLView::createFramebuffer()
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 	if (m_bits32)
-		gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_backingWidth, m_backingHeight, 0, GL_RGBA,
-		                 GL_UNSIGNED_BYTE, nullptr);
+		gGL.glTexImage2D(
+			GL_TEXTURE_2D, 0, GL_RGBA, m_backingWidth, m_backingHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 	else
-		gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_backingWidth, m_backingHeight, 0, GL_RGB,
-		                 GL_UNSIGNED_SHORT_5_6_5, nullptr);
+		gGL.glTexImage2D(
+			GL_TEXTURE_2D, 0, GL_RGB, m_backingWidth, m_backingHeight, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
 	gGL.glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-	gGL.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
-	                              m_viewColorTexture, 0);
+	gGL.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_viewColorTexture, 0);
 
 	if (m_useDepth)
 	{
 		gGL.glGenRenderbuffersOES(1, &m_depthRenderbuffer);
 		gGL.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_depthRenderbuffer);
-		gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, m_backingWidth,
-		                             m_backingHeight);
-		gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-		                                 m_depthRenderbuffer);
+		gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, m_backingWidth, m_backingHeight);
+		gGL.glFramebufferRenderbufferOES(
+			GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, m_depthRenderbuffer);
 	}
 
 	if (gGL.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)

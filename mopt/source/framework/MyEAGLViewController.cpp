@@ -14,20 +14,11 @@ MyEAGLViewController::MyEAGLViewController(MyEAGLView* view, bool contentScaleFa
 {
 }
 
-void MyEAGLViewController::touchesBegan(const std::vector<ViewTouch>& touches)
-{
-	handle(touches, BEGAN);
-}
+void MyEAGLViewController::touchesBegan(const std::vector<ViewTouch>& touches) { handle(touches, BEGAN); }
 
-void MyEAGLViewController::touchesMoved(const std::vector<ViewTouch>& touches)
-{
-	handle(touches, MOVED);
-}
+void MyEAGLViewController::touchesMoved(const std::vector<ViewTouch>& touches) { handle(touches, MOVED); }
 
-void MyEAGLViewController::touchesEnded(const std::vector<ViewTouch>& touches)
-{
-	handle(touches, ENDED);
-}
+void MyEAGLViewController::touchesEnded(const std::vector<ViewTouch>& touches) { handle(touches, ENDED); }
 
 void MyEAGLViewController::handle(const std::vector<ViewTouch>& touches, Phase phase)
 {

@@ -13,10 +13,7 @@ namespace
 {
 
 /** Half of v rounded towards minus infinity. */
-int halfDown(int v)
-{
-	return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
+int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 /** The string's UTF-16 code units (a character beyond the basic plane gives two). */
 std::vector<uint16_t> codeUnits(const lang::String& text)
@@ -48,10 +45,7 @@ void clampRange(int n, int* first, int* count)
 } // namespace
 
 BitmapFont::BitmapFont(gr::Context* context, const lang::String& fileName) :
-	m_tracking(0),
-	m_maxAscending(0),
-	m_maxDescending(0),
-	m_leading(0)
+	m_tracking(0), m_maxAscending(0), m_maxDescending(0), m_leading(0)
 {
 	ResourceChunkReader reader(fileName);
 	io::DataInputStream& in = reader.in();
@@ -101,8 +95,8 @@ void BitmapFont::drawString(gr::Context* context, const lang::String& text, floa
 	drawString(context, text, 0, 2147483647, x, y, anchor);
 }
 
-void BitmapFont::drawString(gr::Context* context, const lang::String& text, int first, int count, float x,
-	float y, Anchor anchor) const
+void BitmapFont::drawString(
+	gr::Context* context, const lang::String& text, int first, int count, float x, float y, Anchor anchor) const
 {
 	if (text.length() == 0)
 		return;
@@ -111,15 +105,13 @@ void BitmapFont::drawString(gr::Context* context, const lang::String& text, int 
 	drawString(context, reinterpret_cast<const unsigned short*>(units.data()), first, count, x, y, anchor);
 }
 
-void BitmapFont::drawString(gr::Context* context, const unsigned short* units, int first, int count, float x,
-	float y, Anchor anchor) const
+void BitmapFont::drawString(
+	gr::Context* context, const unsigned short* units, int first, int count, float x, float y, Anchor anchor) const
 {
 	switch (anchor.vertical())
 	{
 	case Anchor::TOP: y += static_cast<float>(m_maxAscending); break;
-	case Anchor::VCENTER:
-		y += static_cast<float>(m_maxAscending - halfDown(m_maxAscending + m_maxDescending));
-		break;
+	case Anchor::VCENTER: y += static_cast<float>(m_maxAscending - halfDown(m_maxAscending + m_maxDescending)); break;
 	case Anchor::BOTTOM: y -= static_cast<float>(m_maxDescending); break;
 	default: break; // y is the baseline
 	}

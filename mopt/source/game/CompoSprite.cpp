@@ -10,10 +10,7 @@ namespace
 {
 
 /** Half of v rounded towards minus infinity. */
-int halfDown(int v)
-{
-	return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
+int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 /** f truncated towards zero; values beyond the int range are held at its ends, NaN gives 0. */
 long long truncated(float f)
@@ -27,20 +24,11 @@ long long truncated(float f)
 	return static_cast<long long>(f);
 }
 
-int clampedToInt(long long v)
-{
-	return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
+int clampedToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 } // namespace
 
-CompoSprite::CompoSprite() :
-	m_width(0),
-	m_height(0),
-	m_pivotX(0),
-	m_pivotY(0)
-{
-}
+CompoSprite::CompoSprite() : m_width(0), m_height(0), m_pivotX(0), m_pivotY(0) {}
 
 const CompoSprite::Entry* CompoSprite::getSpriteEntry(int index) const
 {

@@ -57,18 +57,10 @@ CompoSpriteSet::CompoSpriteSet(const lang::String& fileName, SpriteProvider* pro
 	}
 }
 
-CompoSpriteSet::~CompoSpriteSet()
-{
-}
+CompoSpriteSet::~CompoSpriteSet() {}
 
-CompoSprite* CompoSpriteSet::getCompoSprite(const lang::String& name) const
-{
-	return m_compoSprites.get(name);
-}
+CompoSprite* CompoSpriteSet::getCompoSprite(const lang::String& name) const { return m_compoSprites.get(name); }
 
-void CompoSpriteSet::add(const lang::String& name, CompoSprite* compoSprite)
-{
-	m_compoSprites[name] = compoSprite;
-}
+void CompoSpriteSet::add(const lang::String& name, CompoSprite* compoSprite) { m_compoSprites[name] = compoSprite; }
 
 } // game

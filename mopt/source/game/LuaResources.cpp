@@ -28,30 +28,20 @@ int toInt(float value)
 }
 
 /** The reload flag of the create functions: argument 2 when it is a boolean, else false. */
-bool reloadFlag(lua::LuaState* state)
-{
-	return state->top() >= 2 && state->isBoolean(2) && state->toBoolean(2);
-}
+bool reloadFlag(lua::LuaState* state) { return state->top() >= 2 && state->isBoolean(2) && state->toBoolean(2); }
 
 /** The sprite-name position of the measuring functions: 1 when it is the only argument, else 2. */
-int namePosition(lua::LuaState* state)
-{
-	return state->top() == 1 ? 1 : 2;
-}
+int namePosition(lua::LuaState* state) { return state->top() == 1 ? 1 : 2; }
 
 } // namespace
 
-LuaResources::LuaResources(lua::LuaState* state, gr::Context* context) :
-	lua::LuaObject(state),
-	m_resources(context)
+LuaResources::LuaResources(lua::LuaState* state, gr::Context* context) : lua::LuaObject(state), m_resources(context)
 {
 	registerFunctions();
 	state->globals().setTable("res", *this);
 }
 
-LuaResources::~LuaResources()
-{
-}
+LuaResources::~LuaResources() {}
 
 void LuaResources::registerFunctions()
 {
@@ -101,65 +91,40 @@ void LuaResources::registerFunctions()
 	registerMethod("openURL", this, &LuaResources::openURL);
 }
 
-void LuaResources::setMasterVolume(float volume)
-{
-	m_resources.setMasterVolume(volume);
-}
+void LuaResources::setMasterVolume(float volume) { m_resources.setMasterVolume(volume); }
 
-float LuaResources::getMasterVolume() const
-{
-	return m_resources.getMasterVolume();
-}
+float LuaResources::getMasterVolume() const { return m_resources.getMasterVolume(); }
 
-void LuaResources::setPath(const lang::String& folder)
-{
-	m_resources.setPath(folder);
-}
+void LuaResources::setPath(const lang::String& folder) { m_resources.setPath(folder); }
 
 void LuaResources::createAudioOutput(float channels, float bitsPerSample, float samplesPerSecond)
 {
-	m_resources.createAudioOutput(audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
+	m_resources.createAudioOutput(
+		audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
 }
 
 void LuaResources::createAudioInput(float channels, float bitsPerSample, float samplesPerSecond)
 {
-	m_resources.createAudioInput(audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
+	m_resources.createAudioInput(
+		audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
 }
 
-void LuaResources::releaseSpriteSheet(const lang::String& file)
-{
-	m_resources.releaseSpriteSheet(file);
-}
+void LuaResources::releaseSpriteSheet(const lang::String& file) { m_resources.releaseSpriteSheet(file); }
 
-void LuaResources::releaseCompoSpriteSet(const lang::String& file)
-{
-	m_resources.releaseCompoSpriteSet(file);
-}
+void LuaResources::releaseCompoSpriteSet(const lang::String& file) { m_resources.releaseCompoSpriteSet(file); }
 
-void LuaResources::releaseFont(const lang::String& file)
-{
-	m_resources.releaseFont(file);
-}
+void LuaResources::releaseFont(const lang::String& file) { m_resources.releaseFont(file); }
 
-void LuaResources::releaseTextGroupSet(const lang::String& file)
-{
-	m_resources.releaseTextGroupSet(file);
-}
+void LuaResources::releaseTextGroupSet(const lang::String& file) { m_resources.releaseTextGroupSet(file); }
 
 void LuaResources::loadLocale(const lang::String& setKey, const lang::String& code)
 {
 	m_resources.loadLocale(setKey, code);
 }
 
-void LuaResources::useLocale(const lang::String& code)
-{
-	m_resources.useLocale(code);
-}
+void LuaResources::useLocale(const lang::String& code) { m_resources.useLocale(code); }
 
-void LuaResources::useFont(const lang::String& key)
-{
-	m_resources.useFont(key);
-}
+void LuaResources::useFont(const lang::String& key) { m_resources.useFont(key); }
 
 void LuaResources::setClipRect(float x, float y, float width, float height)
 {
@@ -172,70 +137,34 @@ lang::String LuaResources::getString(const lang::String& setKey, const lang::Str
 	return m_resources.getString(setKey, id);
 }
 
-void LuaResources::stopAudio(const lang::String& name)
-{
-	m_resources.stopAudio(name);
-}
+void LuaResources::stopAudio(const lang::String& name) { m_resources.stopAudio(name); }
 
-void LuaResources::stopAllAudio()
-{
-	m_resources.stopAllAudio();
-}
+void LuaResources::stopAllAudio() { m_resources.stopAllAudio(); }
 
 float LuaResources::getStringWidth(const lang::String& text)
 {
 	return static_cast<float>(m_resources.getStringWidth(text, 0, 2147483647));
 }
 
-float LuaResources::getFontMaxAscending()
-{
-	return static_cast<float>(m_resources.getFontMaxAscending());
-}
+float LuaResources::getFontMaxAscending() { return static_cast<float>(m_resources.getFontMaxAscending()); }
 
-float LuaResources::getFontMaxDescending()
-{
-	return static_cast<float>(m_resources.getFontMaxDescending());
-}
+float LuaResources::getFontMaxDescending() { return static_cast<float>(m_resources.getFontMaxDescending()); }
 
-float LuaResources::getFontLeading()
-{
-	return static_cast<float>(m_resources.getFontLeading());
-}
+float LuaResources::getFontLeading() { return static_cast<float>(m_resources.getFontLeading()); }
 
-float LuaResources::getFontTracking()
-{
-	return static_cast<float>(m_resources.getFontTracking());
-}
+float LuaResources::getFontTracking() { return static_cast<float>(m_resources.getFontTracking()); }
 
-float LuaResources::getFontHeight()
-{
-	return static_cast<float>(m_resources.getFontHeight());
-}
+float LuaResources::getFontHeight() { return static_cast<float>(m_resources.getFontHeight()); }
 
-lang::String LuaResources::getLocale()
-{
-	return m_resources.getLocale();
-}
+lang::String LuaResources::getLocale() { return m_resources.getLocale(); }
 
-void LuaResources::startAudioOutput()
-{
-	m_resources.startAudioOutput();
-}
+void LuaResources::startAudioOutput() { m_resources.startAudioOutput(); }
 
-void LuaResources::stopAudioOutput()
-{
-	m_resources.stopAudioOutput();
-}
+void LuaResources::stopAudioOutput() { m_resources.stopAudioOutput(); }
 
-void LuaResources::startAudioInput()
-{
-	m_resources.startAudioInput();
-}
+void LuaResources::startAudioInput() { m_resources.startAudioInput(); }
 
-void LuaResources::stopAudioInput()
-{
-	m_resources.stopAudioInput();
-}
+void LuaResources::stopAudioInput() { m_resources.stopAudioInput(); }
 
 void LuaResources::setTrackVolume(float volume, float track)
 {

@@ -15,9 +15,7 @@ int ResourceChunkReader::tag(const char* fourChars)
 	return static_cast<int>(v);
 }
 
-ResourceChunkReader::ResourceChunkReader(const lang::String& fileName) :
-	m_fileName(fileName),
-	m_in(&m_buffer)
+ResourceChunkReader::ResourceChunkReader(const lang::String& fileName) : m_fileName(fileName), m_in(&m_buffer)
 {
 	io::FileInputStream file(fileName);
 	const int size = file.available();
@@ -38,8 +36,8 @@ bool ResourceChunkReader::openContainer(LengthCheck check)
 	}
 	const int length = m_in.readInt();
 	const int rest = m_buffer.available();
-	const bool tooLong = check == LENGTH_UNSIGNED ? static_cast<unsigned>(length) > static_cast<unsigned>(rest)
-	                                              : length > rest;
+	const bool tooLong =
+		check == LENGTH_UNSIGNED ? static_cast<unsigned>(length) > static_cast<unsigned>(rest) : length > rest;
 	if (tooLong)
 		throwMalformed();
 	return true;

@@ -12,10 +12,7 @@ namespace game
 {
 
 Resources::Resources(gr::Context* context) :
-	m_context(context),
-	m_clipRect(-10000, -10000, 10000, 10000),
-	m_currentFont(nullptr),
-	m_locale("en_EN")
+	m_context(context), m_clipRect(-10000, -10000, 10000, 10000), m_currentFont(nullptr), m_locale("en_EN")
 {
 }
 
@@ -35,10 +32,7 @@ Resources::~Resources()
 	m_audioOutput = nullptr;
 }
 
-void Resources::setPath(const lang::String& folder)
-{
-	m_path = io::PathName(folder);
-}
+void Resources::setPath(const lang::String& folder) { m_path = io::PathName(folder); }
 
 void Resources::setClipRect(const gr::Rect& rect)
 {
@@ -48,15 +42,9 @@ void Resources::setClipRect(const gr::Rect& rect)
 		state->clipRect = rect;
 }
 
-void Resources::useLocale(const lang::String& code)
-{
-	m_locale = code;
-}
+void Resources::useLocale(const lang::String& code) { m_locale = code; }
 
-lang::String Resources::keyOf(const lang::String& file)
-{
-	return io::PathName(file).basename();
-}
+lang::String Resources::keyOf(const lang::String& file) { return io::PathName(file).basename(); }
 
 io::PathName Resources::fullPathOf(const lang::String& file) const
 {
@@ -89,7 +77,8 @@ CompoSpriteSet* Resources::createCompoSpriteSet(const lang::String& file, bool r
 	// The composites point at their parts' sprites without holding them: keep the sheets of
 	// those sprites alive as long as the set, even when a script releases a sheet first.
 	lang::Ptr<SheetList> used = new SheetList;
-	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite> > it(set->getCompoSprites()); it.valid(); it.next())
+	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite>> it(set->getCompoSprites()); it.valid();
+		 it.next())
 	{
 		const CompoSprite* compo = it.value();
 		for (int i = 0; i < compo->getSpriteCount(); ++i)
@@ -125,10 +114,7 @@ IFont* Resources::createBitmapFont(const lang::String& file, bool reload)
 	return font;
 }
 
-IFont* Resources::createSystemFont(const lang::String&, bool)
-{
-	return nullptr;
-}
+IFont* Resources::createSystemFont(const lang::String&, bool) { return nullptr; }
 
 TextGroupSet* Resources::createTextGroupSet(const lang::String& file, bool reload)
 {
@@ -187,32 +173,31 @@ void Resources::releaseTextGroupSet(const lang::String& file)
 
 void Resources::addSpritesToRegistry(SpriteSheet* sheet, const lang::String& key)
 {
-	for (lang::HashtableIterator<lang::String, lang::Ptr<Sprite> > it(sheet->getSprites()); it.valid(); it.next())
+	for (lang::HashtableIterator<lang::String, lang::Ptr<Sprite>> it(sheet->getSprites()); it.valid(); it.next())
 		m_spriteRegistry[it.key()] = SpriteEntry(SpriteEntry::TYPE_SPRITE, key, it.value().ptr());
 }
 
 void Resources::addSpritesToRegistry(CompoSpriteSet* set, const lang::String& key)
 {
-	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite> > it(set->getCompoSprites()); it.valid(); it.next())
+	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite>> it(set->getCompoSprites()); it.valid();
+		 it.next())
 		m_spriteRegistry[it.key()] = SpriteEntry(SpriteEntry::TYPE_COMPOSPRITE, key, it.value().ptr());
 }
 
 void Resources::removeSpritesFromRegistry(SpriteSheet* sheet)
 {
-	for (lang::HashtableIterator<lang::String, lang::Ptr<Sprite> > it(sheet->getSprites()); it.valid(); it.next())
+	for (lang::HashtableIterator<lang::String, lang::Ptr<Sprite>> it(sheet->getSprites()); it.valid(); it.next())
 		m_spriteRegistry.remove(it.key());
 }
 
 void Resources::removeSpritesFromRegistry(CompoSpriteSet* set)
 {
-	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite> > it(set->getCompoSprites()); it.valid(); it.next())
+	for (lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite>> it(set->getCompoSprites()); it.valid();
+		 it.next())
 		m_spriteRegistry.remove(it.key());
 }
 
-Resources::SpriteEntry Resources::getSpriteEntry(const lang::String& name) const
-{
-	return m_spriteRegistry.get(name);
-}
+Resources::SpriteEntry Resources::getSpriteEntry(const lang::String& name) const { return m_spriteRegistry.get(name); }
 
 Sprite* Resources::getSprite(const lang::String& name)
 {
@@ -292,10 +277,7 @@ CompoSpriteSet* Resources::findCompoSpriteSet(const lang::String& compoName) con
 	return entry.type == SpriteEntry::TYPE_COMPOSPRITE ? m_compoSpriteSets.get(entry.owner).ptr() : nullptr;
 }
 
-SpriteSheet* Resources::getSpriteSheet(const lang::String& key) const
-{
-	return m_spriteSheets.get(key);
-}
+SpriteSheet* Resources::getSpriteSheet(const lang::String& key) const { return m_spriteSheets.get(key); }
 
 void Resources::loadLocale(const lang::String& setKey, const lang::String& code)
 {

@@ -70,7 +70,8 @@ bool Resources::startAudioOutput()
 bool Resources::startAudioInput()
 {
 	if (m_audioInput == nullptr)
-		lang::throwError(lang::Exception(lang::Format("Trying to start audio input but no audio input has been created")));
+		lang::throwError(
+			lang::Exception(lang::Format("Trying to start audio input but no audio input has been created")));
 	return m_audioInput->startInput();
 }
 
@@ -92,10 +93,7 @@ void Resources::setMasterVolume(float volume)
 		m_audioOutput->setMasterVolume(volume);
 }
 
-float Resources::getMasterVolume() const
-{
-	return m_audioOutput != nullptr ? m_audioOutput->getMasterVolume() : 0.f;
-}
+float Resources::getMasterVolume() const { return m_audioOutput != nullptr ? m_audioOutput->getMasterVolume() : 0.f; }
 
 audio::AudioClip* Resources::createAudio(const lang::String& file, const lang::String& name, bool stream)
 {
@@ -115,10 +113,7 @@ audio::AudioClip* Resources::createAudio(const lang::String& file, const lang::S
 	return clip;
 }
 
-audio::AudioClip* Resources::getAudio(const lang::String& name) const
-{
-	return m_audioClips.get(name);
-}
+audio::AudioClip* Resources::getAudio(const lang::String& name) const { return m_audioClips.get(name); }
 
 int Resources::playAudio(const lang::String& name, float volume, bool loop, int track)
 {
@@ -148,9 +143,6 @@ bool Resources::isAudioPlaying(const lang::String& name) const
 	return m_audioOutput != nullptr && clip != nullptr && m_audioOutput->isClipPlaying(clip);
 }
 
-bool Resources::isAudioPlaying(int id) const
-{
-	return m_audioOutput != nullptr && m_audioOutput->isClipPlaying(id);
-}
+bool Resources::isAudioPlaying(int id) const { return m_audioOutput != nullptr && m_audioOutput->isClipPlaying(id); }
 
 } // game

@@ -11,10 +11,7 @@ namespace
 {
 
 /** Half of v rounded towards minus infinity. */
-int halfDown(int v)
-{
-	return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
+int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 } // namespace
 
@@ -52,10 +49,7 @@ SpriteSheet::SpriteSheet(gr::Context* context, const lang::String& fileName)
 		readBody();
 }
 
-SpriteSheet::SpriteSheet(gr::Image* image) :
-	m_image(image)
-{
-}
+SpriteSheet::SpriteSheet(gr::Image* image) : m_image(image) {}
 
 SpriteSheet::~SpriteSheet()
 {
@@ -64,21 +58,17 @@ SpriteSheet::~SpriteSheet()
 	m_image = nullptr;
 }
 
-Sprite* SpriteSheet::getSprite(const lang::String& name) const
-{
-	return m_sprites.get(name);
-}
+Sprite* SpriteSheet::getSprite(const lang::String& name) const { return m_sprites.get(name); }
 
-Sprite* SpriteSheet::createSprite(const lang::String& name, int x, int y, int width, int height, int pivotX,
-	int pivotY)
+Sprite* SpriteSheet::createSprite(const lang::String& name, int x, int y, int width, int height, int pivotX, int pivotY)
 {
 	Sprite* sprite = new Sprite(this, x, y, width, height, pivotX, pivotY);
 	m_sprites[name] = sprite;
 	return sprite;
 }
 
-void SpriteSheet::drawSprite(gr::Context* context, const Sprite* sprite, float x, float y, float width,
-	float height, Anchor anchor) const
+void SpriteSheet::drawSprite(
+	gr::Context* context, const Sprite* sprite, float x, float y, float width, float height, Anchor anchor) const
 {
 	switch (anchor.vertical())
 	{
@@ -101,8 +91,8 @@ void SpriteSheet::drawSprite(gr::Context* context, const Sprite* sprite, float x
 	if (m_image->getTexture() != nullptr)
 		m_image->draw(context, x, y, width, height, sprite->getTextureCoordinates());
 	else
-		m_image->draw(context, x, y, sprite->getPositionInSheetX(), sprite->getPositionInSheetY(),
-			sprite->getWidth(), sprite->getHeight(), width, height);
+		m_image->draw(context, x, y, sprite->getPositionInSheetX(), sprite->getPositionInSheetY(), sprite->getWidth(),
+			sprite->getHeight(), width, height);
 }
 
 } // game

@@ -3,9 +3,7 @@
 namespace game
 {
 
-TextGroup::TextGroup()
-{
-}
+TextGroup::TextGroup() {}
 
 const lang::String& TextGroup::get(const lang::String& id) const
 {

@@ -65,14 +65,9 @@ lang::Array<lang::String> readStrings(ResourceChunkReader& reader, int count)
 
 } // namespace
 
-TextGroupSet::TextGroupSet(const lang::String& fileName) :
-	m_fileName(fileName)
-{
-}
+TextGroupSet::TextGroupSet(const lang::String& fileName) : m_fileName(fileName) {}
 
-TextGroupSet::~TextGroupSet()
-{
-}
+TextGroupSet::~TextGroupSet() {}
 
 void TextGroupSet::loadLocaleCodes()
 {
@@ -112,8 +107,7 @@ void TextGroupSet::loadLocaleCodes()
 		}
 		break;
 	}
-	case LAYOUT_NONE:
-		break;
+	case LAYOUT_NONE: break;
 	}
 
 	// Taken only when the whole file read well, so a failed read leaves the set as it was.
@@ -138,8 +132,8 @@ TextGroup* TextGroupSet::loadLocale(const lang::String& locale)
 {
 	const int index = indexOfLocale(locale);
 	if (index < 0)
-		lang::throwError(lang::Exception(lang::Format(
-			"Trying to load TextGroup for language not present in data file. Language: \"{0}\"", locale)));
+		lang::throwError(lang::Exception(
+			lang::Format("Trying to load TextGroup for language not present in data file. Language: \"{0}\"", locale)));
 
 	ResourceChunkReader reader(m_fileName);
 	io::DataInputStream& in = reader.in();
@@ -173,7 +167,8 @@ TextGroup* TextGroupSet::loadLocale(const lang::String& locale)
 			else if (chunkTag == ResourceChunkReader::tag("TXGP"))
 			{
 				if (ids.size() == 0)
-					lang::throwError(io::IOException(lang::Format("Missing LIDS chunk before TXGP chunk in file {0}", m_fileName)));
+					lang::throwError(
+						io::IOException(lang::Format("Missing LIDS chunk before TXGP chunk in file {0}", m_fileName)));
 				if (groupsSeen == index)
 				{
 					found = true;
@@ -191,8 +186,7 @@ TextGroup* TextGroupSet::loadLocale(const lang::String& locale)
 		}
 		break;
 	}
-	case LAYOUT_NONE:
-		break;
+	case LAYOUT_NONE: break;
 	}
 
 	// The data ended before the locale's texts: nothing is loaded.
@@ -227,10 +221,10 @@ TextGroup* TextGroupSet::getTextGroup(const lang::String& locale) const
 	if (m_groups.containsKey(locale))
 		return m_groups.get(locale).ptr();
 	if (indexOfLocale(locale) >= 0)
-		lang::throwError(lang::Exception(lang::Format(
-			"Trying to get TextGroup for language which is not loaded. Language: \"{0}\"", locale)));
-	lang::throwError(lang::Exception(lang::Format(
-		"Trying to get TextGroup for language not present in data file. Language: \"{0}\"", locale)));
+		lang::throwError(lang::Exception(
+			lang::Format("Trying to get TextGroup for language which is not loaded. Language: \"{0}\"", locale)));
+	lang::throwError(lang::Exception(
+		lang::Format("Trying to get TextGroup for language not present in data file. Language: \"{0}\"", locale)));
 }
 
 int TextGroupSet::indexOfLocale(const lang::String& locale) const

@@ -18,10 +18,7 @@ void Context::Statistics::reset()
 	allocatedImages = 0;
 }
 
-Context::RenderScene::RenderScene(Context* context) : m_context(context)
-{
-	m_context->beginScene();
-}
+Context::RenderScene::RenderScene(Context* context) : m_context(context) { m_context->beginScene(); }
 
 Context::RenderScene::~RenderScene()
 {
@@ -29,13 +26,9 @@ Context::RenderScene::~RenderScene()
 	m_context->endScene();
 }
 
-Context::Context() : m_textureShadowing(false)
-{
-}
+Context::Context() : m_textureShadowing(false) {}
 
-Context::~Context()
-{
-}
+Context::~Context() {}
 
 void Context::transformPointToScreen(int& x, int& y) const
 {
@@ -55,17 +48,12 @@ void Context::transformPointToScreen(int& x, int& y) const
 		x = width() - py;
 		y = px;
 		break;
-	default:
-		break;
+	default: break;
 	}
 }
 
-void Context::hibernateContext()
-{
-}
+void Context::hibernateContext() {}
 
-void Context::resumeContext()
-{
-}
+void Context::resumeContext() {}
 
 } // gr

@@ -3,27 +3,15 @@
 namespace gr
 {
 
-ContextObject::~ContextObject()
-{
-}
+ContextObject::~ContextObject() {}
 
-void ContextObject::lock(LockType)
-{
-}
+void ContextObject::lock(LockType) {}
 
-void ContextObject::unlock()
-{
-}
+void ContextObject::unlock() {}
 
-ContextObject::LockType ContextObject::locked() const
-{
-	return LOCK_READWRITE;
-}
+ContextObject::LockType ContextObject::locked() const { return LOCK_READWRITE; }
 
-ContextObject::Lock::Lock(ContextObject* object, LockType type) : m_object(object)
-{
-	m_object->lock(type);
-}
+ContextObject::Lock::Lock(ContextObject* object, LockType type) : m_object(object) { m_object->lock(type); }
 
 ContextObject::Lock::~Lock()
 {

@@ -17,10 +17,7 @@ namespace
 const math::float4 s_identityScaleBias(1.0f, 0.0f, 0.0f, 0.0f);
 
 /** Array starts are kept on 4-byte boundaries so that 16-bit indices and floats are aligned. */
-size_t alignUp4(size_t n)
-{
-	return (n + 3) & ~static_cast<size_t>(3);
-}
+size_t alignUp4(size_t n) { return (n + 3) & ~static_cast<size_t>(3); }
 
 /** Clips [first, first + count) to [0, limit); returns the count that fits (0 when none). */
 int clipRange(int first, int count, int limit)
@@ -42,8 +39,7 @@ int boneNumber(float v)
 math::float3 boneTransform(const math::float4x4& m, const math::float4& p)
 {
 	const float* e = m.data();
-	return math::float3(e[0] * p.x + e[1] * p.y + e[2] * p.z + e[12],
-		e[4] * p.x + e[5] * p.y + e[6] * p.z + e[13],
+	return math::float3(e[0] * p.x + e[1] * p.y + e[2] * p.z + e[12], e[4] * p.x + e[5] * p.y + e[6] * p.z + e[13],
 		e[8] * p.x + e[9] * p.y + e[10] * p.z + e[14]);
 }
 
@@ -154,10 +150,7 @@ void DIPrimitive::setVertexPositions(int first, const math::float4* v, int count
 	setVertexData(VertexFormat::DT_POSITION, first, v, VertexFormat::DF_V4_32, count);
 }
 
-void DIPrimitive::setVertexPositionScaleBias(const math::float4& scaleBias)
-{
-	m_positionScaleBias = scaleBias;
-}
+void DIPrimitive::setVertexPositionScaleBias(const math::float4& scaleBias) { m_positionScaleBias = scaleBias; }
 
 void DIPrimitive::setVertexTransformedPositions(int first, const math::float4* v, int count)
 {
@@ -198,8 +191,8 @@ void DIPrimitive::setVertexTextureCoordinates(int first, int layer, const math::
 {
 	if (layer < 0 || layer > 3)
 		return;
-	setVertexData(static_cast<VertexFormat::DataType>(VertexFormat::DT_TEX0 + layer), first, v,
-		VertexFormat::DF_V4_32, count);
+	setVertexData(
+		static_cast<VertexFormat::DataType>(VertexFormat::DT_TEX0 + layer), first, v, VertexFormat::DF_V4_32, count);
 }
 
 void DIPrimitive::setVertexTextureCoordinateScaleBias(const math::float4& scaleBias)
@@ -208,8 +201,8 @@ void DIPrimitive::setVertexTextureCoordinateScaleBias(const math::float4& scaleB
 	m_texCoordScaleBiasIdentity = scaleBias == s_identityScaleBias;
 }
 
-void DIPrimitive::setVertexData(VertexFormat::DataType type, int first, const void* data,
-	VertexFormat::DataFormat format, int count)
+void DIPrimitive::setVertexData(
+	VertexFormat::DataType type, int first, const void* data, VertexFormat::DataFormat format, int count)
 {
 	if (type < 0 || type >= VertexFormat::DT_SIZE || !m_data[type] || !data)
 		return;
@@ -235,8 +228,8 @@ void DIPrimitive::getVertexData(VertexFormat::DataType type, int first, math::fl
 	}
 	const VertexFormat::DataFormat own = m_format.getDataFormat(type);
 	const int pitch = VertexFormat::getDataSizeAligned(own, m_format.alignEach());
-	VertexFormat::copyData(v, 16, VertexFormat::DF_V4_32,
-		m_data[type] + static_cast<size_t>(first) * pitch, pitch, own, n);
+	VertexFormat::copyData(
+		v, 16, VertexFormat::DF_V4_32, m_data[type] + static_cast<size_t>(first) * pitch, pitch, own, n);
 }
 
 void DIPrimitive::readPosition(int vertex, math::float4* out) const
@@ -319,9 +312,7 @@ void DIPrimitive::setIndexData(int first, const void* data, int bytesPerIndex, i
 		for (int i = 0; i < n; ++i)
 			out[i] = in[i];
 		break;
-	case 2:
-		std::memcpy(out, in, 2 * static_cast<size_t>(n));
-		break;
+	case 2: std::memcpy(out, in, 2 * static_cast<size_t>(n)); break;
 	case 4:
 		for (int i = 0; i < n; ++i)
 		{
@@ -330,8 +321,7 @@ void DIPrimitive::setIndexData(int first, const void* data, int bytesPerIndex, i
 			out[i] = static_cast<unsigned short>(v);
 		}
 		break;
-	default:
-		break;
+	default: break;
 	}
 }
 
@@ -349,25 +339,13 @@ void DIPrimitive::getIndices(int first, int* data, int count) const
 		data[i] = m_indexData[first + i];
 }
 
-void DIPrimitive::setVertexRangeBegin(int i)
-{
-	m_vertexRangeBegin = std::min(std::max(i, 0), m_vertices);
-}
+void DIPrimitive::setVertexRangeBegin(int i) { m_vertexRangeBegin = std::min(std::max(i, 0), m_vertices); }
 
-void DIPrimitive::setVertexRangeEnd(int i)
-{
-	m_vertexRangeEnd = std::min(std::max(i, 0), m_vertices);
-}
+void DIPrimitive::setVertexRangeEnd(int i) { m_vertexRangeEnd = std::min(std::max(i, 0), m_vertices); }
 
-void DIPrimitive::setIndexRangeBegin(int i)
-{
-	m_indexRangeBegin = std::min(std::max(i, 0), m_indices);
-}
+void DIPrimitive::setIndexRangeBegin(int i) { m_indexRangeBegin = std::min(std::max(i, 0), m_indices); }
 
-void DIPrimitive::setIndexRangeEnd(int i)
-{
-	m_indexRangeEnd = std::min(std::max(i, 0), m_indices);
-}
+void DIPrimitive::setIndexRangeEnd(int i) { m_indexRangeEnd = std::min(std::max(i, 0), m_indices); }
 
 void DIPrimitive::setBound(const math::float3& boundMin, const math::float3& boundMax, float radius)
 {
@@ -462,8 +440,7 @@ math::float3 DIPrimitive::center() const
 }
 
 void DIPrimitive::getTriangleDistances(const math::float3& eye, const math::float4x4& world,
-	const math::float4x4* bones, int boneCount, unsigned short* order, float* keys,
-	int triangles) const
+	const math::float4x4* bones, int boneCount, unsigned short* order, float* keys, int triangles) const
 {
 	const int available = m_indexData ? m_indices / 3 : 0;
 	const bool skinned = bones && m_data[VertexFormat::DT_BONEWEIGHTS];
@@ -519,8 +496,8 @@ void DIPrimitive::getTriangleDistances(const math::float3& eye, const math::floa
 	}
 }
 
-void DIPrimitive::sortByDistance(const math::float3& eye, const math::float4x4& world,
-	const math::float4x4* bones, int boneCount, SortBuffer& buf, bool farthestFirst)
+void DIPrimitive::sortByDistance(const math::float3& eye, const math::float4x4& world, const math::float4x4* bones,
+	int boneCount, SortBuffer& buf, bool farthestFirst)
 {
 	const int triangles = m_indexData ? m_indices / 3 : 0;
 	if (triangles == 0)
@@ -542,14 +519,14 @@ void DIPrimitive::sortByDistance(const math::float3& eye, const math::float4x4& 
 	reorderTriangles(order, order + triangles);
 }
 
-void DIPrimitive::sortBackToFront(const math::float3& eye, const math::float4x4& world,
-	const math::float4x4* bones, int boneCount, SortBuffer& buf)
+void DIPrimitive::sortBackToFront(
+	const math::float3& eye, const math::float4x4& world, const math::float4x4* bones, int boneCount, SortBuffer& buf)
 {
 	sortByDistance(eye, world, bones, boneCount, buf, true);
 }
 
-void DIPrimitive::sortFrontToBack(const math::float3& eye, const math::float4x4& world,
-	const math::float4x4* bones, int boneCount, SortBuffer& buf)
+void DIPrimitive::sortFrontToBack(
+	const math::float3& eye, const math::float4x4& world, const math::float4x4* bones, int boneCount, SortBuffer& buf)
 {
 	sortByDistance(eye, world, bones, boneCount, buf, false);
 }

@@ -3,14 +3,8 @@
 namespace gr
 {
 
-Texture* Image::getTexture() const
-{
-	return nullptr;
-}
+Texture* Image::getTexture() const { return nullptr; }
 
-Shader* Image::getShader() const
-{
-	return nullptr;
-}
+Shader* Image::getShader() const { return nullptr; }
 
 } // gr

@@ -21,8 +21,8 @@ namespace
 
 uint32_t argb(int a, int r, int g, int b)
 {
-	return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
-		(static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+	return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+		static_cast<uint32_t>(b);
 }
 
 void expand565(unsigned c, int e[3])
@@ -51,10 +51,8 @@ void colourBlockRow(const unsigned char* p, int py, uint32_t out[4])
 	}
 	else
 	{
-		colours[2] = argb(255, (e1[0] + 1 + 2 * e0[0]) / 3, (e1[1] + 1 + 2 * e0[1]) / 3,
-			(e1[2] + 1 + 2 * e0[2]) / 3);
-		colours[3] = argb(255, (e0[0] + 1 + 2 * e1[0]) / 3, (e0[1] + 1 + 2 * e1[1]) / 3,
-			(e0[2] + 1 + 2 * e1[2]) / 3);
+		colours[2] = argb(255, (e1[0] + 1 + 2 * e0[0]) / 3, (e1[1] + 1 + 2 * e0[1]) / 3, (e1[2] + 1 + 2 * e0[2]) / 3);
+		colours[3] = argb(255, (e0[0] + 1 + 2 * e1[0]) / 3, (e0[1] + 1 + 2 * e1[1]) / 3, (e0[2] + 1 + 2 * e1[2]) / 3);
 	}
 	const int indices = p[4 + py];
 	for (int px = 0; px < 4; ++px)
@@ -82,10 +80,7 @@ int dxt5Alpha(const unsigned char* p, int px, int py)
 	return ((6 - index) * a0 + (index - 1) * a1 + 2) / 5;
 }
 
-int clamp255(int v)
-{
-	return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 void etc1Row(const unsigned char* p, int py, uint32_t out[4])
 {
@@ -127,8 +122,8 @@ void etc1Row(const unsigned char* p, int py, uint32_t out[4])
 
 } // namespace
 
-void decodeBlockRow(SurfaceFormat::SurfaceFormatType type, const unsigned char* src, int pitch,
-	int width, int x, int y, uint32_t out[4])
+void decodeBlockRow(SurfaceFormat::SurfaceFormatType type, const unsigned char* src, int pitch, int width, int x, int y,
+	uint32_t out[4])
 {
 	const int py = y & 3;
 	switch (type)

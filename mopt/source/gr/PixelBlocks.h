@@ -12,8 +12,8 @@ namespace gr
  * surface into A8R8G8B8 values. DXT blocks are found through the pitch (bytes per row of
  * blocks); ETC1 blocks are packed row by row, (width + 3) / 4 blocks to a row.
  */
-void decodeBlockRow(SurfaceFormat::SurfaceFormatType type, const unsigned char* src, int pitch,
-	int width, int x, int y, uint32_t out[4]);
+void decodeBlockRow(SurfaceFormat::SurfaceFormatType type, const unsigned char* src, int pitch, int width, int x, int y,
+	uint32_t out[4]);
 
 } // gr
 

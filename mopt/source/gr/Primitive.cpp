@@ -3,16 +3,10 @@
 namespace gr
 {
 
-void Primitive::setPerspectiveCorrection(int)
-{
-}
+void Primitive::setPerspectiveCorrection(int) {}
 
-void Primitive::setOpacity(int)
-{
-}
+void Primitive::setOpacity(int) {}
 
-void Primitive::setWireframeColor(int)
-{
-}
+void Primitive::setWireframeColor(int) {}
 
 } // gr

@@ -16,10 +16,7 @@ struct Colour
 	int c[4];
 };
 
-bool isPowerOfTwo(int v)
-{
-	return v > 0 && (v & (v - 1)) == 0;
-}
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 /**
  * Position of block (x, y) in the data: the bits of x and y interleaved (y in the lower bit)
@@ -152,14 +149,13 @@ private:
 	uint32_t colourWord(int bx, int by) const { return word(block(bx, by) + 4); }
 
 	/** Weighted sum of the four colours scaled to 8 bits (weights sum to the block area). */
-	void upscale(const Colour& p, const Colour& q, const Colour& r, const Colour& s, int fx,
-		int fy, int out[4]) const
+	void upscale(const Colour& p, const Colour& q, const Colour& r, const Colour& s, int fx, int fy, int out[4]) const
 	{
 		const int w = m_blockW;
 		for (int i = 0; i < 4; ++i)
 		{
-			const int v = p.c[i] * (w - fx) * (4 - fy) + q.c[i] * fx * (4 - fy) +
-				r.c[i] * (w - fx) * fy + s.c[i] * fx * fy;
+			const int v =
+				p.c[i] * (w - fx) * (4 - fy) + q.c[i] * fx * (4 - fy) + r.c[i] * (w - fx) * fy + s.c[i] * fx * fy;
 			// v carries 4 (4 bpp) or 5 (2 bpp) extra bits; widen 5-bit colour and 4-bit alpha.
 			if (m_twoBit)
 				out[i] = i < 3 ? (v >> 7) + (v >> 2) : (v >> 5) + (v >> 1);
@@ -242,8 +238,7 @@ private:
 
 } // namespace
 
-void decodePvrtc(const SurfaceFormat& format, const void* data, int dataSize, int width,
-	int height, uint32_t* argb)
+void decodePvrtc(const SurfaceFormat& format, const void* data, int dataSize, int width, int height, uint32_t* argb)
 {
 	const SurfaceFormat::SurfaceFormatType type = format.type();
 	if (type < SurfaceFormat::RGB_PVRTC_GL_2BPP || type > SurfaceFormat::RGBA_PVRTC_GL_4BPP)
@@ -252,7 +247,8 @@ void decodePvrtc(const SurfaceFormat& format, const void* data, int dataSize, in
 		lang::throwError(GraphicsException(lang::Format("PVRTC size {0}x{1} is not a power of two", width, height)));
 	const int needed = format.getMemoryUsage(width, height);
 	if (!data || dataSize < needed)
-		lang::throwError(GraphicsException(lang::Format("PVRTC data of {0} bytes is shorter than {1}", dataSize, needed)));
+		lang::throwError(
+			GraphicsException(lang::Format("PVRTC data of {0} bytes is shorter than {1}", dataSize, needed)));
 
 	const bool twoBit = type == SurfaceFormat::RGB_PVRTC_GL_2BPP || type == SurfaceFormat::RGBA_PVRTC_GL_2BPP;
 	const bool opaque = type == SurfaceFormat::RGB_PVRTC_GL_2BPP || type == SurfaceFormat::RGB_PVRTC_GL_4BPP;

@@ -6,14 +6,9 @@
 namespace gr
 {
 
-SortBuffer::SortBuffer() : shorts(nullptr), floats(nullptr), m_data(nullptr), m_size(0), m_capacity(0)
-{
-}
+SortBuffer::SortBuffer() : shorts(nullptr), floats(nullptr), m_data(nullptr), m_size(0), m_capacity(0) {}
 
-SortBuffer::~SortBuffer()
-{
-	std::free(m_data);
-}
+SortBuffer::~SortBuffer() { std::free(m_data); }
 
 void SortBuffer::reset(int shortCount, int floatCount)
 {

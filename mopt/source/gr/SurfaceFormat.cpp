@@ -10,14 +10,12 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel conversion assum
 namespace gr
 {
 
-const char* const FORMAT_NAMES[SurfaceFormat::SURFACEFORMAT_COUNT] = {
-	"UNKNOWN", "R8G8B8", "B8G8R8", "A8R8G8B8", "X8R8G8B8", "X8B8G8R8", "A8B8G8R8", "R5G6B5",
-	"R5G5B5", "R6G6B6", "P4", "P8", "L8", "A8L8", "A1R5G5B5", "X4R4G4B4", "A4R4G4B4",
-	"A4B4G4R4", "R4G4B4A4", "A1B5G5R5", "R5G5B5A1", "R3G3B2", "R3G2B3", "A8", "A8R3G3B2",
-	"A8R3G2B3", "DXT1", "DXT3", "DXT5", "RGB_PVRTC_GL_2BPP", "RGBA_PVRTC_GL_2BPP",
-	"RGB_PVRTC_GL_4BPP", "RGBA_PVRTC_GL_4BPP", "ETC1_RGB_4BPP", "R16F", "G16R16F",
-	"A16B16G16R16F", "R32F", "G32R32F", "A32B32G32R32F", "D32", "D24", "D16", "D24S8"
-};
+const char* const FORMAT_NAMES[SurfaceFormat::SURFACEFORMAT_COUNT] = {"UNKNOWN", "R8G8B8", "B8G8R8", "A8R8G8B8",
+	"X8R8G8B8", "X8B8G8R8", "A8B8G8R8", "R5G6B5", "R5G5B5", "R6G6B6", "P4", "P8", "L8", "A8L8", "A1R5G5B5", "X4R4G4B4",
+	"A4R4G4B4", "A4B4G4R4", "R4G4B4A4", "A1B5G5R5", "R5G5B5A1", "R3G3B2", "R3G2B3", "A8", "A8R3G3B2", "A8R3G2B3",
+	"DXT1", "DXT3", "DXT5", "RGB_PVRTC_GL_2BPP", "RGBA_PVRTC_GL_2BPP", "RGB_PVRTC_GL_4BPP", "RGBA_PVRTC_GL_4BPP",
+	"ETC1_RGB_4BPP", "R16F", "G16R16F", "A16B16G16R16F", "R32F", "G32R32F", "A32B32G32R32F", "D32", "D24", "D16",
+	"D24S8"};
 
 const SurfaceFormatDesc FORMATDESC[SurfaceFormat::SURFACEFORMAT_COUNT] = {
 	{0, 0, 0, 0, 0, 0},
@@ -78,20 +76,11 @@ const SurfaceFormatHdrInfo HDR_INFO[6] = {
 namespace
 {
 
-bool validType(int t)
-{
-	return t >= 0 && t < SurfaceFormat::SURFACEFORMAT_COUNT;
-}
+bool validType(int t) { return t >= 0 && t < SurfaceFormat::SURFACEFORMAT_COUNT; }
 
-bool isBlockFormat(int t)
-{
-	return t >= SurfaceFormat::DXT1 && t <= SurfaceFormat::ETC1_RGB_4BPP;
-}
+bool isBlockFormat(int t) { return t >= SurfaceFormat::DXT1 && t <= SurfaceFormat::ETC1_RGB_4BPP; }
 
-bool isPalettised(int t)
-{
-	return t == SurfaceFormat::P4 || t == SurfaceFormat::P8;
-}
+bool isPalettised(int t) { return t == SurfaceFormat::P4 || t == SurfaceFormat::P8; }
 
 const SurfaceFormatHdrInfo* hdrInfo(int t)
 {
@@ -158,12 +147,9 @@ uint32_t readValue(const unsigned char* p, int bits)
 		std::memcpy(&v, p, 4);
 		return v;
 	}
-	case 24:
-		return p[0] | (p[1] << 8) | (p[2] << 16);
-	case 16:
-		return p[0] | (p[1] << 8);
-	default:
-		return p[0];
+	case 24: return p[0] | (p[1] << 8) | (p[2] << 16);
+	case 16: return p[0] | (p[1] << 8);
+	default: return p[0];
 	}
 }
 
@@ -180,10 +166,10 @@ int floatTo8(float v)
 /** One pixel in both forms the conversion works with. */
 struct Pixel
 {
-	int c[4];       // 8-bit channels r, g, b, a
-	bool have[4];   // whether an integer source carries the channel
-	float f[4];     // float channels r, g, b, a
-	bool isFloat;   // read from a float format
+	int c[4]; // 8-bit channels r, g, b, a
+	bool have[4]; // whether an integer source carries the channel
+	float f[4]; // float channels r, g, b, a
+	bool isFloat; // read from a float format
 };
 
 /** Reads one value (pixel or palette entry) laid out as l. */
@@ -261,9 +247,7 @@ void storeValue(unsigned char* p, int bits, int bitOffset, uint32_t v)
 		else
 			*p = static_cast<unsigned char>((*p & 0x0F) | ((v & 0x0F) << 4));
 		break;
-	case 8:
-		p[0] = static_cast<unsigned char>(v);
-		break;
+	case 8: p[0] = static_cast<unsigned char>(v); break;
 	case 16:
 		p[0] = static_cast<unsigned char>(v);
 		p[1] = static_cast<unsigned char>(v >> 8);
@@ -273,11 +257,8 @@ void storeValue(unsigned char* p, int bits, int bitOffset, uint32_t v)
 		p[1] = static_cast<unsigned char>(v >> 8);
 		p[2] = static_cast<unsigned char>(v >> 16);
 		break;
-	case 32:
-		std::memcpy(p, &v, 4);
-		break;
-	default:
-		break;
+	case 32: std::memcpy(p, &v, 4); break;
+	default: break;
 	}
 }
 
@@ -352,10 +333,7 @@ uint32_t packPixel(const Layout& l, const Pixel& px)
 	return packValue(l, c);
 }
 
-bool isPlainInteger(const Layout& l)
-{
-	return !l.hdr && (l.bits == 8 || l.bits == 16 || l.bits == 24 || l.bits == 32);
-}
+bool isPlainInteger(const Layout& l) { return !l.hdr && (l.bits == 8 || l.bits == 16 || l.bits == 24 || l.bits == 32); }
 
 /**
  * Shifts and masks that move every channel straight from a source value to a destination
@@ -364,9 +342,9 @@ bool isPlainInteger(const Layout& l)
  */
 struct DirectPlan
 {
-	uint32_t base;      // bits outside the destination masks, and channels the source lacks
-	uint32_t keep[4];   // source bits that survive the narrowing (0 for unused channels)
-	uint32_t left[4];   // shift from source to destination position: left, then right
+	uint32_t base; // bits outside the destination masks, and channels the source lacks
+	uint32_t keep[4]; // source bits that survive the narrowing (0 for unused channels)
+	uint32_t left[4]; // shift from source to destination position: left, then right
 	uint32_t right[4];
 };
 
@@ -420,8 +398,8 @@ void convertDirect(unsigned char* d, const unsigned char* s, int count, const Di
 	for (int i = 0; i < count; ++i)
 	{
 		const uint32_t v = readValue(s + i * SRC_BYTES, SRC_BYTES * 8);
-		const uint32_t out = base | (((v & k0) << l0) >> r0) | (((v & k1) << l1) >> r1) |
-			(((v & k2) << l2) >> r2) | (((v & k3) << l3) >> r3);
+		const uint32_t out = base | (((v & k0) << l0) >> r0) | (((v & k1) << l1) >> r1) | (((v & k2) << l2) >> r2) |
+			(((v & k3) << l3) >> r3);
 		storeValue(d + i * DST_BYTES, DST_BYTES * 8, 0, out);
 	}
 }
@@ -438,8 +416,8 @@ void convertDirectTo(unsigned char* d, int dstBytes, const unsigned char* s, int
 	}
 }
 
-void convertDirect(unsigned char* d, int dstBytes, const unsigned char* s, int srcBytes, int count,
-	const DirectPlan& plan)
+void convertDirect(
+	unsigned char* d, int dstBytes, const unsigned char* s, int srcBytes, int count, const DirectPlan& plan)
 {
 	switch (srcBytes)
 	{
@@ -464,8 +442,8 @@ void lookUp(unsigned char* d, const unsigned char* s, bool nibbles, int count, c
 }
 
 /** Writes the converted palette entry of each index (P4: high nibble first). */
-void lookUpPalette(unsigned char* d, int dstBytes, const unsigned char* s, bool nibbles, int count,
-	const uint32_t* table)
+void lookUpPalette(
+	unsigned char* d, int dstBytes, const unsigned char* s, bool nibbles, int count, const uint32_t* table)
 {
 	switch (dstBytes)
 	{
@@ -478,10 +456,7 @@ void lookUpPalette(unsigned char* d, int dstBytes, const unsigned char* s, bool 
 
 } // namespace
 
-int SurfaceFormat::bitsPerPixel() const
-{
-	return validType(m_type) ? FORMATDESC[m_type].bits : 0;
-}
+int SurfaceFormat::bitsPerPixel() const { return validType(m_type) ? FORMATDESC[m_type].bits : 0; }
 
 bool SurfaceFormat::hasAlpha() const
 {
@@ -491,17 +466,12 @@ bool SurfaceFormat::hasAlpha() const
 	case DXT3:
 	case DXT5:
 	case RGBA_PVRTC_GL_2BPP:
-	case RGBA_PVRTC_GL_4BPP:
-		return true;
-	default:
-		return validType(m_type) && FORMATDESC[m_type].alphaMask != 0;
+	case RGBA_PVRTC_GL_4BPP: return true;
+	default: return validType(m_type) && FORMATDESC[m_type].alphaMask != 0;
 	}
 }
 
-const char* SurfaceFormat::toString() const
-{
-	return FORMAT_NAMES[validType(m_type) ? m_type : 0];
-}
+const char* SurfaceFormat::toString() const { return FORMAT_NAMES[validType(m_type) ? m_type : 0]; }
 
 int SurfaceFormat::getMemoryUsage(int width, int height) const
 {
@@ -510,13 +480,9 @@ int SurfaceFormat::getMemoryUsage(int width, int height) const
 	long long bytes;
 	switch (m_type)
 	{
-	case DXT1:
-		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 8;
-		break;
+	case DXT1: bytes = ((w + 3) / 4) * ((h + 3) / 4) * 8; break;
 	case DXT3:
-	case DXT5:
-		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 16;
-		break;
+	case DXT5: bytes = ((w + 3) / 4) * ((h + 3) / 4) * 16; break;
 	case RGB_PVRTC_GL_2BPP:
 	case RGBA_PVRTC_GL_2BPP:
 	{
@@ -542,9 +508,7 @@ int SurfaceFormat::getMemoryUsage(int width, int height) const
 		bytes = bx * by * 8;
 		break;
 	}
-	default:
-		bytes = (w * h * bitsPerPixel()) >> 3;
-		break;
+	default: bytes = (w * h * bitsPerPixel()) >> 3; break;
 	}
 	return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
 }
@@ -559,8 +523,8 @@ namespace
 class RowConverter
 {
 public:
-	RowConverter(int dstType, int dstPaletteType, const void* dstPalette, int srcType,
-		int srcPaletteType, const void* srcPalette)
+	RowConverter(int dstType, int dstPaletteType, const void* dstPalette, int srcType, int srcPaletteType,
+		const void* srcPalette)
 	{
 		m_srcType = srcType;
 		m_srcBits = FORMATDESC[srcType].bits;
@@ -618,19 +582,11 @@ public:
 	{
 		switch (m_mode)
 		{
-		case NOTHING:
-			return;
-		case COPY:
-			std::memcpy(d, s, static_cast<size_t>((static_cast<long long>(m_dstBits) * count) >> 3));
-			return;
-		case TABLE:
-			lookUpPalette(d, m_dstBits / 8, s, m_srcType == SurfaceFormat::P4, count, m_table);
-			return;
-		case DIRECT:
-			convertDirect(d, m_dstBits / 8, s, m_srcBits / 8, count, m_plan);
-			return;
-		case GENERIC:
-			break;
+		case NOTHING: return;
+		case COPY: std::memcpy(d, s, static_cast<size_t>((static_cast<long long>(m_dstBits) * count) >> 3)); return;
+		case TABLE: lookUpPalette(d, m_dstBits / 8, s, m_srcType == SurfaceFormat::P4, count, m_table); return;
+		case DIRECT: convertDirect(d, m_dstBits / 8, s, m_srcBits / 8, count, m_plan); return;
+		case GENERIC: break;
 		}
 
 		size_t srcBit = 0;
@@ -700,20 +656,20 @@ private:
 
 } // namespace
 
-void SurfaceFormat::copyPixels(void* dst, const SurfaceFormat& dstPaletteFormat,
-	const void* dstPalette, const SurfaceFormat& srcFormat, const void* src,
-	const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int count) const
+void SurfaceFormat::copyPixels(void* dst, const SurfaceFormat& dstPaletteFormat, const void* dstPalette,
+	const SurfaceFormat& srcFormat, const void* src, const SurfaceFormat& srcPaletteFormat, const void* srcPalette,
+	int count) const
 {
 	if (count <= 0 || !validType(m_type) || !validType(srcFormat.m_type))
 		return;
-	const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, srcFormat.m_type,
-		srcPaletteFormat.m_type, srcPalette);
+	const RowConverter converter(
+		m_type, dstPaletteFormat.m_type, dstPalette, srcFormat.m_type, srcPaletteFormat.m_type, srcPalette);
 	converter.run(static_cast<unsigned char*>(dst), static_cast<const unsigned char*>(src), count);
 }
 
-void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dstPaletteFormat,
-	const void* dstPalette, const SurfaceFormat& srcFormat, const void* src, int srcPitch,
-	const SurfaceFormat& srcPaletteFormat, const void* srcPalette, int width, int height) const
+void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dstPaletteFormat, const void* dstPalette,
+	const SurfaceFormat& srcFormat, const void* src, int srcPitch, const SurfaceFormat& srcPaletteFormat,
+	const void* srcPalette, int width, int height) const
 {
 	if (width <= 0 || height <= 0 || !validType(m_type) || !validType(srcFormat.m_type))
 		return;
@@ -727,7 +683,10 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 			return;
 		// Decode a piece of a row at a time into A8R8G8B8 and convert it like a row of that
 		// format; a piece of 64 pixels always ends on a byte boundary of the destination.
-		enum { PIECE = 64 };
+		enum
+		{
+			PIECE = 64
+		};
 		uint32_t argb[PIECE];
 		const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, A8R8G8B8, UNKNOWN, nullptr);
 		const int dstBits = bitsPerPixel();
@@ -739,8 +698,8 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 				const int n = width - x0 < PIECE ? width - x0 : PIECE;
 				for (int i = 0; i < n; i += 4)
 					decodeBlockRow(st, s, srcPitch, width, x0 + i, y, argb + i);
-				converter.run(row + (static_cast<long long>(x0) * dstBits >> 3),
-					reinterpret_cast<const unsigned char*>(argb), n);
+				converter.run(
+					row + (static_cast<long long>(x0) * dstBits >> 3), reinterpret_cast<const unsigned char*>(argb), n);
 			}
 		}
 		return;
@@ -748,8 +707,7 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
 	if (st >= RGB_PVRTC_GL_2BPP && st <= RGBA_PVRTC_GL_4BPP)
 		return;
 
-	const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, st,
-		srcPaletteFormat.m_type, srcPalette);
+	const RowConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, st, srcPaletteFormat.m_type, srcPalette);
 	for (int y = 0; y < height; ++y)
 		converter.run(d + static_cast<long long>(dstPitch) * y, s + static_cast<long long>(srcPitch) * y, width);
 }

@@ -13,10 +13,7 @@ namespace
 const int s_dataSize[VertexFormat::DF_SIZE] = {0, 4, 2, 1, 8, 4, 2, 12, 6, 3, 16, 8, 4, 2, 4, 6, 8};
 const int s_dataDim[VertexFormat::DF_SIZE] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 2, 3, 4};
 
-bool validFormat(int f)
-{
-	return f > VertexFormat::DF_NONE && f < VertexFormat::DF_SIZE;
-}
+bool validFormat(int f) { return f > VertexFormat::DF_NONE && f < VertexFormat::DF_SIZE; }
 
 enum Kind
 {
@@ -34,21 +31,16 @@ Kind kindOf(int f)
 	case VertexFormat::DF_V1_16:
 	case VertexFormat::DF_V2_16:
 	case VertexFormat::DF_V3_16:
-	case VertexFormat::DF_V4_16:
-		return KIND_INT16;
+	case VertexFormat::DF_V4_16: return KIND_INT16;
 	case VertexFormat::DF_V1_8:
 	case VertexFormat::DF_V2_8:
 	case VertexFormat::DF_V3_8:
-	case VertexFormat::DF_V4_8:
-		return KIND_INT8;
-	case VertexFormat::DF_V4_5551:
-		return KIND_5551;
+	case VertexFormat::DF_V4_8: return KIND_INT8;
+	case VertexFormat::DF_V4_5551: return KIND_5551;
 	case VertexFormat::DF_V2_16F:
 	case VertexFormat::DF_V3_16F:
-	case VertexFormat::DF_V4_16F:
-		return KIND_HALF;
-	default:
-		return KIND_FLOAT;
+	case VertexFormat::DF_V4_16F: return KIND_HALF;
+	default: return KIND_FLOAT;
 	}
 }
 
@@ -76,10 +68,7 @@ int32_t toSigned(float v)
 
 } // namespace
 
-VertexFormat::VertexFormat() : m_align(1), m_alignEach(1)
-{
-	std::memset(m_formats, 0, sizeof m_formats);
-}
+VertexFormat::VertexFormat() : m_align(1), m_alignEach(1) { std::memset(m_formats, 0, sizeof m_formats); }
 
 VertexFormat& VertexFormat::setDataFormat(DataType t, DataFormat f)
 {
@@ -89,20 +78,11 @@ VertexFormat& VertexFormat::setDataFormat(DataType t, DataFormat f)
 	return *this;
 }
 
-VertexFormat& VertexFormat::addPosition(DataFormat f)
-{
-	return setDataFormat(DT_POSITION, f);
-}
+VertexFormat& VertexFormat::addPosition(DataFormat f) { return setDataFormat(DT_POSITION, f); }
 
-VertexFormat& VertexFormat::addTransformedPosition(DataFormat f)
-{
-	return setDataFormat(DT_POSITIONT, f);
-}
+VertexFormat& VertexFormat::addTransformedPosition(DataFormat f) { return setDataFormat(DT_POSITIONT, f); }
 
-VertexFormat& VertexFormat::addDiffuse(DataFormat f)
-{
-	return setDataFormat(DT_DIFFUSE, f);
-}
+VertexFormat& VertexFormat::addDiffuse(DataFormat f) { return setDataFormat(DT_DIFFUSE, f); }
 
 VertexFormat& VertexFormat::addTextureCoordinate(DataFormat f)
 {
@@ -121,10 +101,7 @@ VertexFormat::DataFormat VertexFormat::getDataFormat(DataType t) const
 	return static_cast<DataFormat>(m_formats[t]);
 }
 
-void VertexFormat::setAlignEach(int a)
-{
-	m_alignEach = static_cast<unsigned char>(a > 0 && a < 256 ? a : 1);
-}
+void VertexFormat::setAlignEach(int a) { m_alignEach = static_cast<unsigned char>(a > 0 && a < 256 ? a : 1); }
 
 int VertexFormat::vertexSize() const
 {
@@ -139,15 +116,9 @@ bool VertexFormat::operator==(const VertexFormat& other) const
 	return std::memcmp(m_formats, other.m_formats, sizeof m_formats) == 0;
 }
 
-int VertexFormat::getDataSize(DataFormat f)
-{
-	return validFormat(f) ? s_dataSize[f] : 0;
-}
+int VertexFormat::getDataSize(DataFormat f) { return validFormat(f) ? s_dataSize[f] : 0; }
 
-int VertexFormat::getDataDim(DataFormat f)
-{
-	return validFormat(f) ? s_dataDim[f] : 0;
-}
+int VertexFormat::getDataDim(DataFormat f) { return validFormat(f) ? s_dataDim[f] : 0; }
 
 int VertexFormat::getDataSizeAligned(DataFormat f, int align)
 {
@@ -167,9 +138,7 @@ void VertexFormat::getData(DataFormat f, const void* src, math::float4* out)
 	const int dim = s_dataDim[f];
 	switch (kindOf(f))
 	{
-	case KIND_FLOAT:
-		std::memcpy(v, p, 4 * dim);
-		break;
+	case KIND_FLOAT: std::memcpy(v, p, 4 * dim); break;
 	case KIND_INT16:
 		for (int i = 0; i < dim; ++i)
 		{
@@ -213,9 +182,7 @@ void VertexFormat::setData(DataFormat f, void* dst, const math::float4& in)
 	const int dim = s_dataDim[f];
 	switch (kindOf(f))
 	{
-	case KIND_FLOAT:
-		std::memcpy(p, v, 4 * dim);
-		break;
+	case KIND_FLOAT: std::memcpy(p, v, 4 * dim); break;
 	case KIND_INT16:
 		for (int i = 0; i < dim; ++i)
 		{
@@ -230,8 +197,7 @@ void VertexFormat::setData(DataFormat f, void* dst, const math::float4& in)
 	case KIND_5551:
 	{
 		uint32_t w = (static_cast<uint32_t>(toSigned(v[0])) & 31) |
-			((static_cast<uint32_t>(toSigned(v[1])) & 31) << 5) |
-			((static_cast<uint32_t>(toSigned(v[2])) & 31) << 10);
+			((static_cast<uint32_t>(toSigned(v[1])) & 31) << 5) | ((static_cast<uint32_t>(toSigned(v[2])) & 31) << 10);
 		if (toSigned(v[3]) != 0)
 			w |= 0x8000;
 		const uint16_t s = static_cast<uint16_t>(w);
@@ -248,8 +214,8 @@ void VertexFormat::setData(DataFormat f, void* dst, const math::float4& in)
 	}
 }
 
-void VertexFormat::copyData(void* dst, int dstPitch, DataFormat dstFormat, const void* src,
-	int srcPitch, DataFormat srcFormat, int count)
+void VertexFormat::copyData(
+	void* dst, int dstPitch, DataFormat dstFormat, const void* src, int srcPitch, DataFormat srcFormat, int count)
 {
 	if (count < 1)
 		return;

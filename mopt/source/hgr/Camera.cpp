@@ -3,12 +3,7 @@
 namespace hgr
 {
 
-Camera::Camera() :
-	m_world(1.f),
-	m_view(1.f),
-	m_front(1.f)
-{
-}
+Camera::Camera() : m_world(1.f), m_view(1.f), m_front(1.f) {}
 
 void Camera::setWorldTransform(const math::float3x4& world)
 {

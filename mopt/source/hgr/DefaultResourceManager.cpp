@@ -5,10 +5,7 @@
 namespace hgr
 {
 
-DefaultResourceManager::DefaultResourceManager(gr::Context* context) :
-	m_context(context)
-{
-}
+DefaultResourceManager::DefaultResourceManager(gr::Context* context) : m_context(context) {}
 
 DefaultResourceManager::~DefaultResourceManager()
 {
@@ -74,8 +71,8 @@ gr::CubeTexture* DefaultResourceManager::getCubeTexture(const lang::String& name
 	return m_cubeTextures[name];
 }
 
-ParticleSystem* DefaultResourceManager::getParticleSystem(const lang::String& name,
-	const lang::String& texturePath, const lang::String& shaderPath)
+ParticleSystem* DefaultResourceManager::getParticleSystem(
+	const lang::String& name, const lang::String& texturePath, const lang::String& shaderPath)
 {
 	const lang::String key = io::PathName(name).basename();
 	ParticleSystem* cached = m_particleSystems[key];

@@ -9,10 +9,7 @@ namespace
 const int SLOT = 0;
 }
 
-Globals* Globals::instance()
-{
-	return static_cast<Globals*>(lang::GlobalStorage::sm_instance[SLOT]);
-}
+Globals* Globals::instance() { return static_cast<Globals*>(lang::GlobalStorage::sm_instance[SLOT]); }
 
 void Globals::init()
 {

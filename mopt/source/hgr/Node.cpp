@@ -5,13 +5,7 @@
 namespace hgr
 {
 
-Node::Node() :
-	m_transform(1.f),
-	m_flags(FLAG_ENABLED | NODE_DEFAULT),
-	m_parent(nullptr),
-	m_previous(nullptr)
-{
-}
+Node::Node() : m_transform(1.f), m_flags(FLAG_ENABLED | NODE_DEFAULT), m_parent(nullptr), m_previous(nullptr) {}
 
 Node::Node(const Node& other) :
 	lang::Object(),
@@ -39,10 +33,7 @@ Node::~Node()
 		m_child->unlink();
 }
 
-Node* Node::clone() const
-{
-	return new Node(*this);
-}
+Node* Node::clone() const { return new Node(*this); }
 
 void Node::setEnabled(bool enabled)
 {
@@ -145,9 +136,6 @@ lang::String Node::hierarchyText() const
 	return result;
 }
 
-void Node::printHierarchy() const
-{
-	lang::Debug::printf("%s", hierarchyText().c_str());
-}
+void Node::printHierarchy() const { lang::Debug::printf("%s", hierarchyText().c_str()); }
 
 } // hgr

@@ -39,8 +39,7 @@ void ParticleQuad::frameOrigin(const ParticleSystem::Description& d, int frame, 
 	*v = d.frameOffsets[2 * frame + 1];
 }
 
-void ParticleQuad::corners(const math::float3& p, const math::float3& a, const math::float3& b,
-	math::float3* out)
+void ParticleQuad::corners(const math::float3& p, const math::float3& a, const math::float3& b, math::float3* out)
 {
 	out[0] = p - a + b;
 	out[1] = p + a + b;

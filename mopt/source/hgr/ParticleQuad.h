@@ -31,8 +31,7 @@ public:
 		const math::float3& p, float h, math::float3* corners);
 
 	/** The corners p - a + b, p + a + b, p + a - b, p - a - b. */
-	static void corners(const math::float3& p, const math::float3& a, const math::float3& b,
-		math::float3* out);
+	static void corners(const math::float3& p, const math::float3& a, const math::float3& b, math::float3* out);
 
 	/** A colour channel (0 to 1) as a byte: times 255, clamped, truncated. */
 	static unsigned int channel(float value);

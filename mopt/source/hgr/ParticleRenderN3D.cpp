@@ -18,8 +18,8 @@ void ParticleSystem::renderN3D(gr::Context* context, Camera* camera)
 	if (!m_primitive || m_primitive->vertexFormat() != format)
 	{
 		const int n = ParticleQuad::capacity(*d);
-		m_primitive = context->createPrimitive(gr::Primitive::PRIM_TRI, format, 4 * n, 6 * n,
-			gr::Context::USAGE_STATIC);
+		m_primitive =
+			context->createPrimitive(gr::Primitive::PRIM_TRI, format, 4 * n, 6 * n, gr::Context::USAGE_STATIC);
 		m_primitive->setVertexTextureCoordinateScaleBias(math::float4(1.f / 4096.f, 0.f, 0.f, 0.f));
 	}
 
@@ -92,8 +92,9 @@ void ParticleSystem::renderN3D(gr::Context* context, Camera* camera)
 					tex[1] = ParticleQuad::toShort(tv[k] * 4096.f);
 				}
 				const unsigned short b = static_cast<unsigned short>(vertices);
-				const unsigned short quad[6] = {b, static_cast<unsigned short>(b + 2), static_cast<unsigned short>(b + 1),
-					b, static_cast<unsigned short>(b + 3), static_cast<unsigned short>(b + 2)};
+				const unsigned short quad[6] = {b, static_cast<unsigned short>(b + 2),
+					static_cast<unsigned short>(b + 1), b, static_cast<unsigned short>(b + 3),
+					static_cast<unsigned short>(b + 2)};
 				for (int k = 0; k < 6; ++k)
 					index[indices + k] = quad[k];
 				vertices += 4;

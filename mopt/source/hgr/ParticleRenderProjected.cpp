@@ -15,10 +15,7 @@ namespace
 {
 
 /** Integer division rounding down, as the viewport halves are taken. */
-int floorHalf(int n)
-{
-	return n >= 0 ? n / 2 : -((-n + 1) / 2);
-}
+int floorHalf(int n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
 
 /** The two projecting renderers differ only in where the quad lands and how it is wound. */
 enum Space
@@ -128,8 +125,8 @@ int writeProjectedQuads(const ParticleSystem& system, gr::Context* context, cons
 					if (!visible)
 						break;
 					const math::float2 ndc(r.x / r.w, r.y / r.w);
-					projected[j] = space == CLIP_SPACE ? ndc :
-						math::float2(cx + halfWidth * ndc.x, cy - halfHeight * ndc.y);
+					projected[j] =
+						space == CLIP_SPACE ? ndc : math::float2(cx + halfWidth * ndc.x, cy - halfHeight * ndc.y);
 				}
 				if (!visible)
 					continue;
@@ -140,8 +137,8 @@ int writeProjectedQuads(const ParticleSystem& system, gr::Context* context, cons
 
 			// Clip space has y up, the screen y down: the screen quad takes the mirrored corners.
 			const float ys = space == CLIP_SPACE ? 1.f : -1.f;
-			const math::float2 corner[6] = {C - X + Y * ys, C + X + Y * ys, C + X - Y * ys,
-				C - X + Y * ys, C + X - Y * ys, C - X - Y * ys};
+			const math::float2 corner[6] = {
+				C - X + Y * ys, C + X + Y * ys, C + X - Y * ys, C - X + Y * ys, C + X - Y * ys, C - X - Y * ys};
 			float u, v;
 			ParticleQuad::frameOrigin(d, particle.frame, &u, &v);
 			const float tu[6] = {u, u + s, u + s, u, u + s, u};
@@ -198,12 +195,11 @@ void ParticleSystem::renderGLES2(gr::Context* context, Camera* camera)
 		return;
 	const gr::VertexFormat format = projectedFormat(gr::VertexFormat::DT_POSITION);
 	if (!m_primitive || m_primitive->vertexFormat() != format)
-		m_primitive = context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format,
-			6 * ParticleQuad::capacity(*d), 0);
+		m_primitive = context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 6 * ParticleQuad::capacity(*d), 0);
 	{
 		gr::ContextObject::Lock lock(m_primitive, gr::ContextObject::LOCK_WRITE);
-		m_primitive->setVertexRangeEnd(writeProjectedQuads(*this, context, *camera, m_primitive, CLIP_SPACE,
-			gr::VertexFormat::DT_POSITION));
+		m_primitive->setVertexRangeEnd(
+			writeProjectedQuads(*this, context, *camera, m_primitive, CLIP_SPACE, gr::VertexFormat::DT_POSITION));
 	}
 	drawQuads(m_primitive, d->shader, true);
 }
@@ -216,12 +212,12 @@ void ParticleSystem::renderDX(gr::Context* context, Camera* camera)
 		return;
 	const gr::VertexFormat format = projectedFormat(gr::VertexFormat::DT_POSITIONT);
 	if (!m_primitive || m_primitive->vertexFormat() != format)
-		m_primitive = context->createPrimitive(gr::Primitive::PRIM_TRI, format,
-			6 * ParticleQuad::capacity(*d), 0, gr::Context::USAGE_STATIC);
+		m_primitive = context->createPrimitive(
+			gr::Primitive::PRIM_TRI, format, 6 * ParticleQuad::capacity(*d), 0, gr::Context::USAGE_STATIC);
 	{
 		gr::ContextObject::Lock lock(m_primitive, gr::ContextObject::LOCK_WRITE);
-		m_primitive->setVertexRangeEnd(writeProjectedQuads(*this, context, *camera, m_primitive, SCREEN_SPACE,
-			gr::VertexFormat::DT_POSITIONT));
+		m_primitive->setVertexRangeEnd(
+			writeProjectedQuads(*this, context, *camera, m_primitive, SCREEN_SPACE, gr::VertexFormat::DT_POSITIONT));
 	}
 	drawQuads(m_primitive, d->shader, false);
 }

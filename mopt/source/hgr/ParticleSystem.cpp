@@ -24,10 +24,7 @@ lang::String folderOr(const lang::String& path, const lang::String& fallback)
 	return folder;
 }
 
-int clampCount(int n, int max)
-{
-	return n < 0 ? 0 : (n > max ? max : n);
-}
+int clampCount(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 
 } // namespace
 
@@ -72,14 +69,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other) :
 	m_userNormalBasis = other.m_userNormalBasis;
 }
 
-ParticleSystem::~ParticleSystem()
-{
-}
+ParticleSystem::~ParticleSystem() {}
 
-Node* ParticleSystem::clone() const
-{
-	return new ParticleSystem(*this);
-}
+Node* ParticleSystem::clone() const { return new ParticleSystem(*this); }
 
 void ParticleSystem::load(gr::Context* context, const lang::String& name, ResourceManager* manager,
 	const lang::String& texturePath, const lang::String& shaderPath)
@@ -139,10 +131,7 @@ void ParticleSystem::restart()
 	m_emissions.resize(0);
 }
 
-void ParticleSystem::getShaders(lang::Array<gr::Shader*>& shaders)
-{
-	shaders.add(m_description->shader);
-}
+void ParticleSystem::getShaders(lang::Array<gr::Shader*>& shaders) { shaders.add(m_description->shader); }
 
 void ParticleSystem::render(gr::Context* context, Camera* camera, int pass)
 {
@@ -154,23 +143,15 @@ void ParticleSystem::render(gr::Context* context, Camera* camera, int pass)
 	m_renderMark = 0.f;
 	switch (context->platform())
 	{
-	case 4:
-		renderN3D(context, camera);
-		break;
-	case 5:
-		renderGLES2(context, camera);
-		break;
-	case 0:
-		renderDX(context, camera);
-		break;
+	case 4: renderN3D(context, camera); break;
+	case 5: renderGLES2(context, camera); break;
+	case 0: renderDX(context, camera); break;
 	default:
 		lang::Debug::printf("Particle systems used but ParticleSystem::render() not implemented on this platform!\n");
 		break;
 	}
 }
 
-void ParticleSystem::computeBound()
-{
-}
+void ParticleSystem::computeBound() {}
 
 } // hgr

@@ -67,9 +67,7 @@ ParticleSystem::Description::Description() :
 {
 }
 
-ParticleSystem::Description::~Description()
-{
-}
+ParticleSystem::Description::~Description() {}
 
 void ParticleSystem::Description::read(io::InputStream* in)
 {
@@ -97,8 +95,8 @@ void ParticleSystem::Description::read(io::InputStream* in)
 	read(p, emissionStopTime, "emissionstoptime");
 	read(p, emissionLifeTime, "emissionlifetime");
 	read(p, emissionPosition, "emissionposition");
-	particleAlignedToUserNormal = p.hasKey("particlealignedtousernormal") ?
-		p.getBoolean("particlealignedtousernormal") : false;
+	particleAlignedToUserNormal =
+		p.hasKey("particlealignedtousernormal") ? p.getBoolean("particlealignedtousernormal") : false;
 	readOpt(p, particleUserNormal, "particleusernormal", math::float3(0.f, 1.f, 0.f));
 	read(p, particleLifeTime, "particlelifetime");
 	read(p, particleStartVelocity, "particlestartvelocity");
@@ -138,8 +136,8 @@ void ParticleSystem::Description::read(io::PropertyParser& p, math::float3& v, c
 	}
 }
 
-void ParticleSystem::Description::readOpt(io::PropertyParser& p, math::float3& v, const char* key,
-	const math::float3& defaultValue)
+void ParticleSystem::Description::readOpt(
+	io::PropertyParser& p, math::float3& v, const char* key, const math::float3& defaultValue)
 {
 	if (!p.hasKey(key))
 		v = defaultValue;

@@ -18,9 +18,7 @@ LuaObject::LuaObject(LuaState* state) : LuaTable(state)
 	lua_rawset(lua, -3);
 }
 
-LuaObject::~LuaObject()
-{
-}
+LuaObject::~LuaObject() {}
 
 void LuaObject::registerClosure(const char* name, const LuaFunctor* functor, lua_CFunction dispatch)
 {

@@ -140,8 +140,7 @@ const char* LuaState::loadFile(lua_State*, void* data, size_t* size)
 	*size = 0;
 	if (reader->remaining <= 0 || reader->error)
 		return nullptr;
-	int want = reader->remaining < int(sizeof(reader->buffer)) ? reader->remaining
-		: int(sizeof(reader->buffer));
+	int want = reader->remaining < int(sizeof(reader->buffer)) ? reader->remaining : int(sizeof(reader->buffer));
 	int got = 0;
 	try
 	{
@@ -166,8 +165,7 @@ const char* LuaState::loadFile(lua_State*, void* data, size_t* size)
 	return reader->buffer;
 }
 
-void LuaState::compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env,
-	bool allowPrecompiled)
+void LuaState::compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled)
 {
 	LuaStackRestore restore(m_lua);
 	ChunkReader reader;
@@ -180,16 +178,15 @@ void LuaState::compile(io::InputStream* in, int size, const lang::String& name, 
 	if (reader.error)
 		std::rethrow_exception(reader.error);
 	if (reader.refusedPrecompiled)
-		lang::throwError(LuaException(lang::Format("Error while compiling Lua: {0}",
-			name + ": precompiled chunks are not accepted here")));
+		lang::throwError(LuaException(
+			lang::Format("Error while compiling Lua: {0}", name + ": precompiled chunks are not accepted here")));
 	handleLoadResult(status, name, env);
 }
 
 void LuaState::handleLoadResult(int status, const lang::String& name, LuaTable* env)
 {
 	if (status != 0)
-		lang::throwError(LuaException(lang::Format("Error while compiling Lua: {0}",
-			errorText(m_lua, -1))));
+		lang::throwError(LuaException(lang::Format("Error while compiling Lua: {0}", errorText(m_lua, -1))));
 	if (env)
 	{
 		pushTable(m_lua, env);
@@ -221,10 +218,8 @@ void LuaState::throwCallError(int status)
 	lua_pushnil(m_lua);
 	lua_rawset(m_lua, LUA_REGISTRYINDEX);
 
-	bool known = status == LUA_ERRRUN || status == LUA_ERRSYNTAX || status == LUA_ERRMEM
-		|| status == LUA_ERRERR;
-	lang::String text = known ? errorText(m_lua, -1)
-		: lang::String("Unknown native exception in a script call");
+	bool known = status == LUA_ERRRUN || status == LUA_ERRSYNTAX || status == LUA_ERRMEM || status == LUA_ERRERR;
+	lang::String text = known ? errorText(m_lua, -1) : lang::String("Unknown native exception in a script call");
 	lua_pop(m_lua, 1);
 	if (carriesPending)
 		std::rethrow_exception(pending);
@@ -345,9 +340,8 @@ void LuaState::checkType(lua_State* lua, int index, Type expected)
 	char stack[1000];
 	std::memset(stack, 0, sizeof(stack));
 	appendStackTrace(stack, sizeof(stack), lua);
-	lang::throwError(LuaException(lang::Format(
-		"Excepted type {0} at stack position {1} but found {2}{3}", toString(expected), index,
-		toString(Type(actual)), stack)));
+	lang::throwError(LuaException(lang::Format("Excepted type {0} at stack position {1} but found {2}{3}",
+		toString(expected), index, toString(Type(actual)), stack)));
 }
 
 void LuaState::getDispatchData(lua_State* lua, LuaState** state, LuaFunctor* functor)

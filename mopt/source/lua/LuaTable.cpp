@@ -11,10 +11,7 @@ namespace
 {
 
 /** Pushes the table of a full handle. */
-inline void pushSelf(lua_State* lua, int ref)
-{
-	lua_rawgeti(lua, LUA_REGISTRYINDEX, ref);
-}
+inline void pushSelf(lua_State* lua, int ref) { lua_rawgeti(lua, LUA_REGISTRYINDEX, ref); }
 
 /** The raw value of the table on top at a string key, pushed above it. */
 inline void rawGet(lua_State* lua, const char* key)
@@ -31,9 +28,7 @@ lang::String toLangString(lua_State* lua, int index)
 
 } // namespace
 
-LuaTable::LuaTable() : m_state(nullptr), m_ref(-1)
-{
-}
+LuaTable::LuaTable() : m_state(nullptr), m_ref(-1) {}
 
 LuaTable::LuaTable(LuaState* state) : m_state(nullptr), m_ref(-1)
 {
@@ -46,10 +41,7 @@ LuaTable::LuaTable(LuaState* state) : m_state(nullptr), m_ref(-1)
 	}
 }
 
-LuaTable::LuaTable(const LuaTable& other) : lang::Object(other), m_state(nullptr), m_ref(-1)
-{
-	*this = other;
-}
+LuaTable::LuaTable(const LuaTable& other) : lang::Object(other), m_state(nullptr), m_ref(-1) { *this = other; }
 
 LuaTable::~LuaTable()
 {
@@ -96,10 +88,7 @@ bool LuaTable::isTable(int index) const
 	return lua_type(lua, -1) == LUA_TTABLE;
 }
 
-bool LuaTable::isTable(const lang::String& key) const
-{
-	return isTable(key.c_str());
-}
+bool LuaTable::isTable(const lang::String& key) const { return isTable(key.c_str()); }
 
 bool LuaTable::isTable(const char* key) const
 {
@@ -119,10 +108,7 @@ bool LuaTable::isNumber(int index) const
 	return lua_isnumber(lua, -1) != 0;
 }
 
-bool LuaTable::isNumber(const lang::String& key) const
-{
-	return isNumber(key.c_str());
-}
+bool LuaTable::isNumber(const lang::String& key) const { return isNumber(key.c_str()); }
 
 bool LuaTable::isNumber(const char* key) const
 {
@@ -169,10 +155,7 @@ float LuaTable::getNumber(const char* key) const
 	return lua_tonumber(lua, -1);
 }
 
-float LuaTable::getNumber(const lang::String& key) const
-{
-	return getNumber(key.c_str());
-}
+float LuaTable::getNumber(const lang::String& key) const { return getNumber(key.c_str()); }
 
 lang::String LuaTable::getString(int index) const
 {
@@ -200,16 +183,12 @@ LuaTable LuaTable::getTable(int index) const
 	lua_rawgeti(lua, -1, index);
 	int t = lua_type(lua, -1);
 	if (t != LUA_TTABLE)
-		lang::throwError(LuaException(lang::Format(
-			"Tried to get value {0} from table, but type was {1} instead of {2}", index,
-			LuaState::toString(LuaState::Type(t)), "TABLE")));
+		lang::throwError(LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
+			index, LuaState::toString(LuaState::Type(t)), "TABLE")));
 	return LuaTable(m_state, luaL_ref(lua, LUA_REGISTRYINDEX));
 }
 
-LuaTable LuaTable::getTable(const lang::String& key) const
-{
-	return getTable(key.c_str());
-}
+LuaTable LuaTable::getTable(const lang::String& key) const { return getTable(key.c_str()); }
 
 LuaTable LuaTable::getTable(const char* key) const
 {
@@ -219,9 +198,8 @@ LuaTable LuaTable::getTable(const char* key) const
 	rawGet(lua, key);
 	int t = lua_type(lua, -1);
 	if (t != LUA_TTABLE)
-		lang::throwError(LuaException(lang::Format(
-			"Tried to get value {0} from table, but type was {1} instead of {2}", key,
-			LuaState::toString(LuaState::Type(t)), "TABLE")));
+		lang::throwError(LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
+			key, LuaState::toString(LuaState::Type(t)), "TABLE")));
 	return LuaTable(m_state, luaL_ref(lua, LUA_REGISTRYINDEX));
 }
 
@@ -235,10 +213,7 @@ void LuaTable::setBoolean(const char* key, bool value)
 	lua_rawset(lua, -3);
 }
 
-void LuaTable::setBoolean(const lang::String& key, bool value)
-{
-	setBoolean(key.c_str(), value);
-}
+void LuaTable::setBoolean(const lang::String& key, bool value) { setBoolean(key.c_str(), value); }
 
 void LuaTable::setNumber(const char* key, float value)
 {
@@ -269,10 +244,7 @@ void LuaTable::setString(const char* key, const char* value)
 	lua_rawset(lua, -3);
 }
 
-void LuaTable::setString(const char* key, const lang::String& value)
-{
-	setString(key, value.c_str());
-}
+void LuaTable::setString(const char* key, const lang::String& value) { setString(key, value.c_str()); }
 
 void LuaTable::setString(int index, const lang::String& value)
 {
@@ -283,15 +255,9 @@ void LuaTable::setString(int index, const lang::String& value)
 	lua_rawseti(lua, -2, index);
 }
 
-void LuaTable::setTable(const char* key, const LuaTable& value)
-{
-	setTable(key, &value);
-}
+void LuaTable::setTable(const char* key, const LuaTable& value) { setTable(key, &value); }
 
-void LuaTable::setTable(const lang::String& key, const LuaTable& value)
-{
-	setTable(key.c_str(), &value);
-}
+void LuaTable::setTable(const lang::String& key, const LuaTable& value) { setTable(key.c_str(), &value); }
 
 void LuaTable::setTable(int index, const LuaTable& value)
 {
@@ -312,10 +278,7 @@ void LuaTable::setTable(const char* key, const LuaTable* value)
 	lua_rawset(lua, -3);
 }
 
-void LuaTable::remove(const lang::String& key)
-{
-	setTable(key.c_str(), static_cast<const LuaTable*>(nullptr));
-}
+void LuaTable::remove(const lang::String& key) { setTable(key.c_str(), static_cast<const LuaTable*>(nullptr)); }
 
 int LuaTable::size() const
 {
@@ -340,9 +303,6 @@ void LuaTable::pushMember(const char* key) const
 	lua_remove(lua, -2);
 }
 
-void LuaTable::read(io::InputStream* in)
-{
-	m_state->compile(in, in->available(), in->toString(), this, false);
-}
+void LuaTable::read(io::InputStream* in) { m_state->compile(in, in->available(), in->toString(), this, false); }
 
 } // lua

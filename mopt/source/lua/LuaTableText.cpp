@@ -17,14 +17,10 @@ namespace
 // Deep enough for any game table; text nested much deeper would exceed the parser's limit.
 const int MAX_DEPTH = 100;
 
-const char* const RESERVED_WORDS[] = {"and", "break", "do", "else", "elseif", "end", "false",
-	"for", "function", "if", "in", "local", "nil", "not", "or", "repeat", "return", "then",
-	"true", "until", "while"};
+const char* const RESERVED_WORDS[] = {"and", "break", "do", "else", "elseif", "end", "false", "for", "function", "if",
+	"in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"};
 
-bool isNameStart(char c)
-{
-	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 /** True for a Lua name: letters, digits and '_', not starting with a digit, not reserved. */
 bool isName(const char* s, size_t len)
@@ -57,8 +53,8 @@ public:
 			if (m_path[i] == table)
 				fail("Cannot write a table that contains itself");
 		if (m_depth == MAX_DEPTH)
-			lang::throwError(LuaException(lang::Format(
-				"Cannot write tables nested deeper than {0} levels", MAX_DEPTH)));
+			lang::throwError(
+				LuaException(lang::Format("Cannot write tables nested deeper than {0} levels", MAX_DEPTH)));
 		if (!lua_checkstack(m_lua, 4))
 			fail("Cannot write a table: no room on the script stack");
 		m_path[m_depth++] = table;
@@ -89,8 +85,8 @@ public:
 				if (isName(key, len))
 					put(key, len);
 				else if (topLevel)
-					lang::throwError(LuaException(lang::Format(
-						"Cannot write the key \"{0}\" at the top level of a table", key)));
+					lang::throwError(
+						LuaException(lang::Format("Cannot write the key \"{0}\" at the top level of a table", key)));
 				else
 				{
 					put('[');
@@ -133,9 +129,7 @@ public:
 			else
 				put("false", 5);
 			break;
-		case LUA_TNUMBER:
-			number(lua_tonumber(m_lua, v));
-			break;
+		case LUA_TNUMBER: number(lua_tonumber(m_lua, v)); break;
 		case LUA_TSTRING:
 		{
 			size_t len = 0;
@@ -164,10 +158,7 @@ private:
 	int m_depth;
 	const void* m_path[MAX_DEPTH];
 
-	[[noreturn]] static void fail(const char* message)
-	{
-		lang::throwError(LuaException(lang::Format("{0}", message)));
-	}
+	[[noreturn]] static void fail(const char* message) { lang::throwError(LuaException(lang::Format("{0}", message))); }
 
 	void put(char c) { m_out->write(&c, 1); }
 
@@ -228,8 +219,7 @@ private:
 			else if (c < 0x20 || c == 0x7f)
 			{
 				// Always three digits, so that a following digit is not taken into the escape.
-				char esc[5] = {'\\', char('0' + c / 100), char('0' + c / 10 % 10),
-					char('0' + c % 10), 0};
+				char esc[5] = {'\\', char('0' + c / 100), char('0' + c / 10 % 10), char('0' + c % 10), 0};
 				put(esc, 4);
 			}
 			else

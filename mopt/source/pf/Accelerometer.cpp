@@ -26,24 +26,13 @@ void AccelerometerImpl::setData(const math::float3& sample, gr::Context::Orienta
 	sm_dataSmoothed.z = 0.2f * sm_data.z + 0.8f * sm_dataSmoothed.z;
 }
 
-Accelerometer::Accelerometer() :
-	m_impl(new AccelerometerImpl)
-{
-}
+Accelerometer::Accelerometer() : m_impl(new AccelerometerImpl) {}
 
-Accelerometer::~Accelerometer()
-{
-}
+Accelerometer::~Accelerometer() {}
 
-void Accelerometer::start()
-{
-	m_impl->m_enabled = true;
-}
+void Accelerometer::start() { m_impl->m_enabled = true; }
 
-void Accelerometer::stop()
-{
-	m_impl->m_enabled = false;
-}
+void Accelerometer::stop() { m_impl->m_enabled = false; }
 
 math::float3 Accelerometer::getDataFiltered() const
 {

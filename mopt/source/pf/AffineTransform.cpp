@@ -23,10 +23,7 @@ AffineTransform concat(const AffineTransform& t1, const AffineTransform& t2)
 
 } // namespace
 
-AffineTransform AffineTransform::identity()
-{
-	return makeTranslation(0, 0);
-}
+AffineTransform AffineTransform::identity() { return makeTranslation(0, 0); }
 
 AffineTransform AffineTransform::makeTranslation(float tx, float ty)
 {

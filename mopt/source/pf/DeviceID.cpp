@@ -9,18 +9,11 @@ namespace pf
 // URL-safe, so the text can travel in addresses and file names unchanged.
 const char* base64Codes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-DeviceID::DeviceID() : m_impl(new DeviceIDImpl)
-{
-}
+DeviceID::DeviceID() : m_impl(new DeviceIDImpl) {}
 
-DeviceID::~DeviceID()
-{
-}
+DeviceID::~DeviceID() {}
 
-lang::String DeviceID::getDeviceIDHash()
-{
-	return DeviceIDImpl::hashIdentifier(DeviceIDImpl::uniqueIdentifier());
-}
+lang::String DeviceID::getDeviceIDHash() { return DeviceIDImpl::hashIdentifier(DeviceIDImpl::uniqueIdentifier()); }
 
 lang::String DeviceIDImpl::hashIdentifier(const lang::String& identifier)
 {

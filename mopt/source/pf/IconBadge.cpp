@@ -10,15 +10,9 @@ int s_number = 0;
 
 } // namespace
 
-int IconBadge::number()
-{
-	return s_number;
-}
+int IconBadge::number() { return s_number; }
 
-void IconBadge::setNumber(int number)
-{
-	s_number = number > 0 ? number : 0;
-}
+void IconBadge::setNumber(int number) { s_number = number > 0 ? number : 0; }
 
 void IconBadge::decrement()
 {

@@ -6,18 +6,11 @@
 namespace pf
 {
 
-Launcher::Launcher() : m_impl(new LauncherImpl)
-{
-}
+Launcher::Launcher() : m_impl(new LauncherImpl) {}
 
-Launcher::~Launcher()
-{
-}
+Launcher::~Launcher() {}
 
-bool Launcher::openURL(const lang::String& url)
-{
-	return m_impl->openURL(url);
-}
+bool Launcher::openURL(const lang::String& url) { return m_impl->openURL(url); }
 
 bool LauncherImpl::openURL(const lang::String& url)
 {

@@ -8,8 +8,8 @@ void LocalNotificationQueue::schedule(const LocalNotification& notification, int
 {
 	Entry entry = {fireTime, m_sequence++, notification};
 	// After every entry that fires at the same time or earlier: equal times keep their order.
-	const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), fireTime,
-		[](int64_t t, const Entry& e) { return t < e.fireTime; });
+	const auto at = std::upper_bound(
+		m_entries.begin(), m_entries.end(), fireTime, [](int64_t t, const Entry& e) { return t < e.fireTime; });
 	m_entries.insert(at, entry);
 }
 
@@ -23,9 +23,6 @@ std::vector<LocalNotification> LocalNotificationQueue::takeDue(int64_t now)
 	return due;
 }
 
-int64_t LocalNotificationQueue::nextFireTime() const
-{
-	return m_entries.empty() ? 0 : m_entries.front().fireTime;
-}
+int64_t LocalNotificationQueue::nextFireTime() const { return m_entries.empty() ? 0 : m_entries.front().fireTime; }
 
 } // pf

@@ -9,10 +9,7 @@ lang::Array<LocalNotificationListener*> LocalNotificationsImpl::sm_listeners;
 
 const char* const LocalNotificationsImpl::EVENT_NAME_KEY = "eventName";
 
-bool LocalNotificationsImpl::isNotificationSupportAvailable()
-{
-	return true;
-}
+bool LocalNotificationsImpl::isNotificationSupportAvailable() { return true; }
 
 const char* LocalNotificationsImpl::getEventName(const LocalNotification* notification)
 {

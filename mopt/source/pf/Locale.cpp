@@ -5,18 +5,14 @@
 namespace pf
 {
 
-Locale::Locale() : m_impl(new LocaleImpl)
-{
-}
+Locale::Locale() : m_impl(new LocaleImpl) {}
 
-Locale::~Locale()
-{
-}
+Locale::~Locale() {}
 
 lang::Array<lang::String> Locale::getPreferedLanguages()
 {
-	const lang::Array<lang::String> languages = LocaleImpl::systemLanguages(
-		[](const char* name) -> const char* { return std::getenv(name); });
+	const lang::Array<lang::String> languages =
+		LocaleImpl::systemLanguages([](const char* name) -> const char* { return std::getenv(name); });
 	lang::Array<lang::String> codes;
 	for (const lang::String& language : languages)
 		codes.add(LocaleImpl::toLocaleCode(language));

@@ -24,8 +24,8 @@ const float HALF_PI = 1.57079632679489662f;
 
 } // namespace
 
-VXWebViewController::VXWebViewController(const PageRect& viewRect)
-	: m_viewRect(viewRect), m_webViewObserver(nullptr), m_ownLoadPending(false)
+VXWebViewController::VXWebViewController(const PageRect& viewRect) :
+	m_viewRect(viewRect), m_webViewObserver(nullptr), m_ownLoadPending(false)
 {
 }
 
@@ -47,15 +47,9 @@ void VXWebViewController::loadView()
 	m_webView->setClient(this);
 }
 
-void VXWebViewController::show()
-{
-	m_webView->setAlpha(1, SHOW_SECONDS);
-}
+void VXWebViewController::show() { m_webView->setAlpha(1, SHOW_SECONDS); }
 
-void VXWebViewController::hide()
-{
-	m_webView->setAlpha(0, 0);
-}
+void VXWebViewController::hide() { m_webView->setAlpha(0, 0); }
 
 void VXWebViewController::loadUrl(const lang::String& url)
 {
@@ -69,8 +63,8 @@ void VXWebViewController::reload()
 	m_webView->reload();
 }
 
-bool VXWebViewController::orientationTransform(int orientation, const PageRect& r, float screenWidth,
-	float screenHeight, AffineTransform& out)
+bool VXWebViewController::orientationTransform(
+	int orientation, const PageRect& r, float screenWidth, float screenHeight, AffineTransform& out)
 {
 	if (orientation == 3)
 	{

@@ -5,13 +5,9 @@
 namespace pf
 {
 
-VideoPlayer::VideoPlayer() : m_impl(new VideoPlayerImpl)
-{
-}
+VideoPlayer::VideoPlayer() : m_impl(new VideoPlayerImpl) {}
 
-VideoPlayer::~VideoPlayer()
-{
-}
+VideoPlayer::~VideoPlayer() {}
 
 bool VideoPlayer::playFullscreen(const lang::String& path, VideoPlayerObserver* observer)
 {

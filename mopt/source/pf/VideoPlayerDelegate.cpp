@@ -11,9 +11,7 @@ int s_active = 0;
 
 } // namespace
 
-VideoPlayerDelegate::VideoPlayerDelegate() : m_observer(nullptr), m_registered(false)
-{
-}
+VideoPlayerDelegate::VideoPlayerDelegate() : m_observer(nullptr), m_registered(false) {}
 
 VideoPlayerDelegate::~VideoPlayerDelegate()
 {
@@ -63,9 +61,6 @@ int VideoPlayerDelegate::statusBarOrientation(int contextOrientation)
 	}
 }
 
-int VideoPlayerDelegate::activeCount()
-{
-	return s_active;
-}
+int VideoPlayerDelegate::activeCount() { return s_active; }
 
 } // pf

@@ -12,29 +12,15 @@ WebView::WebView(int x, int y, int a, int b)
 	m_impl = new WebViewImpl(rect);
 }
 
-WebView::~WebView()
-{
-}
+WebView::~WebView() {}
 
-void WebView::loadUrl(const lang::String& url)
-{
-	m_impl->controller()->loadUrl(url);
-}
+void WebView::loadUrl(const lang::String& url) { m_impl->controller()->loadUrl(url); }
 
-void WebView::reload()
-{
-	m_impl->controller()->reload();
-}
+void WebView::reload() { m_impl->controller()->reload(); }
 
-void WebView::show()
-{
-	m_impl->controller()->show();
-}
+void WebView::show() { m_impl->controller()->show(); }
 
-void WebView::hide()
-{
-	m_impl->controller()->hide();
-}
+void WebView::hide() { m_impl->controller()->hide(); }
 
 void WebView::setObserver(WebViewObserver* observer)
 {
@@ -51,14 +37,8 @@ WebViewImpl::WebViewImpl(const PageRect& rect) : m_controller(new VXWebViewContr
 	gWebViewOrientationDispatcher.add(this);
 }
 
-WebViewImpl::~WebViewImpl()
-{
-	gWebViewOrientationDispatcher.remove(this);
-}
+WebViewImpl::~WebViewImpl() { gWebViewOrientationDispatcher.remove(this); }
 
-void WebViewImpl::onOrientationChanged(OrientationType orientation)
-{
-	m_controller->orientationChanged(orientation);
-}
+void WebViewImpl::onOrientationChanged(OrientationType orientation) { m_controller->orientationChanged(orientation); }
 
 } // pf

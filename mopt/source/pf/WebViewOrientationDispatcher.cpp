@@ -5,10 +5,7 @@ namespace pf
 
 WebViewOrientationDispatcher gWebViewOrientationDispatcher;
 
-void WebViewOrientationDispatcher::add(OrientationObserver* observer)
-{
-	m_observers.add(observer);
-}
+void WebViewOrientationDispatcher::add(OrientationObserver* observer) { m_observers.add(observer); }
 
 void WebViewOrientationDispatcher::remove(OrientationObserver* observer)
 {

@@ -117,7 +117,8 @@ std::vector<BmpCase> bmpCases()
 		f.colorsUsed = 3;
 		f.palette = {0x112233, 0x445566, 0x778899};
 		f.rows = {Bytes{2, 0, 1}};
-		cases.push_back({"p8 with 3 colours", f, 14 + 40 + 12 + 4, SurfaceFormat::P8, opaque({0x778899, 0x112233, 0x445566})});
+		cases.push_back(
+			{"p8 with 3 colours", f, 14 + 40 + 12 + 4, SurfaceFormat::P8, opaque({0x778899, 0x112233, 0x445566})});
 	}
 	{
 		// Colours used 0: 256 entries.
@@ -199,7 +200,8 @@ TEST(BmpReader, SameFormatRowsAreCopiedWithoutTheColourMap)
 	ImgTestStream in4(file4, "pic.bmp");
 	ImageReader reader4(&in4, io::FILEFORMAT_BMP);
 	Bytes out(5, 0xEE);
-	EXPECT_THROW(reader4.readSurface(out.data(), 4, 9, 1, SurfaceFormat::P4, nullptr, SurfaceFormat()), io::IOException);
+	EXPECT_THROW(
+		reader4.readSurface(out.data(), 4, 9, 1, SurfaceFormat::P4, nullptr, SurfaceFormat()), io::IOException);
 	reader4.readSurface(out.data(), 5, 9, 1, SurfaceFormat::P4, nullptr, SurfaceFormat());
 	EXPECT_EQ((Bytes{0x01, 0x23, 0x45, 0x67, 0x80}), out);
 }
@@ -237,28 +239,51 @@ TEST(BmpReader, RefusesBrokenHeadersWithTheFileName)
 	};
 	const Case cases[] = {
 		{"signature", nullptr, [](Bytes& b) { b[0] = 'X'; }, "BMP bad.bmp header corrupted, id invalid"},
-		{"108-byte header", [](ImgBmpFixture& f) { f.headerSize = 108; }, nullptr, "BMP bad.bmp header corrupted, header wrong size"},
-		{"124-byte header", [](ImgBmpFixture& f) { f.headerSize = 124; }, nullptr, "BMP bad.bmp header corrupted, header wrong size"},
-		{"11-byte header", [](ImgBmpFixture& f) { f.headerSize = 11; }, nullptr, "BMP bad.bmp header corrupted, header wrong size"},
-		{"52-byte header", [](ImgBmpFixture& f) { f.headerSize = 52; }, nullptr, "BMP bad.bmp header corrupted, invalid compression (0)"},
-		{"1 bit", [](ImgBmpFixture& f) { f.bits = 1; }, nullptr, "BMP bad.bmp header corrupted, invalid bits per pixel (1)"},
-		{"4 bits, 12-byte header", [](ImgBmpFixture& f) { f.headerSize = 12; f.bits = 4; }, nullptr,
-			"BMP bad.bmp header corrupted, invalid bits per pixel (4)"},
-		{"2 planes", [](ImgBmpFixture& f) { f.planes = 2; }, nullptr, "BMP bad.bmp header corrupted, invalid planes (2)"},
-		{"run-length 8", [](ImgBmpFixture& f) { f.compression = 1; }, nullptr, "BMP bad.bmp header corrupted, invalid compression (1)"},
-		{"run-length 4", [](ImgBmpFixture& f) { f.compression = 2; }, nullptr, "BMP bad.bmp header corrupted, invalid compression (2)"},
-		{"bit fields", [](ImgBmpFixture& f) { f.compression = 3; }, nullptr, "BMP bad.bmp header corrupted, invalid compression (3)"},
-		{"300 colours", [](ImgBmpFixture& f) { f.bits = 8; f.colorsUsed = 300; }, nullptr,
-			"BMP bad.bmp header corrupted, invalid no of used colors (300)"},
+		{"108-byte header", [](ImgBmpFixture& f) { f.headerSize = 108; }, nullptr,
+			"BMP bad.bmp header corrupted, header wrong size"},
+		{"124-byte header", [](ImgBmpFixture& f) { f.headerSize = 124; }, nullptr,
+			"BMP bad.bmp header corrupted, header wrong size"},
+		{"11-byte header", [](ImgBmpFixture& f) { f.headerSize = 11; }, nullptr,
+			"BMP bad.bmp header corrupted, header wrong size"},
+		{"52-byte header", [](ImgBmpFixture& f) { f.headerSize = 52; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid compression (0)"},
+		{"1 bit", [](ImgBmpFixture& f) { f.bits = 1; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid bits per pixel (1)"},
+		{"4 bits, 12-byte header",
+			[](ImgBmpFixture& f) {
+				f.headerSize = 12;
+				f.bits = 4;
+			},
+			nullptr, "BMP bad.bmp header corrupted, invalid bits per pixel (4)"},
+		{"2 planes", [](ImgBmpFixture& f) { f.planes = 2; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid planes (2)"},
+		{"run-length 8", [](ImgBmpFixture& f) { f.compression = 1; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid compression (1)"},
+		{"run-length 4", [](ImgBmpFixture& f) { f.compression = 2; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid compression (2)"},
+		{"bit fields", [](ImgBmpFixture& f) { f.compression = 3; }, nullptr,
+			"BMP bad.bmp header corrupted, invalid compression (3)"},
+		{"300 colours",
+			[](ImgBmpFixture& f) {
+				f.bits = 8;
+				f.colorsUsed = 300;
+			},
+			nullptr, "BMP bad.bmp header corrupted, invalid no of used colors (300)"},
 		{"data offset inside the header", [](ImgBmpFixture& f) { f.dataOffset = 20; }, nullptr,
 			"BMP bad.bmp header corrupted, invalid data offset (20)"},
 		{"width 0", [](ImgBmpFixture& f) { f.width = 0; }, nullptr, "Image bad.bmp has an unsupported size 0x2"},
-		{"width 70000", [](ImgBmpFixture& f) { f.width = 70000; }, nullptr, "Image bad.bmp has an unsupported size 70000x2"},
-		{"16384 square", [](ImgBmpFixture& f) { f.width = 16384; f.height = 16384; }, nullptr,
-			"Image bad.bmp has an unsupported size 16384x16384"},
+		{"width 70000", [](ImgBmpFixture& f) { f.width = 70000; }, nullptr,
+			"Image bad.bmp has an unsupported size 70000x2"},
+		{"16384 square",
+			[](ImgBmpFixture& f) {
+				f.width = 16384;
+				f.height = 16384;
+			},
+			nullptr, "Image bad.bmp has an unsupported size 16384x16384"},
 		{"rows missing", [](ImgBmpFixture& f) { f.height = 1000; }, nullptr, "Unexpected end of file in bad.bmp."},
 		{"last row short", nullptr, [](Bytes& b) { b.pop_back(); }, "Unexpected end of file in bad.bmp."},
-		{"gap past the end", [](ImgBmpFixture& f) { f.dataOffset = 5000; }, nullptr, "Unexpected end of file in bad.bmp."},
+		{"gap past the end", [](ImgBmpFixture& f) { f.dataOffset = 5000; }, nullptr,
+			"Unexpected end of file in bad.bmp."},
 		{"header cut", nullptr, [](Bytes& b) { b.resize(30); }, "Failed to read 36 bytes from bad.bmp"},
 	};
 	for (const Case& c : cases)

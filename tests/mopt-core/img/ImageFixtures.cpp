@@ -44,10 +44,7 @@ void putU32(Bytes& b, uint32_t v)
 		b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void append(Bytes& b, const Bytes& more)
-{
-	b.insert(b.end(), more.begin(), more.end());
-}
+void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 
 Bytes ImgBmpFixture::bytes() const
 {
@@ -90,8 +87,8 @@ Bytes ImgBmpFixture::bytes() const
 	Bytes out;
 	out.push_back('B');
 	out.push_back('M');
-	const int64_t offset = dataOffset >= 0 ? dataOffset
-		: static_cast<int64_t>(14 + info.size() + map.size() + extraGap);
+	const int64_t offset =
+		dataOffset >= 0 ? dataOffset : static_cast<int64_t>(14 + info.size() + map.size() + extraGap);
 	const int p = pitch(width, bits);
 	const size_t n = rows.size();
 	putU32(out, static_cast<uint32_t>(offset + p * n));
@@ -181,9 +178,7 @@ void pngWrite(png_structp png, png_bytep data, size_t length)
 	out->insert(out->end(), data, data + length);
 }
 
-void pngFlush(png_structp)
-{
-}
+void pngFlush(png_structp) {}
 } // namespace
 
 Bytes ImgPngFixture::bytes() const
@@ -202,8 +197,8 @@ Bytes ImgPngFixture::bytes() const
 		return Bytes();
 	}
 	png_set_write_fn(png, &out, pngWrite, pngFlush);
-	png_set_IHDR(png, info, width, height, bitDepth, colorType,
-		interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_set_IHDR(png, info, width, height, bitDepth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
 	for (uint32_t c : palette)
 	{
 		png_color e;
@@ -282,11 +277,9 @@ bool decodeWithImageMagick(const Bytes& file, const char* suffix, std::vector<ui
 		return false;
 	argb->clear();
 	for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-		argb->push_back((static_cast<uint32_t>(rgba[i + 3]) << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+		argb->push_back(
+			(static_cast<uint32_t>(rgba[i + 3]) << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
 	return true;
 }
 
-std::string messageOf(const lang::Throwable& e)
-{
-	return e.getMessage().format().c_str();
-}
+std::string messageOf(const lang::Throwable& e) { return e.getMessage().format().c_str(); }

@@ -20,8 +20,10 @@ typedef std::vector<uint8_t> Bytes;
 class ImgTestStream : public io::InputStream
 {
 public:
-	ImgTestStream(const Bytes& data, const char* name = "test.img", int maxRead = 0)
-		: m_data(data), m_pos(0), m_name(name), m_maxRead(maxRead) {}
+	ImgTestStream(const Bytes& data, const char* name = "test.img", int maxRead = 0) :
+		m_data(data), m_pos(0), m_name(name), m_maxRead(maxRead)
+	{
+	}
 
 	int read(void* data, int size) override;
 	bool seek(int offset, SeekMode mode) override;
@@ -52,8 +54,8 @@ struct ImgBmpFixture
 	int32_t colorsUsed = 0;
 	std::vector<uint32_t> palette; // 0x00RRGGBB, written as B, G, R(, 0)
 	std::vector<Bytes> rows;
-	int extraGap = 0;           // bytes between the colour map and the rows
-	int64_t dataOffset = -1;    // -1: computed
+	int extraGap = 0; // bytes between the colour map and the rows
+	int64_t dataOffset = -1; // -1: computed
 	Bytes bytes() const;
 	static int pitch(int width, int bits) { return ((width * bits + 7) / 8 + 3) & ~3; }
 };
@@ -116,8 +118,8 @@ struct ImgPngFixture
 	int bitDepth = 8;
 	bool interlaced = false;
 	std::vector<uint32_t> palette; // 0x00RRGGBB
-	Bytes trnsAlpha;               // palette transparency
-	int trnsGrey = -1;             // grey transparency level, -1 none
+	Bytes trnsAlpha; // palette transparency
+	int trnsGrey = -1; // grey transparency level, -1 none
 	int trnsRgb[3] = {-1, -1, -1}; // RGB transparency colour
 	std::vector<Bytes> rows;
 	Bytes bytes() const;

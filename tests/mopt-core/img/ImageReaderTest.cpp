@@ -38,8 +38,9 @@ TEST(ImageReader, RefusesFileKindsItDoesNotRead)
 	for (int kind : {0, 3, 4, 5, 7, 8, 9, 10, 13, 14, 15, 99})
 	{
 		ImgTestStream in(file, "pic.xyz");
-		EXPECT_EQ("Unsupported image file format while reading pic.xyz",
-			failureOf([&] { ImageReader(&in, static_cast<io::FileFormat>(kind)); })) << kind;
+		EXPECT_EQ("Unsupported image file format while reading pic.xyz", failureOf([&] {
+			ImageReader(&in, static_cast<io::FileFormat>(kind));
+		})) << kind;
 	}
 }
 
@@ -105,9 +106,9 @@ TEST(ImageReader, DestinationMustMatchTheSurface)
 	{
 		ImgTestStream in(file, "pic.bmp");
 		ImageReader reader(&in, io::FILEFORMAT_BMP);
-		EXPECT_EQ("Invalid destination surface for pic.bmp",
-			failureOf([&] { reader.readSurface(c.dst, c.pitch, c.width, c.height, argb, nullptr, SurfaceFormat()); }))
-			<< c.name;
+		EXPECT_EQ("Invalid destination surface for pic.bmp", failureOf([&] {
+			reader.readSurface(c.dst, c.pitch, c.width, c.height, argb, nullptr, SurfaceFormat());
+		})) << c.name;
 	}
 	// A row format holds one surface.
 	ImgTestStream in(file, "pic.bmp");

@@ -33,10 +33,10 @@ ImgNtxFixture mapped(int width, int height)
 	f.colorMapCount = 16;
 	for (int i = 0; i < 16; ++i)
 	{
-		f.body.push_back(static_cast<uint8_t>(i * 16));     // R
-		f.body.push_back(static_cast<uint8_t>(255 - i));    // G
-		f.body.push_back(static_cast<uint8_t>(i));          // B
-		f.body.push_back(static_cast<uint8_t>(128 + i));    // A
+		f.body.push_back(static_cast<uint8_t>(i * 16)); // R
+		f.body.push_back(static_cast<uint8_t>(255 - i)); // G
+		f.body.push_back(static_cast<uint8_t>(i)); // B
+		f.body.push_back(static_cast<uint8_t>(128 + i)); // A
 	}
 	for (int i = 0; i < width * height; ++i)
 		f.body.push_back(static_cast<uint8_t>((i * 7) % 16));
@@ -48,10 +48,7 @@ uint32_t mappedArgb(int index)
 	return (static_cast<uint32_t>(128 + index) << 24) | (index * 16 << 16) | ((255 - index) << 8) | index;
 }
 
-ImageReader* open(ImgTestStream& in)
-{
-	return new ImageReader(&in, io::FILEFORMAT_NTX);
-}
+ImageReader* open(ImgTestStream& in) { return new ImageReader(&in, io::FILEFORMAT_NTX); }
 } // namespace
 
 TEST(NtxReader, ReadsPlainRowsRawAndConverted)
@@ -165,28 +162,62 @@ TEST(NtxReader, RefusesBrokenFilesWithTheFileName)
 			"NTX file bad.ntx has incorrect version (258, expected to be from 259 to 260"},
 		{"version 261", [](ImgNtxFixture& f) { f.version = 261; },
 			"NTX file bad.ntx has incorrect version (261, expected to be from 259 to 260"},
-		{"P4", [](ImgNtxFixture& f) { f.format = SurfaceFormat::P4; }, "NTX file bad.ntx has unsupported pixel format (10)"},
-		{"DXT1", [](ImgNtxFixture& f) { f.format = SurfaceFormat::DXT1; }, "NTX file bad.ntx has unsupported pixel format (26)"},
-		{"ETC1", [](ImgNtxFixture& f) { f.format = SurfaceFormat::ETC1_RGB_4BPP; }, "NTX file bad.ntx has unsupported pixel format (33)"},
+		{"P4", [](ImgNtxFixture& f) { f.format = SurfaceFormat::P4; },
+			"NTX file bad.ntx has unsupported pixel format (10)"},
+		{"DXT1", [](ImgNtxFixture& f) { f.format = SurfaceFormat::DXT1; },
+			"NTX file bad.ntx has unsupported pixel format (26)"},
+		{"ETC1", [](ImgNtxFixture& f) { f.format = SurfaceFormat::ETC1_RGB_4BPP; },
+			"NTX file bad.ntx has unsupported pixel format (33)"},
 		{"unknown", [](ImgNtxFixture& f) { f.format = 0; }, "NTX file bad.ntx has unsupported pixel format (0)"},
-		{"beyond the table", [](ImgNtxFixture& f) { f.format = 99; }, "NTX file bad.ntx has unsupported pixel format (99)"},
-		{"map of 8-byte entries", [](ImgNtxFixture& f) { f.format = SurfaceFormat::A16B16G16R16F; f.colorMapCount = 2; },
+		{"beyond the table", [](ImgNtxFixture& f) { f.format = 99; },
+			"NTX file bad.ntx has unsupported pixel format (99)"},
+		{"map of 8-byte entries",
+			[](ImgNtxFixture& f) {
+				f.format = SurfaceFormat::A16B16G16R16F;
+				f.colorMapCount = 2;
+			},
 			"NTX file bad.ntx has unsupported pixel format (36)"},
-		{"map of indices", [](ImgNtxFixture& f) { f.format = SurfaceFormat::P8; f.colorMapCount = 2; },
+		{"map of indices",
+			[](ImgNtxFixture& f) {
+				f.format = SurfaceFormat::P8;
+				f.colorMapCount = 2;
+			},
 			"NTX file bad.ntx has unsupported pixel format (11)"},
 		{"257 map entries", [](ImgNtxFixture& f) { f.colorMapCount = 257; },
 			"NTX file bad.ntx has too many color map entries (257)"},
 		{"width 0", [](ImgNtxFixture& f) { f.width = 0; }, "Image bad.ntx has an unsupported size 0x2"},
 		{"rows missing", [](ImgNtxFixture& f) { f.height = 3; }, "Unexpected end of file in bad.ntx."},
-		{"map cut", [](ImgNtxFixture& f) { f.format = SurfaceFormat::A8R8G8B8; f.colorMapCount = 200; },
+		{"map cut",
+			[](ImgNtxFixture& f) {
+				f.format = SurfaceFormat::A8R8G8B8;
+				f.colorMapCount = 200;
+			},
 			"Failed to read 800 bytes from bad.ntx"},
-		{"compressed rows missing", [](ImgNtxFixture& f) { f.compressed = true; f.height = 3; },
+		{"compressed rows missing",
+			[](ImgNtxFixture& f) {
+				f.compressed = true;
+				f.height = 3;
+			},
 			"Unexpected end of file in bad.ntx."},
-		{"more units than the body", [](ImgNtxFixture& f) { f.compressed = true; f.unitsOverride = 7; },
+		{"more units than the body",
+			[](ImgNtxFixture& f) {
+				f.compressed = true;
+				f.unitsOverride = 7;
+			},
 			"NTX file bad.ntx is corrupted: unit count 7 does not fit the image"},
-		{"more units than the bits", [](ImgNtxFixture& f) { f.compressed = true; f.width = 1000; f.height = 1000; f.unitsOverride = 1000000; },
+		{"more units than the bits",
+			[](ImgNtxFixture& f) {
+				f.compressed = true;
+				f.width = 1000;
+				f.height = 1000;
+				f.unitsOverride = 1000000;
+			},
 			"NTX file bad.ntx is corrupted: unit count 1000000 does not fit the image"},
-		{"fewer units than the code", [](ImgNtxFixture& f) { f.compressed = true; f.unitsOverride = 5; },
+		{"fewer units than the code",
+			[](ImgNtxFixture& f) {
+				f.compressed = true;
+				f.unitsOverride = 5;
+			},
 			"NTX file bad.ntx is corrupted: Corrupted Huffman16 stream: more symbols than the output holds"},
 	};
 	for (const Case& c : cases)

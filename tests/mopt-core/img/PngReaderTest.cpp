@@ -38,9 +38,9 @@ struct PngCase
 	const char* name;
 	ImgPngFixture fixture;
 	SurfaceFormat::SurfaceFormatType format;
-	Bytes raw;                  // the surface in its own format, rows exactly m_pitch apart
+	Bytes raw; // the surface in its own format, rows exactly m_pitch apart
 	std::vector<uint32_t> argb; // converted to A8R8G8B8
-	bool imageMagickAgrees;     // false where this reader deliberately differs
+	bool imageMagickAgrees; // false where this reader deliberately differs
 };
 
 std::vector<PngCase> pngCases()
@@ -64,22 +64,22 @@ std::vector<PngCase> pngCases()
 	{
 		ImgPngFixture f = png(G, 1, 2, {Bytes{0x40}});
 		f.trnsGrey = 0;
-		cases.push_back({"grey 1 bit with tRNS", f, SurfaceFormat::A8L8, Bytes{0, 0, 255, 255},
-			{0x00000000, 0xFFFFFFFF}, true});
+		cases.push_back(
+			{"grey 1 bit with tRNS", f, SurfaceFormat::A8L8, Bytes{0, 0, 255, 255}, {0x00000000, 0xFFFFFFFF}, true});
 	}
 	{
 		ImgPngFixture f = png(G, 8, 2, {Bytes{0, 9}});
 		f.trnsGrey = 0;
-		cases.push_back({"grey 8 bits with tRNS stays opaque", f, SurfaceFormat::L8, Bytes{0, 9},
-			{0xFF000000, 0xFF090909}, false});
+		cases.push_back(
+			{"grey 8 bits with tRNS stays opaque", f, SurfaceFormat::L8, Bytes{0, 9}, {0xFF000000, 0xFF090909}, false});
 	}
 	{
 		ImgPngFixture f = png(G, 16, 1, {be16({0x1234})});
 		f.trnsGrey = 0x1234;
 		cases.push_back({"grey 16 bits with tRNS", f, SurfaceFormat::A8L8, Bytes{0x12, 0}, {0x00121212}, true});
 	}
-	cases.push_back({"grey alpha 8", png(GA, 8, 1, {Bytes{10, 20}}), SurfaceFormat::A8L8, Bytes{10, 20},
-		{0x140A0A0A}, true});
+	cases.push_back(
+		{"grey alpha 8", png(GA, 8, 1, {Bytes{10, 20}}), SurfaceFormat::A8L8, Bytes{10, 20}, {0x140A0A0A}, true});
 	cases.push_back({"grey alpha 16", png(GA, 16, 1, {be16({0xFFFF, 0x0000})}), SurfaceFormat::A8L8, Bytes{255, 0},
 		{0x00FFFFFF}, true});
 	cases.push_back({"rgb 8", png(RGB, 8, 2, {Bytes{1, 2, 3, 250, 251, 252}}), SurfaceFormat::B8G8R8,
@@ -91,7 +91,8 @@ std::vector<PngCase> pngCases()
 		f.trnsRgb[0] = 1;
 		f.trnsRgb[1] = 2;
 		f.trnsRgb[2] = 3;
-		cases.push_back({"rgb 8 with tRNS stays opaque", f, SurfaceFormat::B8G8R8, Bytes{1, 2, 3}, {0xFF010203}, false});
+		cases.push_back(
+			{"rgb 8 with tRNS stays opaque", f, SurfaceFormat::B8G8R8, Bytes{1, 2, 3}, {0xFF010203}, false});
 	}
 	{
 		ImgPngFixture f = png(RGB, 16, 2, {be16({0x0100, 0x0200, 0x0300, 0xFFFF, 0xFFFF, 0xFFFF})});
@@ -254,8 +255,10 @@ Bytes smallRgb()
 
 TEST(PngReader, RefusesWhatIsNotPng)
 {
-	EXPECT_EQ("png_check_sig failed while loading \"bad.png\". File is not png?", failureOf(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}));
-	EXPECT_EQ("png_check_sig failed while loading \"bad.png\". File is not png?", failureOf(Bytes{0x89, 'P', 'N', 'G'}));
+	EXPECT_EQ("png_check_sig failed while loading \"bad.png\". File is not png?",
+		failureOf(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}));
+	EXPECT_EQ(
+		"png_check_sig failed while loading \"bad.png\". File is not png?", failureOf(Bytes{0x89, 'P', 'N', 'G'}));
 }
 
 TEST(PngReader, TruncatedFilesFailAtEveryCutNamingTheFile)

@@ -147,8 +147,9 @@ TEST(PvrReader, Etc1IsCopiedOrDecoded)
 	}
 	// Decoded by the surface conversion, exactly as a direct conversion of the same blocks.
 	std::vector<uint32_t> expected(32);
-	SurfaceFormat(SurfaceFormat::A8R8G8B8).copyPixels(expected.data(), 32, SurfaceFormat(), nullptr,
-		SurfaceFormat::ETC1_RGB_4BPP, f.data.data(), 16, SurfaceFormat(), nullptr, 8, 4);
+	SurfaceFormat(SurfaceFormat::A8R8G8B8)
+		.copyPixels(expected.data(), 32, SurfaceFormat(), nullptr, SurfaceFormat::ETC1_RGB_4BPP, f.data.data(), 16,
+			SurfaceFormat(), nullptr, 8, 4);
 	ImgTestStream in(file, "etc.pvr");
 	ImageReader reader(&in, io::FILEFORMAT_PVR);
 	EXPECT_EQ(expected, readArgb(reader));
@@ -168,9 +169,15 @@ TEST(PvrReader, RefusesBrokenFiles)
 		{"width 0", [](ImgPvrFixture& f) { f.width = 0; }, "Image bad.pvr has an unsupported size 0x1"},
 		{"width 2^32-1", [](ImgPvrFixture& f) { f.width = 0xFFFFFFFF; },
 			"Image bad.pvr has an unsupported size 4294967295x1"},
-		{"more levels than halvings", [](ImgPvrFixture& f) { f.width = 4; f.height = 2; f.mipMapCount = 3; },
+		{"more levels than halvings",
+			[](ImgPvrFixture& f) {
+				f.width = 4;
+				f.height = 2;
+				f.mipMapCount = 3;
+			},
 			"PVR file bad.pvr has an invalid mip-map count (3)"},
-		{"no surface", [](ImgPvrFixture& f) { f.surfaceCount = 0; }, "PVR file bad.pvr has an invalid surface count (0)"},
+		{"no surface", [](ImgPvrFixture& f) { f.surfaceCount = 0; },
+			"PVR file bad.pvr has an invalid surface count (0)"},
 		{"too many surfaces", [](ImgPvrFixture& f) { f.surfaceCount = 100000; },
 			"PVR file bad.pvr has an invalid surface count (100000)"},
 		{"data short", [](ImgPvrFixture& f) { f.width = 2; }, "Unexpected end of file in bad.pvr."},

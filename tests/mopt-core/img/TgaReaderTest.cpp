@@ -85,8 +85,8 @@ std::vector<TgaCase> tgaCases()
 	cases.push_back({"24 bits top-down", direct(24, 0x20), SurfaceFormat::R8G8B8, topDown});
 	cases.push_back({"32 bits descriptor 0x28", direct(32, 0x28), SurfaceFormat::A8R8G8B8, withAlpha});
 	{
-		TgaCase c = {"16 bits", direct(16, 0x20), SurfaceFormat::R5G5B5,
-			{0xFFF80000, 0xFF00F800, 0xFF0000F8, 0xFFF8F8F8}};
+		TgaCase c = {
+			"16 bits", direct(16, 0x20), SurfaceFormat::R5G5B5, {0xFFF80000, 0xFF00F800, 0xFF0000F8, 0xFFF8F8F8}};
 		cases.push_back(c);
 	}
 	{
@@ -114,14 +114,16 @@ std::vector<TgaCase> tgaCases()
 		f.imageType = 10;
 		f.descriptor = 0x20;
 		f.data = Bytes{0x81, 0x00, 0x00, 0xFF, 0x01, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF};
-		cases.push_back({"run-length 24 bits", f, SurfaceFormat::R8G8B8, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF}});
+		cases.push_back(
+			{"run-length 24 bits", f, SurfaceFormat::R8G8B8, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF}});
 	}
 	{
 		ImgTgaFixture f = mapped(24);
 		f.imageType = 9;
 		f.descriptor = 0x20;
 		f.data = Bytes{0x81, 2, 0x81, 1};
-		cases.push_back({"run-length colour-mapped", f, SurfaceFormat::P8, {0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00}});
+		cases.push_back(
+			{"run-length colour-mapped", f, SurfaceFormat::P8, {0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00}});
 	}
 	return cases;
 }
@@ -173,15 +175,15 @@ TEST(TgaReader, PacketsNeverCrossARow)
 	f.width = 3;
 	f.height = 3;
 	f.descriptor = 0x20;
-	f.data = Bytes{0x84, 0x01, 0x02, 0x03,                        // run of 5
-		0x04, 1, 1, 1, 2, 2, 2, 3, 3, 3, 9, 9, 9, 9, 9, 9,           // raw packet of 5
-		0x83, 0x07, 0x07, 0x07};                                    // run of 4
+	f.data = Bytes{0x84, 0x01, 0x02, 0x03, // run of 5
+		0x04, 1, 1, 1, 2, 2, 2, 3, 3, 3, 9, 9, 9, 9, 9, 9, // raw packet of 5
+		0x83, 0x07, 0x07, 0x07}; // run of 4
 	const Bytes file = f.bytes();
 	ImgTestStream in(file, "rle.tga");
 	ImageReader reader(&in, io::FILEFORMAT_TGA);
 	std::vector<uint32_t> argb = readArgb(reader);
-	const std::vector<uint32_t> expected = {0xFF030201, 0xFF030201, 0xFF030201, 0xFF010101, 0xFF020202, 0xFF030303,
-		0xFF070707, 0xFF070707, 0xFF070707};
+	const std::vector<uint32_t> expected = {
+		0xFF030201, 0xFF030201, 0xFF030201, 0xFF010101, 0xFF020202, 0xFF030303, 0xFF070707, 0xFF070707, 0xFF070707};
 	EXPECT_EQ(expected, argb);
 	EXPECT_EQ(0, in.available());
 }
@@ -201,25 +203,70 @@ TEST(TgaReader, RefusesBrokenHeadersWithTheFileName)
 		{"4 bits", [](ImgTgaFixture& f) { f.depth = 4; }, "Invalid bits per pixel in bad.tga"},
 		{"0 bits", [](ImgTgaFixture& f) { f.depth = 0; }, "Invalid bits per pixel in bad.tga"},
 		{"40 bits", [](ImgTgaFixture& f) { f.depth = 40; }, "Invalid bits per pixel in bad.tga"},
-		{"colour map type 2", [](ImgTgaFixture& f) { f.colorMapType = 2; f.idLength = 200; }, "Invalid bits per pixel in bad.tga"},
-		{"run-length 0 bits", [](ImgTgaFixture& f) { f.imageType = 10; f.depth = 0; },
+		{"colour map type 2",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 2;
+				f.idLength = 200;
+			},
+			"Invalid bits per pixel in bad.tga"},
+		{"run-length 0 bits",
+			[](ImgTgaFixture& f) {
+				f.imageType = 10;
+				f.depth = 0;
+			},
 			"RLE Targa (bad.tga) not supported with 4-bit images"},
-		{"map type 1 without entries", [](ImgTgaFixture& f) { f.colorMapType = 1; }, "Invalid color map type in bad.tga"},
-		{"257 entries", [](ImgTgaFixture& f) { f.colorMapType = 1; f.colorMapLength = 257; f.entryBits = 24; },
+		{"map type 1 without entries", [](ImgTgaFixture& f) { f.colorMapType = 1; },
+			"Invalid color map type in bad.tga"},
+		{"257 entries",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 1;
+				f.colorMapLength = 257;
+				f.entryBits = 24;
+			},
 			"Invalid color map length in bad.tga"},
-		{"first entry 1", [](ImgTgaFixture& f) { f.colorMapType = 1; f.colorMapLength = 2; f.firstEntry = 1; f.entryBits = 24; },
+		{"first entry 1",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 1;
+				f.colorMapLength = 2;
+				f.firstEntry = 1;
+				f.entryBits = 24;
+			},
 			"Invalid color map length in bad.tga"},
-		{"40-bit entries", [](ImgTgaFixture& f) { f.colorMapType = 1; f.colorMapLength = 2; f.entryBits = 40; },
+		{"40-bit entries",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 1;
+				f.colorMapLength = 2;
+				f.entryBits = 40;
+			},
 			"Invalid color map entry size in bad.tga"},
-		{"4-bit entries", [](ImgTgaFixture& f) { f.colorMapType = 1; f.colorMapLength = 2; f.entryBits = 4; },
+		{"4-bit entries",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 1;
+				f.colorMapLength = 2;
+				f.entryBits = 4;
+			},
 			"Invalid color map entry size in bad.tga"},
-		{"map cut", [](ImgTgaFixture& f) { f.colorMapType = 1; f.colorMapLength = 200; f.entryBits = 24; },
+		{"map cut",
+			[](ImgTgaFixture& f) {
+				f.colorMapType = 1;
+				f.colorMapLength = 200;
+				f.entryBits = 24;
+			},
 			"Failed to read 3 bytes from bad.tga"},
 		{"width 0", [](ImgTgaFixture& f) { f.width = 0; }, "Image bad.tga has an unsupported size 0x2"},
 		{"rows missing", [](ImgTgaFixture& f) { f.height = 3; }, "Unexpected end of file in bad.tga."},
-		{"packets missing", [](ImgTgaFixture& f) { f.imageType = 10; f.width = 1000; f.height = 1000; },
+		{"packets missing",
+			[](ImgTgaFixture& f) {
+				f.imageType = 10;
+				f.width = 1000;
+				f.height = 1000;
+			},
 			"Unexpected end of file in bad.tga."},
-		{"identification field cut", [](ImgTgaFixture& f) { f.idLength = 20; f.data.clear(); },
+		{"identification field cut",
+			[](ImgTgaFixture& f) {
+				f.idLength = 20;
+				f.data.clear();
+			},
 			"Unexpected end of file in bad.tga."},
 	};
 	for (const Case& c : cases)

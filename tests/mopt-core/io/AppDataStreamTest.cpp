@@ -112,12 +112,17 @@ TEST_F(AppDataStreamTest, MissingFileNamesThePath)
 	AppDataInputStream::setRootPath(root.c_str());
 	const std::string short128 = std::string(128 - root.size() - 1, 's');
 	const std::string long129 = std::string(129 - root.size() - 1, 'l');
-	const struct { std::string name; std::string shown; } cases[] = {
+	const struct
+	{
+		std::string name;
+		std::string shown;
+	} cases[] = {
 		{short128, root + "/" + short128},
 		{long129, "... " + (root + "/" + long129).substr(5)},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataInputStream in(c.name.c_str()); }), "Failed to open " + c.shown);
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataInputStream in(c.name.c_str()); }),
+			"Failed to open " + c.shown);
 }
 
 TEST_F(AppDataStreamTest, OldFileStaysUntilClose)

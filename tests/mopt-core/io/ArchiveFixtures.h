@@ -31,83 +31,83 @@ class ArchiveMaker
 public:
 	ArchiveMaker()
 	{
-		const char* base = std::getenv( "MOPT_TEST_TMP" );
-		std::string pattern = std::string( base && *base ? base : "/tmp" ) + "/archive-XXXXXX";
-		::mkdir( pattern.substr( 0, pattern.rfind( '/' ) ).c_str(), 0700 );
-		if ( ::mkdtemp( &pattern[0] ) )
+		const char* base = std::getenv("MOPT_TEST_TMP");
+		std::string pattern = std::string(base && *base ? base : "/tmp") + "/archive-XXXXXX";
+		::mkdir(pattern.substr(0, pattern.rfind('/')).c_str(), 0700);
+		if (::mkdtemp(&pattern[0]))
 			m_dir = pattern;
 	}
 
 	~ArchiveMaker()
 	{
-		if ( !m_dir.empty() )
-			run( "cd .. && rm -rf '" + m_dir + "'" );
+		if (!m_dir.empty())
+			run("cd .. && rm -rf '" + m_dir + "'");
 	}
 
 	bool ok() const { return !m_dir.empty(); }
 
 	/** Writes a member file (its folders are made as needed). */
-	void file( const std::string& name, const std::string& bytes )
+	void file(const std::string& name, const std::string& bytes)
 	{
-		const size_t slash = name.rfind( '/' );
-		if ( slash != std::string::npos )
-			run( "mkdir -p '" + name.substr( 0, slash ) + "'" );
-		FILE* f = std::fopen( ( m_dir + "/" + name ).c_str(), "wb" );
-		if ( !f )
+		const size_t slash = name.rfind('/');
+		if (slash != std::string::npos)
+			run("mkdir -p '" + name.substr(0, slash) + "'");
+		FILE* f = std::fopen((m_dir + "/" + name).c_str(), "wb");
+		if (!f)
 			return;
-		std::fwrite( bytes.data(), 1, bytes.size(), f );
-		std::fclose( f );
+		std::fwrite(bytes.data(), 1, bytes.size(), f);
+		std::fclose(f);
 	}
 
-	void folder( const std::string& name ) { run( "mkdir -p '" + name + "'" ); }
+	void folder(const std::string& name) { run("mkdir -p '" + name + "'"); }
 
 	/** 7zz a <options> with the given members; returns the archive's bytes ("" on failure). */
-	std::string make7z( const std::string& options, const std::string& members )
+	std::string make7z(const std::string& options, const std::string& members)
 	{
-		return make( "7zz a -t7z -bd -bso0 -bse0 -bsp0 " + options + " out.7z " + members, "out.7z" );
+		return make("7zz a -t7z -bd -bso0 -bse0 -bsp0 " + options + " out.7z " + members, "out.7z");
 	}
 
 	/** zip -q -X <options> with the given members; returns the archive's bytes ("" on failure). */
-	std::string makeZip( const std::string& options, const std::string& members )
+	std::string makeZip(const std::string& options, const std::string& members)
 	{
-		return make( "zip -q -X " + options + " out.zip " + members, "out.zip" );
+		return make("zip -q -X " + options + " out.zip " + members, "out.zip");
 	}
 
 private:
 	std::string m_dir;
 
-	int run( const std::string& command )
+	int run(const std::string& command)
 	{
 		const std::string line = "cd '" + m_dir + "' && LC_ALL=C.UTF-8 " + command + " >/dev/null 2>&1";
-		return std::system( line.c_str() );
+		return std::system(line.c_str());
 	}
 
-	std::string make( const std::string& command, const std::string& out )
+	std::string make(const std::string& command, const std::string& out)
 	{
-		::unlink( ( m_dir + "/" + out ).c_str() );
-		if ( run( command ) != 0 )
+		::unlink((m_dir + "/" + out).c_str());
+		if (run(command) != 0)
 			return std::string();
 		std::string bytes;
-		FILE* f = std::fopen( ( m_dir + "/" + out ).c_str(), "rb" );
-		if ( !f )
+		FILE* f = std::fopen((m_dir + "/" + out).c_str(), "rb");
+		if (!f)
 			return bytes;
 		char buf[4096];
 		size_t n;
-		while ( ( n = std::fread( buf, 1, sizeof(buf), f ) ) > 0 )
-			bytes.append( buf, n );
-		std::fclose( f );
+		while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+			bytes.append(buf, n);
+		std::fclose(f);
 		return bytes;
 	}
 };
 
 /** Bytes that differ from call to call and do not compress away. */
-inline std::string noise( size_t size, unsigned seed )
+inline std::string noise(size_t size, unsigned seed)
 {
-	std::string s( size, '\0' );
-	for ( size_t i = 0; i < size; ++i )
+	std::string s(size, '\0');
+	for (size_t i = 0; i < size; ++i)
 	{
 		seed = seed * 1103515245u + 12345u;
-		s[i] = char( seed >> 16 );
+		s[i] = char(seed >> 16);
 	}
 	return s;
 }
@@ -116,15 +116,17 @@ inline std::string noise( size_t size, unsigned seed )
 class FailingInputStream : public io::ByteArrayInputStream
 {
 public:
-	FailingInputStream( const std::string& bytes, int budget ) :
-		io::ByteArrayInputStream( bytes.data(), int( bytes.size() ) ), m_budget( budget ) {}
-
-	int read( void* data, int size ) override
+	FailingInputStream(const std::string& bytes, int budget) :
+		io::ByteArrayInputStream(bytes.data(), int(bytes.size())), m_budget(budget)
 	{
-		if ( size > m_budget )
-			lang::throwError( lang::Exception( lang::Format( "stream broke" ) ) );
+	}
+
+	int read(void* data, int size) override
+	{
+		if (size > m_budget)
+			lang::throwError(lang::Exception(lang::Format("stream broke")));
 		m_budget -= size;
-		return io::ByteArrayInputStream::read( data, size );
+		return io::ByteArrayInputStream::read(data, size);
 	}
 
 private:
@@ -132,23 +134,20 @@ private:
 };
 
 /** Everything entry index holds. */
-inline std::string entryBytes( io::ZipFileInputStream& zip, int index )
+inline std::string entryBytes(io::ZipFileInputStream& zip, int index)
 {
-	std::unique_ptr<io::ZipEntryInputStream> in( zip.getEntryStream( index ) );
-	return readAll( *in );
+	std::unique_ptr<io::ZipEntryInputStream> in(zip.getEntryStream(index));
+	return readAll(*in);
 }
 
-inline std::string entryName( const io::ZipFileInputStream& zip, int index )
-{
-	return zip.getEntryName( index ).c_str();
-}
+inline std::string entryName(const io::ZipFileInputStream& zip, int index) { return zip.getEntryName(index).c_str(); }
 
 /** A test with an archive maker whose scratch folder exists. */
 class ArchiveTest : public ::testing::Test
 {
 protected:
 	ArchiveMaker maker;
-	void SetUp() override { ASSERT_TRUE( maker.ok() ); }
+	void SetUp() override { ASSERT_TRUE(maker.ok()); }
 };
 
 } // archivetest

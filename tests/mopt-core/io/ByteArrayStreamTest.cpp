@@ -52,9 +52,16 @@ TEST(ByteArrayInputStreamTest, SeekStaysWithinTheBlock)
 	EXPECT_EQ(in.available(), 1);
 
 	// Targets outside [0, size] answer false and leave the position alone.
-	const struct { int offset; InputStream::SeekMode mode; } refused[] = {
-		{3, InputStream::SEEKMODE_CURRENT}, {-1, InputStream::SEEKMODE_BEGIN},
-		{11, InputStream::SEEKMODE_BEGIN}, {1, InputStream::SEEKMODE_END}, {-11, InputStream::SEEKMODE_END},
+	const struct
+	{
+		int offset;
+		InputStream::SeekMode mode;
+	} refused[] = {
+		{3, InputStream::SEEKMODE_CURRENT},
+		{-1, InputStream::SEEKMODE_BEGIN},
+		{11, InputStream::SEEKMODE_BEGIN},
+		{1, InputStream::SEEKMODE_END},
+		{-11, InputStream::SEEKMODE_END},
 	};
 	for (const auto& c : refused)
 	{

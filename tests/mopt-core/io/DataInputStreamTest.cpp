@@ -22,8 +22,15 @@ struct Bytes
 
 TEST(DataInputStreamTest, ReadsBigEndianValues)
 {
-	Bytes b(std::string("\xFF\xFE" "\x00\x00\x01\x00" "\x3F\x80\x00\x00" "\x3F\xF0\x00\x00\x00\x00\x00\x00"
-		"\xFF" "\xFF" "\x02" "\x00", 22));
+	Bytes b(std::string("\xFF\xFE"
+						"\x00\x00\x01\x00"
+						"\x3F\x80\x00\x00"
+						"\x3F\xF0\x00\x00\x00\x00\x00\x00"
+						"\xFF"
+						"\xFF"
+						"\x02"
+						"\x00",
+		22));
 	EXPECT_EQ(b.data.readShort(), -2);
 	EXPECT_EQ(b.data.readInt(), 256);
 	EXPECT_EQ(b.data.readFloat(), 1.0f);
@@ -37,7 +44,13 @@ TEST(DataInputStreamTest, ReadsBigEndianValues)
 
 TEST(DataInputStreamTest, ReadsUtfStrings)
 {
-	Bytes b(std::string("\x00\x00" "\x00\x03" "abc" "\x00\x04" "a\x80" "bc", 13));
+	Bytes b(std::string("\x00\x00"
+						"\x00\x03"
+						"abc"
+						"\x00\x04"
+						"a\x80"
+						"bc",
+		13));
 	EXPECT_EQ(iotest::str(b.data.readUTF()), "");
 	EXPECT_EQ(b.data.available(), 11);
 	EXPECT_EQ(iotest::str(b.data.readUTF()), "abc");
@@ -61,16 +74,33 @@ TEST(DataInputStreamTest, ReadsUtfIntoABuffer)
 
 TEST(DataInputStreamTest, FailuresNameTheWrappedStream)
 {
-	const struct { const char* name; std::string bytes; void (*read)(DataInputStream&); const char* message; } cases[] = {
+	const struct
+	{
+		const char* name;
+		std::string bytes;
+		void (*read)(DataInputStream&);
+		const char* message;
+	} cases[] = {
 		{"negative length", std::string("\x80\x00", 2), [](DataInputStream& d) { d.readUTF(); },
 			"Invalid UTF-8 data in ByteArrayInputStream."},
-		{"negative length into buffer", std::string("\xFF\xFF", 2), [](DataInputStream& d) { char b[4]; d.readUTF(b, 4); },
+		{"negative length into buffer", std::string("\xFF\xFF", 2),
+			[](DataInputStream& d) {
+				char b[4];
+				d.readUTF(b, 4);
+			},
 			"Invalid UTF-8 data in ByteArrayInputStream."},
-		{"length beyond the bytes", std::string("\x00\x05" "ab", 4), [](DataInputStream& d) { d.readUTF(); },
-			"Unexpected end of file in ByteArrayInputStream."},
+		{"length beyond the bytes",
+			std::string("\x00\x05"
+						"ab",
+				4),
+			[](DataInputStream& d) { d.readUTF(); }, "Unexpected end of file in ByteArrayInputStream."},
 		{"int with 3 bytes left", std::string("\x01\x02\x03", 3), [](DataInputStream& d) { d.readInt(); },
 			"Unexpected end of file in ByteArrayInputStream."},
-		{"negative readFully", std::string("abc", 3), [](DataInputStream& d) { char b[4]; d.readFully(b, -1); },
+		{"negative readFully", std::string("abc", 3),
+			[](DataInputStream& d) {
+				char b[4];
+				d.readFully(b, -1);
+			},
 			"Unexpected end of file in ByteArrayInputStream."},
 	};
 	for (const auto& c : cases)

@@ -39,10 +39,7 @@ protected:
 		FileInputStream::sm_fileBundle = bundle;
 	}
 
-	void TearDown() override
-	{
-		FileInputStream::sm_fileBundle = nullptr;
-	}
+	void TearDown() override { FileInputStream::sm_fileBundle = nullptr; }
 
 	std::string dir, plain, bundlePath, bundleBytes;
 	lang::Ptr<io::FileBundle> bundle;
@@ -121,9 +118,17 @@ TEST_F(FileStreamTest, WindowRefusesSeeksIntoNeighbours)
 {
 	FileInputStream in("data/window.txt");
 	ASSERT_TRUE(in.seek(2, InputStream::SEEKMODE_BEGIN));
-	const struct { int offset; InputStream::SeekMode mode; } refused[] = {
-		{-1, InputStream::SEEKMODE_BEGIN}, {6, InputStream::SEEKMODE_BEGIN}, {-3, InputStream::SEEKMODE_CURRENT},
-		{4, InputStream::SEEKMODE_CURRENT}, {1, InputStream::SEEKMODE_END}, {-6, InputStream::SEEKMODE_END},
+	const struct
+	{
+		int offset;
+		InputStream::SeekMode mode;
+	} refused[] = {
+		{-1, InputStream::SEEKMODE_BEGIN},
+		{6, InputStream::SEEKMODE_BEGIN},
+		{-3, InputStream::SEEKMODE_CURRENT},
+		{4, InputStream::SEEKMODE_CURRENT},
+		{1, InputStream::SEEKMODE_END},
+		{-6, InputStream::SEEKMODE_END},
 		{0, (InputStream::SeekMode)7},
 	};
 	for (const auto& r : refused)
@@ -166,7 +171,11 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 	const std::string missing128 = absent + "/" + std::string(127 - absent.size(), 'm');
 	ASSERT_EQ(missing128.size(), 128u);
 	const std::string missing200 = absent + "/" + std::string(199 - absent.size(), 'm');
-	const struct { std::string name; std::string shown; } cases[] = {
+	const struct
+	{
+		std::string name;
+		std::string shown;
+	} cases[] = {
 		{dir + "/nothing", shownFileName(dir + "/nothing")},
 		{missing128, missing128},
 		{missing200, "... " + missing200.substr(200 - 124)},
@@ -178,14 +187,16 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 	};
 	for (const auto& c : cases)
 	{
-		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in(c.name.c_str()); }), "Failed to open " + c.shown);
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in(c.name.c_str()); }),
+			"Failed to open " + c.shown);
 	}
 }
 
 TEST_F(FileStreamTest, StreamsOpenedBeforeInstallKeepTheirMode)
 {
 	FileInputStream::sm_fileBundle = nullptr;
-	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in("data/window.txt"); }), "Failed to open data/window.txt");
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in("data/window.txt"); }),
+		"Failed to open data/window.txt");
 	FileInputStream direct(plain.c_str());
 	FileInputStream::sm_fileBundle = bundle;
 	EXPECT_EQ(direct.available(), 10);
@@ -201,7 +212,8 @@ TEST_F(FileStreamTest, OutputStreamTruncatesAndWrites)
 		out.write("new", 3);
 		out.write("", 0);
 		EXPECT_EQ(str(out.toString()), path);
-		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.write("x", -1); }), "Failed to write -1 bytes to " + path);
+		EXPECT_EQ(
+			iotest::messageOf<io::IOException>([&] { out.write("x", -1); }), "Failed to write -1 bytes to " + path);
 	}
 	EXPECT_EQ(iotest::readFile(path), "new");
 }

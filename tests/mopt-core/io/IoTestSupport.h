@@ -49,10 +49,7 @@ inline std::string readFile(const std::string& path)
 
 using ::messageOf;
 
-inline std::string str(const lang::String& s)
-{
-	return std::string(s.c_str(), s.length());
-}
+inline std::string str(const lang::String& s) { return std::string(s.c_str(), s.length()); }
 
 } // iotest
 

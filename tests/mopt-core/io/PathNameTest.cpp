@@ -8,7 +8,15 @@ using iotest::str;
 
 TEST(PathNameTest, SplitsIntoParts)
 {
-	const struct { const char* path; const char* whole; const char* drive; const char* dir; const char* base; const char* suffix; } cases[] = {
+	const struct
+	{
+		const char* path;
+		const char* whole;
+		const char* drive;
+		const char* dir;
+		const char* base;
+		const char* suffix;
+	} cases[] = {
 		{"a\\b\\c.txt", "a/b/c.txt", "", "a/b/", "c", ".txt"},
 		{"C:\\x\\y.png", "C:/x/y.png", "C:", "/x/", "y", ".png"},
 		{"archive.tar.gz", "archive.tar.gz", "", "", "archive.tar", ".gz"},
@@ -31,10 +39,23 @@ TEST(PathNameTest, SplitsIntoParts)
 
 TEST(PathNameTest, ResolvesDotSteps)
 {
-	const struct { const char* path; const char* result; } cases[] = {
-		{"a/b/../c", "a/c"}, {"a/b/c/../../d", "a/d"}, {"a/./././b", "a/b"}, {"./a", "a"},
-		{"../a", "../a"}, {"a/../../b", "../b"}, {"/../a", "a"}, {"a/..", "a/.."}, {"a/.", "a/."},
-		{"a//b", "a//b"}, {"x/ab./c", "x/c"}, {"a\\b\\..\\c", "a/c"},
+	const struct
+	{
+		const char* path;
+		const char* result;
+	} cases[] = {
+		{"a/b/../c", "a/c"},
+		{"a/b/c/../../d", "a/d"},
+		{"a/./././b", "a/b"},
+		{"./a", "a"},
+		{"../a", "../a"},
+		{"a/../../b", "../b"},
+		{"/../a", "a"},
+		{"a/..", "a/.."},
+		{"a/.", "a/."},
+		{"a//b", "a//b"},
+		{"x/ab./c", "x/c"},
+		{"a\\b\\..\\c", "a/c"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(str(PathName(lang::String(c.path)).toString()), c.result) << c.path;
@@ -42,9 +63,19 @@ TEST(PathNameTest, ResolvesDotSteps)
 
 TEST(PathNameTest, JoinsFolderAndName)
 {
-	const struct { const char* folder; const char* name; const char* result; } cases[] = {
-		{"data", "/x.png", "data/x.png"}, {"data/", "x.png", "data/x.png"}, {"data", "x.png", "data/x.png"},
-		{"", "/x.png", "/x.png"}, {"data", "", "data/"}, {"data\\", "..\\x", "x"}, {"a/b", "../c", "a/c"},
+	const struct
+	{
+		const char* folder;
+		const char* name;
+		const char* result;
+	} cases[] = {
+		{"data", "/x.png", "data/x.png"},
+		{"data/", "x.png", "data/x.png"},
+		{"data", "x.png", "data/x.png"},
+		{"", "/x.png", "/x.png"},
+		{"data", "", "data/"},
+		{"data\\", "..\\x", "x"},
+		{"a/b", "../c", "a/c"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(str(PathName(c.folder, c.name).toString()), c.result) << c.folder << " + " << c.name;
@@ -52,8 +83,18 @@ TEST(PathNameTest, JoinsFolderAndName)
 
 TEST(PathNameTest, Parent)
 {
-	const struct { const char* path; const char* parent; const char* drive; } cases[] = {
-		{"a/b/c.txt", "a/b", ""}, {"a/b/", "a", ""}, {"file", "", ""}, {"/x", "", ""}, {"c:/x", "c:", "c:"}, {"", "", ""},
+	const struct
+	{
+		const char* path;
+		const char* parent;
+		const char* drive;
+	} cases[] = {
+		{"a/b/c.txt", "a/b", ""},
+		{"a/b/", "a", ""},
+		{"file", "", ""},
+		{"/x", "", ""},
+		{"c:/x", "c:", "c:"},
+		{"", "", ""},
 	};
 	for (const auto& c : cases)
 	{

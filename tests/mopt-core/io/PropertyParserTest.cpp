@@ -32,7 +32,11 @@ std::string syntaxError(const char* text)
 
 TEST(PropertyParserTest, PairsAndComments)
 {
-	const struct { const char* text; const char* pairs; } cases[] = {
+	const struct
+	{
+		const char* text;
+		const char* pairs;
+	} cases[] = {
 		{"", ""},
 		{" \n\t\r\n-- only a comment\n  --another", ""},
 		{"speed=4", "speed=4;"},
@@ -62,7 +66,8 @@ TEST(PropertyParserTest, SyntaxErrorCountsTheLinesItShows)
 {
 	EXPECT_EQ(syntaxError("abc"), "Missing \"abc=<value>\" on line 1 of property set \"set\":\nabc");
 	EXPECT_EQ(syntaxError("abc\n\n"), "Missing \"abc=<value>\" on line 3 of property set \"set\":\nabc\n\n");
-	EXPECT_EQ(syntaxError("a=1 -- note\nKey 2"), "Missing \"key=<value>\" on line 2 of property set \"set\":\na=1 \nKey 2");
+	EXPECT_EQ(
+		syntaxError("a=1 -- note\nKey 2"), "Missing \"key=<value>\" on line 2 of property set \"set\":\na=1 \nKey 2");
 }
 
 TEST(PropertyParserTest, DuplicateKeysFindTheFirstInTheText)
@@ -102,14 +107,18 @@ TEST(PropertyParserTest, Booleans)
 		EXPECT_TRUE(p.getBoolean(key)) << key;
 	for (const char* key : {"e", "f", "g", "h"})
 		EXPECT_FALSE(p.getBoolean(key)) << key;
-	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { p.getBoolean("i"); }), "Failed to parse boolean i from \"flags\"");
-	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { p.getBoolean("j"); }), "Failed to parse boolean j from \"flags\"");
-	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { p.getBoolean("z"); }), "Failed to parse boolean, no key z in \"flags\"");
+	EXPECT_EQ(
+		iotest::messageOf<io::IOException>([&] { p.getBoolean("i"); }), "Failed to parse boolean i from \"flags\"");
+	EXPECT_EQ(
+		iotest::messageOf<io::IOException>([&] { p.getBoolean("j"); }), "Failed to parse boolean j from \"flags\"");
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { p.getBoolean("z"); }),
+		"Failed to parse boolean, no key z in \"flags\"");
 }
 
 TEST(PropertyParserTest, Numbers)
 {
-	PropertyParser p("three=3.0\nneg=-12\nexp=1e3\nhalf=2.5\nbig=1e10\nword=fast\ndot=.x\ntail=12abc\nlead=.5\nempty=", "nums");
+	PropertyParser p(
+		"three=3.0\nneg=-12\nexp=1e3\nhalf=2.5\nbig=1e10\nword=fast\ndot=.x\ntail=12abc\nlead=.5\nempty=", "nums");
 	EXPECT_EQ(p.getInt("three"), 3);
 	EXPECT_EQ(p.getInt("neg"), -12);
 	EXPECT_EQ(p.getInt("exp"), 1000);
@@ -120,10 +129,22 @@ TEST(PropertyParserTest, Numbers)
 	const char* notInteger = "Failed to parse integer {k} from \"nums\" (number is not integer)";
 	const char* badInteger = "Failed to parse integer {k} from \"nums\"";
 	const char* badNumber = "Failed to parse number {k} from \"nums\"";
-	const struct { const char* key; bool asInt; const char* message; } failures[] = {
-		{"half", true, notInteger}, {"big", true, notInteger},
-		{"empty", true, badInteger}, {"word", true, badInteger}, {"dot", true, badInteger}, {"tail", true, badInteger},
-		{"empty", false, badNumber}, {"word", false, badNumber}, {"dot", false, badNumber}, {"tail", false, badNumber},
+	const struct
+	{
+		const char* key;
+		bool asInt;
+		const char* message;
+	} failures[] = {
+		{"half", true, notInteger},
+		{"big", true, notInteger},
+		{"empty", true, badInteger},
+		{"word", true, badInteger},
+		{"dot", true, badInteger},
+		{"tail", true, badInteger},
+		{"empty", false, badNumber},
+		{"word", false, badNumber},
+		{"dot", false, badNumber},
+		{"tail", false, badNumber},
 		{"none", true, "Failed to parse number, no key {k} in \"nums\""},
 		{"none", false, "Failed to parse number, no key {k} in \"nums\""},
 	};

@@ -85,7 +85,12 @@ TEST(ArrayTest, FirstGrowthFillsAtLeast32Bytes)
 
 TEST(ArrayTest, GrowthDoublesOrTakesTheRequest)
 {
-	struct Case { int startCap; int request; int expectedCap; };
+	struct Case
+	{
+		int startCap;
+		int request;
+		int expectedCap;
+	};
 	const Case cases[] = {{8, 9, 16}, {8, 100, 100}, {8, 10, 16}, {8, 16, 16}, {8, 17, 17}};
 	for (const Case& c : cases)
 	{
@@ -168,15 +173,15 @@ TEST(ArrayTest, InsertAndRemoveShiftElements)
 	Array<int> a;
 	for (int i = 1; i <= 3; ++i)
 		a.add(i);
-	a.add(3, 4);      // appends
-	a.add(0, 0);      // moves everything up
+	a.add(3, 4); // appends
+	a.add(0, 0); // moves everything up
 	ASSERT_EQ(5, a.size());
 	for (int i = 0; i < 5; ++i)
 		EXPECT_EQ(i, a[i]);
 	a.remove(0);
 	EXPECT_EQ(1, a[0]);
 	EXPECT_EQ(4, a[3]);
-	a.remove(3);      // last: moves nothing
+	a.remove(3); // last: moves nothing
 	ASSERT_EQ(3, a.size());
 	EXPECT_EQ(3, a[2]);
 }
@@ -312,9 +317,8 @@ TYPED_TEST(ArrayCopyFailureTest, CopyConstructionFailsWithoutLeaking)
 	typedef Array<TypeParam> A;
 	const A source = numbered<TypeParam>(5, 8);
 	const int live = fragile::g_live;
-	fragile::failEachCopyInTurn([] { return 0; }, [&](int&) { A copy(source); }, [&](int, int failAt) {
-		EXPECT_EQ(fragile::g_live, live) << "copy " << failAt << " failing";
-	});
+	fragile::failEachCopyInTurn([] { return 0; }, [&](int&) { A copy(source); },
+		[&](int, int failAt) { EXPECT_EQ(fragile::g_live, live) << "copy " << failAt << " failing"; });
 	EXPECT_EQ(fragile::g_live, live);
 }
 

@@ -11,10 +11,7 @@ using lang::lang_Globals;
 namespace
 {
 
-lang_Globals* pool()
-{
-	return static_cast<lang_Globals*>(lang::GlobalStorage::sm_instance[1]);
-}
+lang_Globals* pool() { return static_cast<lang_Globals*>(lang::GlobalStorage::sm_instance[1]); }
 
 // Every test starts with an empty pool.
 class ByteTempBufferTest : public ::testing::Test
@@ -45,7 +42,10 @@ TEST_F(ByteTempBufferTest, FirstUseCreatesPoolInSlotOne)
 
 TEST_F(ByteTempBufferTest, SizesRoundUpToSixteen)
 {
-	const struct { int request, taken; } cases[] = {{0, 0}, {1, 16}, {16, 16}, {17, 32}, {100, 112}, {-5, 0}};
+	const struct
+	{
+		int request, taken;
+	} cases[] = {{0, 0}, {1, 16}, {16, 16}, {17, 32}, {100, 112}, {-5, 0}};
 	for (const auto& c : cases)
 	{
 		ByteTempBuffer b(c.request);

@@ -34,8 +34,8 @@ std::string formatError(const Format& f)
 
 TEST(FormatTest, InsertsArguments)
 {
-	EXPECT_EQ("Failed to read 16 bytes from data/a.png",
-		text(Format("Failed to read {1} bytes from {0}", "data/a.png", 16)));
+	EXPECT_EQ(
+		"Failed to read 16 bytes from data/a.png", text(Format("Failed to read {1} bytes from {0}", "data/a.png", 16)));
 	EXPECT_EQ("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x55",
 		text(Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", 85)));
 	EXPECT_EQ("a b c d", text(Format("{0} {1} {2} {3}", "a", String("b"), "c", "d")));
@@ -46,7 +46,12 @@ TEST(FormatTest, InsertsArguments)
 
 TEST(FormatTest, NumberFormats)
 {
-	const struct { const char* pattern; double value; const char* expected; } cases[] = {
+	const struct
+	{
+		const char* pattern;
+		double value;
+		const char* expected;
+	} cases[] = {
 		{"{0,x}", 255, "ff"},
 		{"{0,X}", 255, "FF"},
 		{"{0x}", 255, "ff"}, // the format may follow the index directly
@@ -78,14 +83,15 @@ TEST(FormatTest, LongNumberFormatsComeOutWhole)
 	EXPECT_STREQ("1.00000", buf);
 }
 
-TEST(FormatTest, TextIgnoresNumberFormat)
-{
-	EXPECT_EQ("name", text(Format("{0,x}", "name")));
-}
+TEST(FormatTest, TextIgnoresNumberFormat) { EXPECT_EQ("name", text(Format("{0,x}", "name"))); }
 
 TEST(FormatTest, BackslashAndBraceEdges)
 {
-	const struct { const char* pattern; const char* expected; } cases[] = {
+	const struct
+	{
+		const char* pattern;
+		const char* expected;
+	} cases[] = {
 		{"\\{0}", "{0}"},
 		{"a\\\\b", "a\\b"},
 		{"end\\", "end"},
@@ -99,7 +105,11 @@ TEST(FormatTest, BackslashAndBraceEdges)
 
 TEST(FormatTest, MalformedPatternsRaise)
 {
-	const struct { const char* pattern; const char* message; } cases[] = {
+	const struct
+	{
+		const char* pattern;
+		const char* message;
+	} cases[] = {
 		{"ab{2}", "Failed to format \"ab{2}\", invalid argument index at 3"},
 		{"x{}", "Failed to format \"x{}\", argument index not found at 2"},
 		{"{a}", "Failed to format \"{a}\", digit expected at 1"},

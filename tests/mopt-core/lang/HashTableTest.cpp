@@ -66,10 +66,9 @@ TEST(HashTableTest, NewTableIsEmptyAndAllocatesNothing)
 
 TEST(HashTableTest, CapacityLadder)
 {
-	const int cases[][2] = {{0, 37}, {36, 37}, {37, 67}, {67, 131}, {131, 257}, {257, 521},
-		{521, 1031}, {1031, 2053}, {2053, 4099}, {4099, 8209}, {8209, 16411}, {16411, 32771},
-		{32771, 65543}, {65543, 129403}, {129402, 129403}, {129403, 258807}, {258807, 388211},
-		{-5, 37}};
+	const int cases[][2] = {{0, 37}, {36, 37}, {37, 67}, {67, 131}, {131, 257}, {257, 521}, {521, 1031}, {1031, 2053},
+		{2053, 4099}, {4099, 8209}, {8209, 16411}, {16411, 32771}, {32771, 65543}, {65543, 129403}, {129402, 129403},
+		{129403, 258807}, {258807, 388211}, {-5, 37}};
 	for (const auto& c : cases)
 		EXPECT_EQ(c[1], lang::Hashtable_getLargerInt(c[0])) << c[0];
 }
@@ -93,9 +92,17 @@ TEST(HashTableTest, GrowsBeforeTheSearch)
 
 TEST(HashTableTest, StringHashesAndBuckets)
 {
-	struct Case { const char* s; unsigned hash; int bucket37; };
+	struct Case
+	{
+		const char* s;
+		unsigned hash;
+		int bucket37;
+	};
 	const Case cases[] = {
-		{"", 0, 0}, {"a", 97, 23}, {"ab", 3105, 34}, {"\xC3\xA9", 0xFFFFF846u, 5},
+		{"", 0, 0},
+		{"a", 97, 23},
+		{"ab", 3105, 34},
+		{"\xC3\xA9", 0xFFFFF846u, 5},
 	};
 	for (const Case& c : cases)
 	{
@@ -140,8 +147,7 @@ TEST(HashTableTest, StringKeysCompareEveryByte)
 		{
 			std::string other(base);
 			other[at] = '\xE9';
-			EXPECT_FALSE(lang::hashKeyEquals(String(base.c_str()), String(other.c_str())))
-				<< len << " " << at;
+			EXPECT_FALSE(lang::hashKeyEquals(String(base.c_str()), String(other.c_str()))) << len << " " << at;
 		}
 	}
 	// Bytes after an inner NUL count too.
@@ -177,7 +183,7 @@ TEST(HashTableTest, CollidingKeysChainBehindTheHead)
 {
 	Tracked::live = 0;
 	IntTable t;
-	t[1] = 10;  // a: the head
+	t[1] = 10; // a: the head
 	t[38] = 20; // b
 	t[75] = 30; // c: linked directly behind the head
 	EXPECT_EQ((std::vector<int>{1, 75, 38}), keysInOrder(t));
@@ -216,7 +222,7 @@ TEST(HashTableTest, AbsentLookupsAllocateNothing)
 	EXPECT_EQ(base, Tracked::live);
 	EXPECT_FALSE(t.containsKey(40));
 	EXPECT_EQ(1, t.size());
-	t[114] = 5;                 // an insertion links one pair behind the head
+	t[114] = 5; // an insertion links one pair behind the head
 	EXPECT_EQ(base + 1, Tracked::live);
 	EXPECT_EQ((std::vector<int>{3, 114}), keysInOrder(t));
 }
@@ -369,7 +375,8 @@ TEST(HashTableTest, AgreesWithAStandardMapUnderRandomOperations)
 		std::string key = "k" + std::to_string(rng() % 600);
 		switch (rng() % 5)
 		{
-		case 0: case 1:
+		case 0:
+		case 1:
 			t[key.c_str()] = step;
 			model[key] = step;
 			break;
@@ -377,12 +384,8 @@ TEST(HashTableTest, AgreesWithAStandardMapUnderRandomOperations)
 			t.remove(key.c_str());
 			model.erase(key);
 			break;
-		case 3:
-			EXPECT_EQ(model.count(key) ? model[key] : 0, t.get(key.c_str()));
-			break;
-		default:
-			EXPECT_EQ(model.count(key) != 0, t.containsKey(key.c_str()));
-			break;
+		case 3: EXPECT_EQ(model.count(key) ? model[key] : 0, t.get(key.c_str())); break;
+		default: EXPECT_EQ(model.count(key) != 0, t.containsKey(key.c_str())); break;
 		}
 		if (step == 15000)
 			t.clear(), model.clear();

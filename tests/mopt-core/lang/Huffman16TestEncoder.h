@@ -14,7 +14,7 @@ class Huffman16TestEncoder
 {
 public:
 	// Options that must not change what a decoder produces.
-	bool descendingEntries = false;  // length entries listed from the longest down
+	bool descendingEntries = false; // length entries listed from the longest down
 	bool reverseWithinLength = false; // symbols of one length listed from the largest down
 
 	std::vector<unsigned char> encode(const std::vector<uint16_t>& input) const
@@ -119,8 +119,10 @@ private:
 		}
 		while (queue.size() > 1)
 		{
-			Item a = queue.top(); queue.pop();
-			Item b = queue.top(); queue.pop();
+			Item a = queue.top();
+			queue.pop();
+			Item b = queue.top();
+			queue.pop();
 			int node = static_cast<int>(parent.size());
 			parent.push_back(-1);
 			parent[a.second] = node;

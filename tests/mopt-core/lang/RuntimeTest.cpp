@@ -28,7 +28,12 @@ TEST(CharacterTest, IsSpaceIsTheCLocaleClass)
 
 TEST(IntegerTest, Parse)
 {
-	const struct { const char* text; int value; int stop; } cases[] = {
+	const struct
+	{
+		const char* text;
+		int value;
+		int stop;
+	} cases[] = {
 		{" -42x", -42, 4},
 		{"+7", 7, 2},
 		{"abc", 0, 0},

@@ -38,7 +38,13 @@ TEST(ScanStringTest, CutsToBufferAndTreatsHighBytesAsText)
 TEST(ScanDoubleTest, Table)
 {
 	const double inf = std::numeric_limits<double>::infinity();
-	const struct { const char* text; double value; int error; int stop; } cases[] = {
+	const struct
+	{
+		const char* text;
+		double value;
+		int error;
+		int stop;
+	} cases[] = {
 		{"  -12.5e1x", -125, 0, 9},
 		{"1e5", 100000, 0, 2},
 		{".5", 0.5, 0, 1},
@@ -59,7 +65,9 @@ TEST(ScanDoubleTest, Table)
 		{"3d2", 300, 0, 2},
 		{"1e", 0, 0, 1},
 		{"1e-", 0, 0, 2},
-		{"\xa0" "5", 0, 0, 0}, // a high byte is not white space
+		{"\xa0"
+		 "5",
+			0, 0, 0}, // a high byte is not white space
 		{"1e999", inf, 0, 4},
 		{"-1e999", inf, 0, 5}, // an overflowing power of ten is positive infinity
 		{"-9e308", -inf, 0, 5}, // an overflowing product keeps its sign
@@ -85,8 +93,8 @@ TEST(ScanDoubleTest, LongFractionsUseTheWeightTable)
 	double weight = 1;
 	for (int k = 0; k < 25; ++k)
 	{
-		const double table[18] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9,
-			1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+		const double table[18] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13,
+			1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
 		weight = k < 18 ? table[k] : weight * 0.1;
 		expected += (text[2 + k] - '0') * weight;
 	}

@@ -7,7 +7,12 @@ using lang::String;
 
 TEST(StringSplitTest, PiecesBetweenSeparators)
 {
-	struct Case { const char* source; const char* separator; std::vector<const char*> pieces; };
+	struct Case
+	{
+		const char* source;
+		const char* separator;
+		std::vector<const char*> pieces;
+	};
 	const Case cases[] = {
 		{"a,b,", ",", {"a", "b", ""}},
 		{",", ",", {"", ""}},

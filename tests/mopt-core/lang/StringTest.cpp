@@ -9,10 +9,7 @@ using lang::String;
 namespace
 {
 
-std::string bytes(const String& s)
-{
-	return std::string(s.c_str(), static_cast<size_t>(s.length()));
-}
+std::string bytes(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.length())); }
 
 } // namespace
 
@@ -185,7 +182,13 @@ TEST(StringTest, Concatenation)
 
 TEST(StringTest, IndexOf)
 {
-	const struct { const char* text; const char* what; int from; int expected; } cases[] = {
+	const struct
+	{
+		const char* text;
+		const char* what;
+		int from;
+		int expected;
+	} cases[] = {
 		{"hello world", "o", 0, 4},
 		{"hello world", "o", 5, 7},
 		{"hello world", "world", 0, 6},
@@ -219,13 +222,17 @@ TEST(StringTest, GetCharsAndGet)
 
 TEST(StringTest, CaseMappingLeavesNonAsciiBytes)
 {
-	String s("Gr\xc3\xbc\xc3\x9f" "e Ab-z 9");
-	EXPECT_EQ("GR\xc3\xbc\xc3\x9f" "E AB-Z 9", bytes(s.toUpperCase()));
-	EXPECT_EQ("gr\xc3\xbc\xc3\x9f" "e ab-z 9", bytes(s.toLowerCase()));
-	EXPECT_EQ("Gr\xc3\xbc\xc3\x9f" "e Ab-z 9", bytes(s));
+	String s("Gr\xc3\xbc\xc3\x9f"
+			 "e Ab-z 9");
+	EXPECT_EQ("GR\xc3\xbc\xc3\x9f"
+			  "E AB-Z 9",
+		bytes(s.toUpperCase()));
+	EXPECT_EQ("gr\xc3\xbc\xc3\x9f"
+			  "e ab-z 9",
+		bytes(s.toLowerCase()));
+	EXPECT_EQ("Gr\xc3\xbc\xc3\x9f"
+			  "e Ab-z 9",
+		bytes(s));
 }
 
-TEST(StringTest, ReplaceBytes)
-{
-	EXPECT_EQ("a/b/c", bytes(String("a\\b\\c").replace('\\', '/')));
-}
+TEST(StringTest, ReplaceBytes) { EXPECT_EQ("a/b/c", bytes(String("a\\b\\c").replace('\\', '/'))); }

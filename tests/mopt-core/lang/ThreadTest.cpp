@@ -26,7 +26,11 @@ struct Worker
 	std::vector<String> seen;
 
 	void run() { ++calls; }
-	void fail() { ++calls; throw lang::Exception(lang::Format("worker failed")); }
+	void fail()
+	{
+		++calls;
+		throw lang::Exception(lang::Format("worker failed"));
+	}
 	void take(String s)
 	{
 		seen.push_back(s);
@@ -178,7 +182,7 @@ TEST(MutexTest, RecursiveAndExclusive)
 	lang::Mutex m;
 	m.lock();
 	EXPECT_TRUE(m.tryLock()); // the holder may take it again
-	lang::Mutex shared(m);    // copies share the one mutex
+	lang::Mutex shared(m); // copies share the one mutex
 
 	std::atomic<int> otherGot{-1};
 	struct Other

@@ -16,10 +16,7 @@ using lang::Format;
 namespace
 {
 
-std::string message(const lang::Throwable& t)
-{
-	return t.getMessage().format().c_str();
-}
+std::string message(const lang::Throwable& t) { return t.getMessage().format().c_str(); }
 
 } // namespace
 

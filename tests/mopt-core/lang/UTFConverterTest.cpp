@@ -11,10 +11,7 @@ using lang::UTFConverter;
 namespace
 {
 
-std::string bytes(const String& s)
-{
-	return std::string(s.c_str(), static_cast<size_t>(s.length()));
-}
+std::string bytes(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.length())); }
 
 String decodeAs(UTFConverter::EncodingType type, const std::vector<uint8_t>& data)
 {
@@ -43,7 +40,11 @@ TEST(UTFConverterTest, DeviceOrderIsLittleEndian)
 
 TEST(UTFConverterTest, RoundTripsEveryEncoding)
 {
-	const struct { UTFConverter::EncodingType type; std::vector<uint8_t> data; } cases[] = {
+	const struct
+	{
+		UTFConverter::EncodingType type;
+		std::vector<uint8_t> data;
+	} cases[] = {
 		{UTFConverter::ENCODING_UTF8, {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}},
 		{UTFConverter::ENCODING_UTF16_LE, {'a', 0, 0xE9, 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE}},
 		{UTFConverter::ENCODING_UTF16_BE, {0, 'a', 0, 0xE9, 0x20, 0xAC, 0xD8, 0x3D, 0xDE, 0x00}},
@@ -66,7 +67,11 @@ TEST(UTFConverterTest, SingleByteDecodesAllButEncodesOnlyAscii)
 TEST(UTFConverterTest, Utf8DecodingFailures)
 {
 	const UTFConverter utf8(UTFConverter::ENCODING_UTF8);
-	const struct { std::vector<uint8_t> data; int used; } cases[] = {
+	const struct
+	{
+		std::vector<uint8_t> data;
+		int used;
+	} cases[] = {
 		{{0x80, 'a'}, 1}, // continuation byte as lead
 		{{0xF8, 0x80, 0x80, 0x80, 0x80}, 1}, // five leading one bits
 		{{0xE2, 0x82}, 1}, // truncated sequence
@@ -155,7 +160,10 @@ TEST(UTFConverterTest, GetBytesIntoSmallBufferReturnsFullLength)
 	EXPECT_EQ((std::vector<uint8_t>{'a', 0, 0xE9, 0xEE, 0xEE}), std::vector<uint8_t>(buf, buf + 5));
 	EXPECT_EQ(0, String().getBytes(buf, 5, UTFConverter(UTFConverter::ENCODING_UTF8)));
 	// A byte that does not decode is skipped.
-	EXPECT_EQ(2, String("a\xff" "b").getBytes(buf, 5, UTFConverter(UTFConverter::ENCODING_UTF8)));
+	EXPECT_EQ(2,
+		String("a\xff"
+			   "b")
+			.getBytes(buf, 5, UTFConverter(UTFConverter::ENCODING_UTF8)));
 }
 
 TEST(UTFConverterTest, Utf16Helpers)

@@ -19,16 +19,33 @@ Domain makeDomain(Domain::DomainType type, std::initializer_list<float> params)
 
 TEST(DomainTest, NamesAndParameterCounts)
 {
-	struct Case { const char* name; Domain::DomainType type; int count; };
+	struct Case
+	{
+		const char* name;
+		Domain::DomainType type;
+		int count;
+	};
 	const Case cases[] = {
-		{"NONE", Domain::NONE, 0}, {"CONSTANT", Domain::CONSTANT, 1}, {"RANGE", Domain::RANGE, 2},
-		{"POINT", Domain::POINT, 3}, {"SPHERE", Domain::SPHERE, 5}, {"LINE", Domain::LINE, 6},
-		{"BOX", Domain::BOX, 6}, {"CYLINDER", Domain::CYLINDER, 8}, {"DISK", Domain::DISK, 8},
-		{"RECTANGLE", Domain::RECTANGLE, 9}, {"TRIANGLE", Domain::TRIANGLE, 9},
-		{"POINT_2D", Domain::POINT_2D, 2}, {"CIRCLE_2D", Domain::CIRCLE_2D, 4},
-		{"LINE_2D", Domain::LINE_2D, 4}, {"BOX_2D", Domain::BOX_2D, 4},
-		{"RECTANGLE_2D", Domain::RECTANGLE_2D, 6}, {"TRIANGLE_2D", Domain::TRIANGLE_2D, 6},
-		{"sphere", Domain::UNKNOWN, 0}, {"", Domain::UNKNOWN, 0}, {"RANGE ", Domain::UNKNOWN, 0},
+		{"NONE", Domain::NONE, 0},
+		{"CONSTANT", Domain::CONSTANT, 1},
+		{"RANGE", Domain::RANGE, 2},
+		{"POINT", Domain::POINT, 3},
+		{"SPHERE", Domain::SPHERE, 5},
+		{"LINE", Domain::LINE, 6},
+		{"BOX", Domain::BOX, 6},
+		{"CYLINDER", Domain::CYLINDER, 8},
+		{"DISK", Domain::DISK, 8},
+		{"RECTANGLE", Domain::RECTANGLE, 9},
+		{"TRIANGLE", Domain::TRIANGLE, 9},
+		{"POINT_2D", Domain::POINT_2D, 2},
+		{"CIRCLE_2D", Domain::CIRCLE_2D, 4},
+		{"LINE_2D", Domain::LINE_2D, 4},
+		{"BOX_2D", Domain::BOX_2D, 4},
+		{"RECTANGLE_2D", Domain::RECTANGLE_2D, 6},
+		{"TRIANGLE_2D", Domain::TRIANGLE_2D, 6},
+		{"sphere", Domain::UNKNOWN, 0},
+		{"", Domain::UNKNOWN, 0},
+		{"RANGE ", Domain::UNKNOWN, 0},
 	};
 	for (const Case& c : cases)
 	{
@@ -55,7 +72,11 @@ TEST(DomainTest, NewDomainIsZeroAndOutOfRangeParametersAreIgnored)
 
 TEST(DomainTest, ValuesAndDrawCounts)
 {
-	struct Case { Domain d; int draws; };
+	struct Case
+	{
+		Domain d;
+		int draws;
+	};
 	const Case cases[] = {
 		{makeDomain(Domain::NONE, {1, 2}), 0},
 		{makeDomain(Domain::UNKNOWN, {1, 2}), 0},

@@ -5,7 +5,11 @@ using namespace math;
 
 TEST(float3Test, normalize0GivesUnitVectorOrZero)
 {
-	struct Case { float3 in; float3 out; };
+	struct Case
+	{
+		float3 in;
+		float3 out;
+	};
 	const Case cases[] = {
 		{float3(3, 0, 4), float3(0.6f, 0, 0.8f)},
 		{float3(0, 0, 0), float3(0, 0, 0)},

@@ -37,7 +37,12 @@ TEST(float3x3Test, ProductComposesRotations)
 
 TEST(float3x3Test, OrthonormalBasisFromZ)
 {
-	struct Case { float3 z; float3 x; float3 y; };
+	struct Case
+	{
+		float3 z;
+		float3 x;
+		float3 y;
+	};
 	const Case cases[] = {
 		// The up hint is parallel: (1, 0, 0) is taken.
 		{float3(0, 1, 0), float3(0, 0, 1), float3(1, 0, 0)},

@@ -93,7 +93,8 @@ TEST(AudioClipInstance, CopiesOfOneClipReadTheirOwnPositions)
 TEST(AudioClip, InMemoryClipKeepsItsOwnCopy)
 {
 	std::vector<char>* block = new std::vector<char>(100, 7);
-	lang::Ptr<audio::AudioClip> clip = new audio::AudioClip(nullptr, block->data(), 100, audio::AudioConfiguration(2, 8, 8000));
+	lang::Ptr<audio::AudioClip> clip =
+		new audio::AudioClip(nullptr, block->data(), 100, audio::AudioConfiguration(2, 8, 8000));
 	delete block;
 	EXPECT_EQ(clip->channels(), 2);
 	EXPECT_EQ(clip->bitsPerSample(), 8);
@@ -124,8 +125,8 @@ TEST(AudioClip, StreamedClipsReadTheirFileByItsKind)
 	EXPECT_THROW_MESSAGE(audio::AudioClip(nullptr, scratch.path("none.wav").c_str()), io::IOException,
 		"Failed to open " + shownFileName(scratch.path("none.wav")));
 	const std::string bmp = scratch.write("picture.bmp", "BM");
-	EXPECT_THROW_MESSAGE(audio::AudioClip(nullptr, bmp.c_str()), io::IOException,
-		"Unsupported audio file format while reading " + bmp);
+	EXPECT_THROW_MESSAGE(
+		audio::AudioClip(nullptr, bmp.c_str()), io::IOException, "Unsupported audio file format while reading " + bmp);
 }
 
 } // namespace

@@ -18,10 +18,7 @@
 namespace audio_test
 {
 
-inline std::string le16(int v)
-{
-	return std::string{char(v & 0xff), char((v >> 8) & 0xff)};
-}
+inline std::string le16(int v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; }
 
 inline std::string le32(uint32_t v)
 {
@@ -147,18 +144,18 @@ inline int zeroCrossings(const std::vector<int16_t>& s)
 } // namespace audio_test
 
 /** Runs statement and expects it to throw type with exactly message. */
-#define EXPECT_THROW_MESSAGE(statement, type, message)                                           \
-	do                                                                                            \
-	{                                                                                             \
-		try                                                                                       \
-		{                                                                                         \
-			statement;                                                                            \
-			ADD_FAILURE() << "no exception from " #statement;                                     \
-		}                                                                                         \
-		catch (const type& e)                                                                     \
-		{                                                                                         \
-			EXPECT_STREQ(e.getMessage().format().c_str(), std::string(message).c_str());         \
-		}                                                                                         \
+#define EXPECT_THROW_MESSAGE(statement, type, message)                                                                 \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		try                                                                                                            \
+		{                                                                                                              \
+			statement;                                                                                                 \
+			ADD_FAILURE() << "no exception from " #statement;                                                          \
+		}                                                                                                              \
+		catch (const type& e)                                                                                          \
+		{                                                                                                              \
+			EXPECT_STREQ(e.getMessage().format().c_str(), std::string(message).c_str());                               \
+		}                                                                                                              \
 	} while (0)
 
 #endif

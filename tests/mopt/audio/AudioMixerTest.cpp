@@ -24,7 +24,8 @@ lang::Ptr<audio::AudioClip> clip16(const std::vector<int>& samples, int channels
 
 lang::Ptr<audio::AudioClip> clip8(const std::string& bytes, int channels = 1)
 {
-	return new audio::AudioClip(nullptr, bytes.data(), int(bytes.size()), audio::AudioConfiguration(channels, 8, 22050));
+	return new audio::AudioClip(
+		nullptr, bytes.data(), int(bytes.size()), audio::AudioConfiguration(channels, 8, 22050));
 }
 
 std::vector<int16_t> mix16(audio::AudioMixer& mixer, const audio::AudioConfiguration& config, int samples)

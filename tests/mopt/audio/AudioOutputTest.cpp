@@ -94,8 +94,8 @@ TEST(AudioDevices, BufferSizeIsAPowerOfTwoOfWholeFrames)
 		audio::AudioConfiguration config;
 		int bytes;
 	};
-	for (Case c : {Case{{2, 16, 44100}, 8192}, Case{{1, 16, 22050}, 2048}, Case{{1, 8, 8000}, 256}, Case{{1, 8, 11025}, 512},
-			 Case{{2, 16, 8000}, 1024}})
+	for (Case c : {Case{{2, 16, 44100}, 8192}, Case{{1, 16, 22050}, 2048}, Case{{1, 8, 8000}, 256},
+			 Case{{1, 8, 11025}, 512}, Case{{2, 16, 8000}, 1024}})
 		EXPECT_EQ(audio::outputBufferBytes(c.config), c.bytes) << c.config.samplesPerSecond;
 }
 
@@ -256,8 +256,9 @@ void runChild(const std::string& test, const std::string& environment, const Scr
 	const std::string marker = scratch.path("child-done");
 	const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 	const std::string redirect = errors.empty() ? "" : " 2>'" + errors + "'";
-	ASSERT_NO_FATAL_FAILURE(runTool("env -u ALSOFT_DRIVERS " + environment + " AUDIO_TEST_MARKER=" + marker + " " + self +
-		" --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test + " >/dev/null" + redirect));
+	ASSERT_NO_FATAL_FAILURE(runTool("env -u ALSOFT_DRIVERS " + environment + " AUDIO_TEST_MARKER=" + marker + " " +
+		self + " --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test + " >/dev/null" +
+		redirect));
 	EXPECT_TRUE(std::filesystem::exists(marker)) << "child test did not run";
 }
 
@@ -298,7 +299,8 @@ TEST(AudioOutput, WithoutADeviceStandardErrorTellsItInOneLine)
 		std::string environment;
 		std::string told;
 	} cases[] = {
-		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf, "Sound is off: no audio device could be opened.\n"},
+		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+			"Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver", "Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=null", ""},
 	};
@@ -336,7 +338,8 @@ std::vector<int16_t> playedTone(const std::string& masterVolume)
 	ScratchFolder scratch;
 	const std::string wave = scratch.path("out.wav");
 	const std::string conf = scratch.write("alsoft.conf",
-		"[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\ndither=false\n[wave]\nfile=" + wave + "\n");
+		"[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\ndither=false\n[wave]\nfile=" +
+			wave + "\n");
 	const std::string master = masterVolume.empty() ? "" : " AUDIO_TEST_MASTER=" + masterVolume;
 	runChild("WritesTone", "ALSOFT_CONF=" + conf + " ALSOFT_LOGLEVEL=0" + master, scratch);
 
@@ -377,7 +380,8 @@ TEST(AudioOutput, PlaysThroughToTheDevice)
 		}
 	}
 	ASSERT_LT(first, last);
-	EXPECT_NEAR(zeroCrossings(std::vector<int16_t>(left.begin() + long(first), left.begin() + long(last) + 1)), 220, 15);
+	EXPECT_NEAR(
+		zeroCrossings(std::vector<int16_t>(left.begin() + long(first), left.begin() + long(last) + 1)), 220, 15);
 
 	const int quieter = peakOf(playedTone("0.3"));
 	EXPECT_NEAR(double(quieter) / peak, 0.3, 0.02);

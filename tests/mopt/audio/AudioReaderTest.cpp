@@ -28,13 +28,15 @@ TEST(AudioReaderWav, HeaderFieldsAndDataPosition)
 	const WavCase cases[] = {
 		{"plain", wavFile(2, 22050, 16, pcm), 2, 22050, 16, 40, 44},
 		// An odd chunk before "fmt " is skipped with its pad byte.
-		{"list chunk", riff(chunk("LIST", std::string(25, 'x')) + chunk("fmt ", fmtBody(1, 1, 8000, 8)) + chunk("data", pcm)),
-		 1, 8000, 8, 40, 12 + 34 + 24 + 8},
+		{"list chunk",
+			riff(chunk("LIST", std::string(25, 'x')) + chunk("fmt ", fmtBody(1, 1, 8000, 8)) + chunk("data", pcm)), 1,
+			8000, 8, 40, 12 + 34 + 24 + 8},
 		// An extended "fmt " body: its last two bytes are ignored.
-		{"fmt of 18", riff(chunk("fmt ", fmtBody(1, 1, 44100, 16, le16(0))) + chunk("data", pcm)), 1, 44100, 16, 40, 46},
+		{"fmt of 18", riff(chunk("fmt ", fmtBody(1, 1, 44100, 16, le16(0))) + chunk("data", pcm)), 1, 44100, 16, 40,
+			46},
 		// A body longer than the 128 bytes read: the rest is skipped.
-		{"fmt of 141", riff(chunk("fmt ", fmtBody(1, 2, 8000, 8, std::string(125, 'e'))) + chunk("data", pcm)),
-		 2, 8000, 8, 40, 12 + 8 + 142 + 8},
+		{"fmt of 141", riff(chunk("fmt ", fmtBody(1, 2, 8000, 8, std::string(125, 'e'))) + chunk("data", pcm)), 2, 8000,
+			8, 40, 12 + 8 + 142 + 8},
 		{"no data chunk", riff(chunk("fmt ", fmtBody(1, 2, 11025, 16))), 2, 11025, 16, 0, 0},
 	};
 	for (const WavCase& c : cases)
@@ -94,8 +96,10 @@ TEST(AudioReaderWav, BadHeadersFail)
 	const Case cases[] = {
 		{"not riff", "RIFX" + le32(4) + "WAVE", "Only RIFF/WAVE sounds are currently supported"},
 		{"not wave", "RIFF" + le32(4) + "AVI ", "Only RIFF/WAVE sounds are currently supported"},
-		{"float samples", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32)) + chunk("data", "")), "WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x3"},
-		{"data first", riff(chunk("data", "ab") + chunk("fmt ", fmtBody(1, 1, 8000, 8))), "Missing fmt chunk before data chunk in wav file"},
+		{"float samples", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32)) + chunk("data", "")),
+			"WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x3"},
+		{"data first", riff(chunk("data", "ab") + chunk("fmt ", fmtBody(1, 1, 8000, 8))),
+			"Missing fmt chunk before data chunk in wav file"},
 		{"short fmt", riff(chunk("fmt ", std::string(8, '\1'))), "Too short fmt chunk in wav file"},
 	};
 	for (const Case& c : cases)

@@ -27,8 +27,8 @@ int s_configuredOrientation = -1;
 
 void configure(App::Configuration& config, framework::OSInterface&)
 {
-	s_log->push_back("configure, orientation " + std::to_string(config.orientation) + ", width " +
-	                 std::to_string(config.width));
+	s_log->push_back(
+		"configure, orientation " + std::to_string(config.orientation) + ", width " + std::to_string(config.width));
 	// The shell must not take the size back from here.
 	config.width = 1;
 	config.height = 1;
@@ -70,7 +70,10 @@ protected:
 		controller.update();
 	}
 
-	int updates() const { return int(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s == "update 3"; })); }
+	int updates() const
+	{
+		return int(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s == "update 3"; }));
+	}
 };
 
 } // namespace
@@ -148,7 +151,12 @@ TEST(AppControllerTimeStep, ClampedTable)
 		int64_t micros;
 		float dt;
 	} cases[] = {
-		{0, 0.0f}, {16667, 0.016667f}, {100000, 0.1f}, {250000, 0.1f}, {-5000, 0.0f}, {-1000000000LL * 1000, 0.0f},
+		{0, 0.0f},
+		{16667, 0.016667f},
+		{100000, 0.1f},
+		{250000, 0.1f},
+		{-5000, 0.0f},
+		{-1000000000LL * 1000, 0.0f},
 	};
 	for (const auto& c : cases)
 		EXPECT_NEAR(AppController::timeStep(c.micros), c.dt, 1e-6f) << c.micros;
@@ -283,7 +291,7 @@ TEST_F(AppControllerTest, AnExceptionFromAFrameIsReportedAndEndsTheProcessWithFa
 		const char* message;
 	} cases[] = {
 		{[] { lang::throwError(lang::Exception(lang::Format("script {0} failed", "x.lua"))); },
-		 "Exception from game: script x.lua failed\n"},
+			"Exception from game: script x.lua failed\n"},
 		{[] { throw std::runtime_error("not ours"); }, "Unknown exception from game!\n"},
 	};
 	for (const auto& c : cases)
@@ -330,8 +338,8 @@ TEST_F(AppControllerTest, SetOrientationChangesStatusBarContextAndTellsTheApp)
 	EXPECT_TRUE(log.empty());
 	os().setOrientation(gr::Context::ORIENTATION_0);
 	os().setOrientation(gr::Context::ORIENTATION_3);
-	const Log expected = {"status bar 1", "context orientation 0", "orientationChanged",
-	                      "status bar 4", "context orientation 3", "orientationChanged"};
+	const Log expected = {"status bar 1", "context orientation 0", "orientationChanged", "status bar 4",
+		"context orientation 3", "orientationChanged"};
 	EXPECT_EQ(log, expected);
 }
 

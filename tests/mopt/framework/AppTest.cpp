@@ -129,9 +129,24 @@ TEST(AppKeyNames, TableInCodeOrder)
 		int code;
 		const char* name;
 	} cases[] = {
-		{0, "NONE"}, {1, "A"}, {26, "Z"}, {27, "PAGEDOWN"}, {40, "ESCAPE"}, {41, "F1"}, {52, "F12"},
-		{53, "LEFT"}, {57, "LBUTTON"}, {59, "RBUTTON"}, {60, "0"}, {69, "9"}, {70, "MULTIPLY"},
-		{81, "SEND"}, {82, "VOLUME_UP"}, {83, "VOLUME_DOWN"}, {86, "KEY_BACK"}, {87, "KEY_MENU"},
+		{0, "NONE"},
+		{1, "A"},
+		{26, "Z"},
+		{27, "PAGEDOWN"},
+		{40, "ESCAPE"},
+		{41, "F1"},
+		{52, "F12"},
+		{53, "LEFT"},
+		{57, "LBUTTON"},
+		{59, "RBUTTON"},
+		{60, "0"},
+		{69, "9"},
+		{70, "MULTIPLY"},
+		{81, "SEND"},
+		{82, "VOLUME_UP"},
+		{83, "VOLUME_DOWN"},
+		{86, "KEY_BACK"},
+		{87, "KEY_MENU"},
 		{88, "KEY_ALT"},
 	};
 	for (const auto& c : cases)
@@ -185,7 +200,4 @@ TEST_F(AppTest, PathJoinsDefaultDataPathDataFolderAndName)
 	EXPECT_STREQ(app->path("x").c_str(), "/other/data_iphone/x");
 }
 
-TEST_F(AppTest, PathFailsAsPathNamesFail)
-{
-	EXPECT_ANY_THROW(app->path(std::string(300, 'a').c_str()));
-}
+TEST_F(AppTest, PathFailsAsPathNamesFail) { EXPECT_ANY_THROW(app->path(std::string(300, 'a').c_str())); }

@@ -97,10 +97,7 @@ int s_orientation = 3;
 int s_updates = 0;
 std::vector<std::string> s_calls;
 
-void configureOriented(App::Configuration& config, framework::OSInterface&)
-{
-	config.orientation = s_orientation;
-}
+void configureOriented(App::Configuration& config, framework::OSInterface&) { config.orientation = s_orientation; }
 
 /** The touch demo, logging keys and activation, saving a file when deleted, with hooks per frame. */
 class ProbeApp : public TouchDemoApp
@@ -180,10 +177,9 @@ TEST_F(DesktopTest, ScriptedTapsShowWhereTheyWereMadeInEveryOrientation)
 		// Window pixels: the 320x480 backbuffer shown in a window of twice its size.
 		const int ax = 200, ay = 300, bx = turned ? 700 : 500, by = turned ? 500 : 700;
 		const std::string shot = dir + "/taps" + std::to_string(orientation) + ".png";
-		script("1 down 1 " + std::to_string(ax) + " " + std::to_string(ay) + "\n" +
-		       "2 down 2 " + std::to_string(bx - 40) + " " + std::to_string(by - 40) + "\n" +
-		       "3 move 2 " + std::to_string(bx) + " " + std::to_string(by) + "  # the second finger moves\n" +
-		       "4 screenshot " + shot + "\n");
+		script("1 down 1 " + std::to_string(ax) + " " + std::to_string(ay) + "\n" + "2 down 2 " +
+			std::to_string(bx - 40) + " " + std::to_string(by - 40) + "\n" + "3 move 2 " + std::to_string(bx) + " " +
+			std::to_string(by) + "  # the second finger moves\n" + "4 screenshot " + shot + "\n");
 		options.frames = 6;
 		TestDesktop desktop(options);
 		EXPECT_EQ(desktop.run(&configureOriented, &ProbeApp::create), 0);
@@ -196,7 +192,8 @@ TEST_F(DesktopTest, ScriptedTapsShowWhereTheyWereMadeInEveryOrientation)
 		EXPECT_TRUE(shows(p.at(ax / 2 + TouchDemoApp::MARK, ay / 2 - TouchDemoApp::MARK), TouchDemoApp::FIRST_TOUCH));
 		EXPECT_TRUE(shows(p.at(ax / 2 + TouchDemoApp::MARK + 1, ay / 2), TouchDemoApp::BACKGROUND));
 		EXPECT_TRUE(shows(p.at(bx / 2, by / 2), TouchDemoApp::OTHER_TOUCH)) << orientation;
-		EXPECT_TRUE(shows(p.at((bx - 40) / 2 - TouchDemoApp::MARK, (by - 40) / 2 - TouchDemoApp::MARK), TouchDemoApp::BACKGROUND));
+		EXPECT_TRUE(shows(
+			p.at((bx - 40) / 2 - TouchDemoApp::MARK, (by - 40) / 2 - TouchDemoApp::MARK), TouchDemoApp::BACKGROUND));
 	}
 }
 
@@ -227,8 +224,8 @@ TEST_F(DesktopTest, ResignAndActivateStopAndRestartFrames)
 	TestDesktop desktop(options);
 	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);
 	EXPECT_EQ(s_updates, 2 + 3);
-	const std::vector<std::string> expected = {"activate", "down VOLUME_UP", "up VOLUME_UP", "deactivate",
-	                                           "activate", "deactivate"};
+	const std::vector<std::string> expected = {
+		"activate", "down VOLUME_UP", "up VOLUME_UP", "deactivate", "activate", "deactivate"};
 	EXPECT_EQ(s_calls, expected);
 }
 
@@ -346,9 +343,7 @@ TEST_F(DesktopTest, WindowEventsBecomeLifeCycleTouchesAndKeys)
 			// Runs between frames while inactive: the window comes back, then closes.
 			framework::MainQueue::post([] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); });
 			break;
-		case 4:
-			push(SDL_QUIT, [](SDL_Event&) {});
-			break;
+		case 4: push(SDL_QUIT, [](SDL_Event&) {}); break;
 		}
 	};
 	{
@@ -362,8 +357,7 @@ TEST_F(DesktopTest, WindowEventsBecomeLifeCycleTouchesAndKeys)
 		setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
 	// The window is 960x640 for the 480x320 backbuffer: touches land on half the window's pixels.
 	const std::vector<std::string> expected = {"activate", "began 100,150", "down LBUTTON", "down KEY_BACK",
-	                                           "up KEY_BACK", "ended 150,50", "up LBUTTON", "deactivate",
-	                                           "activate", "deactivate"};
+		"up KEY_BACK", "ended 150,50", "up LBUTTON", "deactivate", "activate", "deactivate"};
 	EXPECT_EQ(s_calls, expected);
 	EXPECT_EQ(s_updates, 4);
 }
@@ -443,7 +437,7 @@ TEST_F(DesktopTest, ScriptEventsAfterTheLastFrameAreRefused)
 	catch (const io::IOException& e)
 	{
 		EXPECT_EQ(std::string(e.getMessage().format().c_str()),
-		          "Input script " + options.script + ": an event at frame 5 comes after the last frame (5 frames run)");
+			"Input script " + options.script + ": an event at frame 5 comes after the last frame (5 frames run)");
 	}
 	options.frames = 6;
 	TestDesktop desktop(options);
@@ -457,7 +451,7 @@ namespace
 class ScopedEnvironment
 {
 public:
-	ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*> > values)
+	ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
 	{
 		for (const auto& v : values)
 		{
@@ -506,7 +500,8 @@ TEST_F(DesktopTest, WithoutADisplayAWindowIsRefusedWithAClearMessage)
 	catch (const lang::Throwable& e)
 	{
 		EXPECT_EQ(std::string(e.getMessage().format().c_str()),
-		          "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a window");
+			"No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a "
+			"window");
 	}
 	EXPECT_FALSE(App::initialized());
 }
@@ -532,8 +527,10 @@ TEST_F(DesktopTest, GameControllersAreClosedWhenRemovedAndAtTheEnd)
 		open.push_back(running->openGameControllers());
 		if (s_updates == 1)
 		{
-			first = SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
-			second = SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+			first =
+				SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+			second =
+				SDL_JoystickGetDeviceInstanceID(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
 		}
 		if (s_updates == 3)
 			detach(first);

@@ -98,13 +98,13 @@ public:
 	framework::MyEAGLView* createView(float w, float h, int bits, bool depth) override
 	{
 		log->push_back("view " + std::to_string(int(w)) + "x" + std::to_string(int(h)) + " bits " +
-		               std::to_string(bits) + (depth ? " depth" : ""));
+			std::to_string(bits) + (depth ? " depth" : ""));
 		return nullptr;
 	}
 	gr::Context* createContext(int w, int h, gr::Context::OrientationType o, PresentCallback) override
 	{
-		log->push_back("context " + std::to_string(w) + "x" + std::to_string(h) + " orientation " +
-		               std::to_string(int(o)));
+		log->push_back(
+			"context " + std::to_string(w) + "x" + std::to_string(h) + " orientation " + std::to_string(int(o)));
 		context = new FakeContext(w, h, o);
 		context->log = log;
 		return context;
@@ -164,7 +164,10 @@ public:
 	void keyUp(KeyType k) override { log->push_back(std::string("keyUp ") + toString(k)); }
 	void orientationChanged() override { log->push_back("orientationChanged"); }
 	void resolutionChanged() override { log->push_back("resolutionChanged"); }
-	void mouseMove(int x, int y) override { log->push_back("mouseMove " + std::to_string(x) + "," + std::to_string(y)); }
+	void mouseMove(int x, int y) override
+	{
+		log->push_back("mouseMove " + std::to_string(x) + "," + std::to_string(y));
+	}
 	void touchBegan(const framework::TouchEvent& e) override
 	{
 		log->push_back("touchBegan " + describe(e));

@@ -5,26 +5,25 @@
 #include <cstring>
 
 using framework::App;
-using framework::desktop::ScriptEvent;
 using framework::desktop::parseInputScript;
+using framework::desktop::ScriptEvent;
 
 TEST(InputScript, ParsesEveryEventSortedByFrame)
 {
-	const std::string text =
-		"# comment line\n"
-		"5 up 3 10 20\n"
-		"\n"
-		"1 down 3 7 8   # trailing comment\n"
-		"1 move 3 9 9\n"
-		"2 cancel 4 0 0\n"
-		"3 press VOLUME_UP\n"
-		"3 release KEY_BACK\n"
-		"4 accel 0.5 -1 0\n"
-		"6 resign\n"
-		"7 activate\n"
-		"8 dt 0.02\n"
-		"9 screenshot out.png\n"
-		"10 quit\n";
+	const std::string text = "# comment line\n"
+							 "5 up 3 10 20\n"
+							 "\n"
+							 "1 down 3 7 8   # trailing comment\n"
+							 "1 move 3 9 9\n"
+							 "2 cancel 4 0 0\n"
+							 "3 press VOLUME_UP\n"
+							 "3 release KEY_BACK\n"
+							 "4 accel 0.5 -1 0\n"
+							 "6 resign\n"
+							 "7 activate\n"
+							 "8 dt 0.02\n"
+							 "9 screenshot out.png\n"
+							 "10 quit\n";
 	std::string error;
 	bool ok = false;
 	const std::vector<ScriptEvent> e = parseInputScript(text, error, ok);
@@ -104,7 +103,7 @@ TEST(InputScript, ReadingFailuresGiveTheSystemsReason)
 		catch (const io::IOException& e)
 		{
 			EXPECT_EQ(std::string(e.getMessage().format().c_str()),
-			          std::string("Failed to open ") + c.path + ": " + std::strerror(c.error));
+				std::string("Failed to open ") + c.path + ": " + std::strerror(c.error));
 		}
 	}
 }

@@ -39,9 +39,11 @@ TEST(Options, ParsesEveryOption)
 {
 	Options o;
 	std::string error;
-	ASSERT_TRUE(parse({"--data", "/d", "--app-data", "/a", "--scale", "0.5", "--headless", "--frames", "12",
-	                   "--dt", "0.02", "--script", "s.txt", "--screenshot", "3:x.png", "--screenshot", "7:y:z.png",
-	                   "--help"}, o, error)) << error;
+	ASSERT_TRUE(
+		parse({"--data", "/d", "--app-data", "/a", "--scale", "0.5", "--headless", "--frames", "12", "--dt", "0.02",
+				  "--script", "s.txt", "--screenshot", "3:x.png", "--screenshot", "7:y:z.png", "--help"},
+			o, error))
+		<< error;
 	EXPECT_EQ(o.dataFolder, "/d");
 	EXPECT_EQ(o.appDataFolder, "/a");
 	EXPECT_EQ(o.windowScale, 0.5f);
@@ -93,11 +95,22 @@ TEST(KeyMap, DesktopKeysAndNames)
 		int sdl;
 		App::KeyType key;
 	} cases[] = {
-		{SDLK_a, App::KEY_A}, {SDLK_z, App::KEY_Z}, {SDLK_0, App::KEY_0}, {SDLK_9, App::KEY_9},
-		{SDLK_F1, App::KEY_F1}, {SDLK_F12, App::KEY_F12}, {SDLK_ESCAPE, App::KEY_BACK},
-		{SDLK_PLUS, App::KEY_VOLUME_UP}, {SDLK_KP_PLUS, App::KEY_VOLUME_UP}, {SDLK_EQUALS, App::KEY_VOLUME_UP},
-		{SDLK_MINUS, App::KEY_VOLUME_DOWN}, {SDLK_KP_MINUS, App::KEY_VOLUME_DOWN}, {SDLK_LSHIFT, App::KEY_SHIFT},
-		{SDLK_LEFT, App::KEY_LEFT}, {SDLK_MENU, App::KEY_MENU}, {SDLK_F13, App::KEY_NONE},
+		{SDLK_a, App::KEY_A},
+		{SDLK_z, App::KEY_Z},
+		{SDLK_0, App::KEY_0},
+		{SDLK_9, App::KEY_9},
+		{SDLK_F1, App::KEY_F1},
+		{SDLK_F12, App::KEY_F12},
+		{SDLK_ESCAPE, App::KEY_BACK},
+		{SDLK_PLUS, App::KEY_VOLUME_UP},
+		{SDLK_KP_PLUS, App::KEY_VOLUME_UP},
+		{SDLK_EQUALS, App::KEY_VOLUME_UP},
+		{SDLK_MINUS, App::KEY_VOLUME_DOWN},
+		{SDLK_KP_MINUS, App::KEY_VOLUME_DOWN},
+		{SDLK_LSHIFT, App::KEY_SHIFT},
+		{SDLK_LEFT, App::KEY_LEFT},
+		{SDLK_MENU, App::KEY_MENU},
+		{SDLK_F13, App::KEY_NONE},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(framework::desktop::keyFromSdl(c.sdl), c.key) << c.sdl;
@@ -175,5 +188,6 @@ TEST(Options, PathsMustBeWhatTheOptionsNameAndRefusalsGiveTheSystemsReason)
 	std::string error;
 	std::vector<std::string> warnings;
 	EXPECT_TRUE(framework::desktop::checkOptions(o, error, warnings));
-	EXPECT_EQ(warnings, std::vector<std::string>{"--screenshot 10:b.png is not written: the run ends after 10 frames (0 to 9)"});
+	EXPECT_EQ(warnings,
+		std::vector<std::string>{"--screenshot 10:b.png is not written: the run ends after 10 frames (0 to 9)"});
 }

@@ -9,11 +9,7 @@ using framework::TouchEvent;
 namespace fwtest
 {
 
-TouchDemoApp::TouchDemoApp(OSInterface* os, gr::Context*) :
-	App(os)
-{
-	setDataPath("data_iphone");
-}
+TouchDemoApp::TouchDemoApp(OSInterface* os, gr::Context*) : App(os) { setDataPath("data_iphone"); }
 
 void TouchDemoApp::configure(Configuration& config, OSInterface&)
 {
@@ -21,10 +17,7 @@ void TouchDemoApp::configure(Configuration& config, OSInterface&)
 	config.fullscreen = true;
 }
 
-App* TouchDemoApp::init(OSInterface* os, gr::Context* context)
-{
-	return new TouchDemoApp(os, context);
-}
+App* TouchDemoApp::init(OSInterface* os, gr::Context* context) { return new TouchDemoApp(os, context); }
 
 void TouchDemoApp::update(float, gr::Context* context, int)
 {

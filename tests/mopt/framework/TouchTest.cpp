@@ -45,10 +45,16 @@ TEST_F(TouchTest, OneFingerMovesTheCursorAndHoldsLButton)
 	EXPECT_TRUE(app->isKeyDown(App::KEY_LBUTTON));
 	controller.touchesEnded(one(1, 13, 23));
 	const Log expected = {
-		"touchBegan 1@10,20", "mouseMove 10,20", "keyDown LBUTTON",
-		"touchMoved 1@11,21", "mouseMove 11,21",
-		"touchMoved 1@12,22", "mouseMove 12,22",
-		"touchEnded 1@13,23", "mouseMove 13,23", "keyUp LBUTTON",
+		"touchBegan 1@10,20",
+		"mouseMove 10,20",
+		"keyDown LBUTTON",
+		"touchMoved 1@11,21",
+		"mouseMove 11,21",
+		"touchMoved 1@12,22",
+		"mouseMove 12,22",
+		"touchEnded 1@13,23",
+		"mouseMove 13,23",
+		"keyUp LBUTTON",
 	};
 	EXPECT_EQ(log, expected);
 	EXPECT_FALSE(app->isKeyDown(App::KEY_LBUTTON));
@@ -168,8 +174,8 @@ TEST_F(TouchTest, WindowPixelsBecomeTheLogicalPixelsUnderThem)
 		context->surfaceHeight = int(480 * c.contentScale);
 		context->currentOrientation = gr::Context::OrientationType(c.orientation);
 		scaled.setMoptContext(context);
-		framework::desktop::ViewGeometry g{c.windowWidth, c.windowHeight, context->surfaceWidth,
-		                                   context->surfaceHeight, c.contentScale, c.orientation};
+		framework::desktop::ViewGeometry g{c.windowWidth, c.windowHeight, context->surfaceWidth, context->surfaceHeight,
+			c.contentScale, c.orientation};
 		log.clear();
 		scaled.touchesBegan({framework::desktop::windowToView(g, c.wx, c.wy, 9)});
 		EXPECT_EQ(log.front(), "touchBegan 9@" + std::to_string(c.x) + "," + std::to_string(c.y))
@@ -186,10 +192,14 @@ TEST(ViewMapping, LogicalPixelsOfTheBackbuffer)
 		int x, y;
 		int px, py;
 	} cases[] = {
-		{0, 0, 0, 0, 0}, {0, 3, 7, 3, 7},
-		{1, 0, 0, 9, 0}, {1, 19, 9, 0, 19},
-		{2, 0, 0, 9, 19}, {2, 9, 19, 0, 0},
-		{3, 0, 0, 0, 19}, {3, 19, 9, 9, 0},
+		{0, 0, 0, 0, 0},
+		{0, 3, 7, 3, 7},
+		{1, 0, 0, 9, 0},
+		{1, 19, 9, 0, 19},
+		{2, 0, 0, 9, 19},
+		{2, 9, 19, 0, 0},
+		{3, 0, 0, 0, 19},
+		{3, 19, 9, 9, 0},
 	};
 	for (const auto& c : cases)
 	{

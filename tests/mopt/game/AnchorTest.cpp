@@ -15,8 +15,15 @@ TEST(AnchorTest, EachTokenSetsItsFieldAndKeepsTheOther)
 	};
 	// Starting from vertical 7, horizontal 9, so a kept field shows.
 	const Case cases[] = {
-		{"TOP", 0, 9}, {"VCENTER", 1, 9}, {"BOTTOM", 2, 9}, {"BASELINE", 3, 9}, {"VPIVOT", 4, 9},
-		{"LEFT", 7, 0}, {"HCENTER", 7, 1}, {"RIGHT", 7, 2}, {"HPIVOT", 7, 3},
+		{"TOP", 0, 9},
+		{"VCENTER", 1, 9},
+		{"BOTTOM", 2, 9},
+		{"BASELINE", 3, 9},
+		{"VPIVOT", 4, 9},
+		{"LEFT", 7, 0},
+		{"HCENTER", 7, 1},
+		{"RIGHT", 7, 2},
+		{"HPIVOT", 7, 3},
 	};
 	for (const Case& c : cases)
 	{

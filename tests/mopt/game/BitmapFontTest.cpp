@@ -18,7 +18,9 @@ typedef std::vector<unsigned char> Bytes;
 // 'A' 10 wide, ascending 20, descending 5; 'B' 8 wide, ascending 8; 'e' with acute accent 6
 // wide; 'C' has no glyph. Tracking 2, leading 30.
 const std::vector<GlyphRecord> s_glyphs = {
-	{65, 0, 0, 10, 25, 20}, {66, 10, 0, 8, 10, 8}, {0xe9, 20, 0, 6, 9, 9},
+	{65, 0, 0, 10, 25, 20},
+	{66, 10, 0, 8, 10, 8},
+	{0xe9, 20, 0, 6, 9, 9},
 };
 
 std::string besideFont(const std::string& name)
@@ -34,7 +36,8 @@ lang::Ptr<game::BitmapFont> loadFont(fixture::SpriteTestContext& context, const 
 
 lang::Ptr<game::BitmapFont> standardFont(fixture::SpriteTestContext& context)
 {
-	return loadFont(context, ResourcePacker().chunk("FONT", ResourcePacker::fontBody("font.png", 30, 2, s_glyphs)).container());
+	return loadFont(
+		context, ResourcePacker().chunk("FONT", ResourcePacker::fontBody("font.png", 30, 2, s_glyphs)).container());
 }
 
 /** The x of each quad drawn, in order. */
@@ -52,7 +55,8 @@ TEST(BitmapFontTest, ReadsMetricsAndGlyphSprites)
 	{
 		fixture::SpriteTestContext context;
 		const Bytes body = ResourcePacker::fontBody("font.png", 30, 2, s_glyphs, container);
-		lang::Ptr<game::BitmapFont> font = loadFont(context, container ? ResourcePacker().chunk("FONT", body).container() : body);
+		lang::Ptr<game::BitmapFont> font =
+			loadFont(context, container ? ResourcePacker().chunk("FONT", body).container() : body);
 		EXPECT_EQ(std::vector<std::string>{besideFont("font.png")}, context.createdImages);
 		EXPECT_EQ(30, font->getLeading());
 		EXPECT_EQ(2, font->getTracking());
@@ -120,7 +124,11 @@ TEST(BitmapFontTest, MissingGlyphsAreSkippedButCountForTheWidth)
 	EXPECT_EQ("AB", std::string(font->filter("ACB").c_str()));
 	EXPECT_EQ("", std::string(font->filter("CCC").c_str()));
 	EXPECT_EQ("", std::string(font->filter("").c_str()));
-	EXPECT_EQ("\xc3\xa9" "A", std::string(font->filter("C\xc3\xa9" "A").c_str()));
+	EXPECT_EQ("\xc3\xa9"
+			  "A",
+		std::string(font->filter("C\xc3\xa9"
+								 "A")
+						.c_str()));
 }
 
 TEST(BitmapFontTest, RangesAreClampedToTheString)
@@ -132,19 +140,18 @@ TEST(BitmapFontTest, RangesAreClampedToTheString)
 		int width;
 	};
 	const Case cases[] = {
-		{"", 0, 5, 0},
-		{"ABA", 3, 5, -2},            // empty range of a non-empty string: -tracking
-		{"ABA", 1, 100, 8 + 10 + 2},  // the last two characters
-		{"ABA", 0, 1, 10},
-		{"A\xc3\xa9", 1, 1, 6},       // one code unit for a two-byte character
-		{"ABA", 1, 2147483647, 20},   // no overflow at the largest count
-		{"ABA", -4, 1, 10},           // a negative start is taken as 0
-		{"ABA", 0, -3, -2},           // a negative count as 0
+		{"", 0, 5, 0}, {"ABA", 3, 5, -2}, // empty range of a non-empty string: -tracking
+		{"ABA", 1, 100, 8 + 10 + 2}, // the last two characters
+		{"ABA", 0, 1, 10}, {"A\xc3\xa9", 1, 1, 6}, // one code unit for a two-byte character
+		{"ABA", 1, 2147483647, 20}, // no overflow at the largest count
+		{"ABA", -4, 1, 10}, // a negative start is taken as 0
+		{"ABA", 0, -3, -2}, // a negative count as 0
 	};
 	fixture::SpriteTestContext context;
 	lang::Ptr<game::BitmapFont> font = standardFont(context);
 	for (const Case& c : cases)
-		EXPECT_EQ(c.width, font->getStringWidth(c.text, c.first, c.count)) << c.text << " " << c.first << " " << c.count;
+		EXPECT_EQ(c.width, font->getStringWidth(c.text, c.first, c.count))
+			<< c.text << " " << c.first << " " << c.count;
 
 	font->drawString(&context, "ABA", 1, 100, 0, 50, game::Anchor(4, 0));
 	EXPECT_EQ((std::vector<float>{0, 10}), drawnXs(context));
@@ -157,8 +164,8 @@ TEST(BitmapFontTest, RangesAreClampedToTheString)
 TEST(BitmapFontTest, NegativeWidthHalvesRoundingDown)
 {
 	fixture::SpriteTestContext context;
-	lang::Ptr<game::BitmapFont> font = loadFont(context,
-		ResourcePacker::fontBody("f.png", 0, -5, {{'a', 0, 0, 1, 4, 4}, {'b', 1, 0, 1, 4, 4}}, false));
+	lang::Ptr<game::BitmapFont> font = loadFont(
+		context, ResourcePacker::fontBody("f.png", 0, -5, {{'a', 0, 0, 1, 4, 4}, {'b', 1, 0, 1, 4, 4}}, false));
 	EXPECT_EQ(-3, font->getStringWidth("ab", 0, 2));
 	font->drawString(&context, "ab", 100, 50, game::Anchor(4, 1));
 	EXPECT_EQ((std::vector<float>{102, 98}), drawnXs(context));
@@ -167,8 +174,8 @@ TEST(BitmapFontTest, NegativeWidthHalvesRoundingDown)
 TEST(BitmapFontTest, LaterGlyphOfACodeWinsAndBothCountForTheMetrics)
 {
 	fixture::SpriteTestContext context;
-	lang::Ptr<game::BitmapFont> font = loadFont(context,
-		ResourcePacker::fontBody("f.png", 0, 0, {{'a', 0, 0, 5, 30, 25}, {'a', 40, 0, 12, 10, 8}}, false));
+	lang::Ptr<game::BitmapFont> font = loadFont(
+		context, ResourcePacker::fontBody("f.png", 0, 0, {{'a', 0, 0, 5, 30, 25}, {'a', 40, 0, 12, 10, 8}}, false));
 	EXPECT_EQ(25, font->getMaxAscending());
 	EXPECT_EQ(5, font->getMaxDescending());
 	EXPECT_EQ(1, font->getSheet()->getSprites().size());

@@ -114,7 +114,8 @@ TEST_F(CompoSpriteSetTest, aPartWhoseSpriteIsNotLoadedFailsTheSet)
 	EXPECT_EQ(expected, messageOf<lang::Exception>([&] { CompoSpriteSet set(path.c_str(), &provider); }));
 
 	// Without a provider no sprite is loaded.
-	const std::string hut = fixture::writeResourceFile("hut.dat", CompoSpriteSetPacker::file({{"hut", {{"small", 0, 0}}}}));
+	const std::string hut =
+		fixture::writeResourceFile("hut.dat", CompoSpriteSetPacker::file({{"hut", {{"small", 0, 0}}}}));
 	EXPECT_EQ("Sprite \"small\" not loaded while loading " + hut,
 		messageOf<lang::Exception>([&] { CompoSpriteSet set(hut.c_str(), nullptr); }));
 }
@@ -125,7 +126,7 @@ TEST_F(CompoSpriteSetTest, malformedFilesNameTheFile)
 	negativeCount.int16(1).int16(-1);
 	ResourceBytes negativeParts;
 	negativeParts.int16(1).int16(1).utf("house").int16(-2);
-	const std::vector<std::vector<unsigned char> > cases = {
+	const std::vector<std::vector<unsigned char>> cases = {
 		CompoSpriteSetPacker::compoBody(HOUSE), // no container: there is no older form
 		ResourcePacker().chunk("COMP", CompoSpriteSetPacker::compoBody(HOUSE)).container(0x80000000LL),
 		ResourcePacker().chunk("COMP", negativeCount.bytes).container(),
@@ -135,9 +136,10 @@ TEST_F(CompoSpriteSetTest, malformedFilesNameTheFile)
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
 		const std::string path = fixture::writeResourceFile("bad.dat", cases[i]);
-		EXPECT_EQ("Malformed MOPT file: " + path,
-			messageOf<io::IOException>([&] { CompoSpriteSet set(path.c_str(), &provider); }))
-			<< "case " << i;
+		EXPECT_EQ("Malformed MOPT file: " + path, messageOf<io::IOException>([&] {
+			CompoSpriteSet set(path.c_str(), &provider);
+		})) << "case "
+			<< i;
 	}
 }
 

@@ -31,11 +31,11 @@ protected:
 
 	/** The top-left corners of the quads drawn by f, in order. */
 	template <class F>
-	std::vector<std::pair<float, float> > corners(F f)
+	std::vector<std::pair<float, float>> corners(F f)
 	{
 		context.quads.clear();
 		f();
-		std::vector<std::pair<float, float> > result;
+		std::vector<std::pair<float, float>> result;
 		for (const DrawnQuad& q : context.quads)
 			result.push_back(std::make_pair(q.x, q.y));
 		return result;
@@ -58,9 +58,10 @@ TEST_F(CompoSpriteTest, onePartAtTheOriginDrawsLikeItsSprite)
 		for (int h = Anchor::LEFT; h <= Anchor::HPIVOT; ++h)
 		{
 			const Anchor anchor(v, h);
-			EXPECT_EQ(corners([&] { big->draw(&context, 100.f, 100.f, anchor); }),
-				corners([&] { compo->draw(&context, 100.f, 100.f, anchor); }))
-				<< "vertical " << v << " horizontal " << h;
+			EXPECT_EQ(corners([&] { big->draw(&context, 100.f, 100.f, anchor); }), corners([&] {
+				compo->draw(&context, 100.f, 100.f, anchor);
+			})) << "vertical "
+				<< v << " horizontal " << h;
 		}
 }
 
@@ -74,7 +75,7 @@ TEST_F(CompoSpriteTest, boundsUseTruncatedPositionsAndDrawingTheExactOnes)
 	EXPECT_EQ(4, compo->getPivotX());
 	EXPECT_EQ(10, compo->getPivotY());
 
-	typedef std::vector<std::pair<float, float> > Corners;
+	typedef std::vector<std::pair<float, float>> Corners;
 	struct Case
 	{
 		Anchor anchor;
@@ -106,7 +107,7 @@ TEST_F(CompoSpriteTest, partsKeepTheirOrderAndEntriesOutsideAreNull)
 	EXPECT_TRUE(corners([&] { compo->draw(&context, 0.f, 0.f, Anchor()); }).empty());
 
 	compo->addSprite(0, "small", 1.f, 2.f, small);
-	compo->addSprite(0, "big", 3.f, 4.f, big);   // inserted before
+	compo->addSprite(0, "big", 3.f, 4.f, big); // inserted before
 	compo->addSprite(99, "last", 5.f, 6.f, small); // past the end: appended
 	ASSERT_EQ(3, compo->getSpriteCount());
 	EXPECT_STREQ("big", compo->getSpriteEntry(0)->spriteName.c_str());

@@ -100,14 +100,14 @@ bool startsWith(const std::string& text, const std::string& prefix)
 
 TEST_F(LuaResourcesTest, TheGlobalResHoldsTheFunctions)
 {
-	const char* names[] = {"setPath", "createSpriteSheet", "createCompoSpriteSet", "createBitmapFont", "createSystemFont",
-		"createTextGroupSet", "createAudioOutput", "createAudioInput", "createAudio", "releaseSpriteSheet",
-		"releaseCompoSpriteSet", "releaseFont", "releaseTextGroupSet", "loadLocale", "useLocale", "useFont", "drawSprite",
-		"drawCompoSprite", "drawString", "setClipRect", "getString", "playAudio", "stopAudio", "stopAllAudio",
-		"isAudioPlaying", "getSpriteBounds", "getSpritePivot", "getCompoSpriteBounds", "getCompoSpriteData",
-		"getStringWidth", "getFontMaxAscending", "getFontMaxDescending", "getFontLeading", "getFontTracking",
-		"getFontHeight", "getLocale", "startAudioOutput", "stopAudioOutput", "startAudioInput", "stopAudioInput",
-		"setMasterVolume", "setTrackVolume", "getTrackVolume", "openURL"};
+	const char* names[] = {"setPath", "createSpriteSheet", "createCompoSpriteSet", "createBitmapFont",
+		"createSystemFont", "createTextGroupSet", "createAudioOutput", "createAudioInput", "createAudio",
+		"releaseSpriteSheet", "releaseCompoSpriteSet", "releaseFont", "releaseTextGroupSet", "loadLocale", "useLocale",
+		"useFont", "drawSprite", "drawCompoSprite", "drawString", "setClipRect", "getString", "playAudio", "stopAudio",
+		"stopAllAudio", "isAudioPlaying", "getSpriteBounds", "getSpritePivot", "getCompoSpriteBounds",
+		"getCompoSpriteData", "getStringWidth", "getFontMaxAscending", "getFontMaxDescending", "getFontLeading",
+		"getFontTracking", "getFontHeight", "getLocale", "startAudioOutput", "stopAudioOutput", "startAudioInput",
+		"stopAudioInput", "setMasterVolume", "setTrackVolume", "getTrackVolume", "openURL"};
 	std::string check = "missing = ''\nfunctions = 0\n";
 	for (const char* name : names)
 		check += std::string("if type(res.") + name + ") ~= 'function' then missing = missing .. ' " + name + "' end\n";
@@ -123,7 +123,8 @@ TEST_F(LuaResourcesTest, CreateFunctionsReloadOnlyForABooleanTrue)
 	run("res.createSpriteSheet('menu.res')");
 	ASSERT_NE(nullptr, res.getSpriteSheet("menu"));
 	EXPECT_EQ(1u, context.createdImages.size());
-	run("res.createSpriteSheet('menu.res', 1); res.createSpriteSheet('menu.res', 'true'); res.createSpriteSheet('menu.res', false)");
+	run("res.createSpriteSheet('menu.res', 1); res.createSpriteSheet('menu.res', 'true'); "
+		"res.createSpriteSheet('menu.res', false)");
 	EXPECT_EQ(1u, context.createdImages.size());
 	run("res.createSpriteSheet('menu.res', true)");
 	EXPECT_EQ(2u, context.createdImages.size());
@@ -133,7 +134,8 @@ TEST_F(LuaResourcesTest, CreateFunctionsReloadOnlyForABooleanTrue)
 	run("res.createSystemFont('Helvetica', true)");
 	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.createSpriteSheet(7)"),
 		"Excepted type STRING at stack position 1 but found NUMBER"));
-	EXPECT_THROW(run("res.createBitmapFont('missing.fnt')"), io::IOException) << "registry errors pass through as themselves";
+	EXPECT_THROW(run("res.createBitmapFont('missing.fnt')"), io::IOException)
+		<< "registry errors pass through as themselves";
 
 	run("res.releaseCompoSpriteSet('compos.res'); res.releaseSpriteSheet('menu.res')");
 	EXPECT_EQ(nullptr, res.getSpriteSheet("menu"));
@@ -146,9 +148,9 @@ TEST_F(LuaResourcesTest, AFolderGivenForAResourceFileFailsToOpen)
 	const std::string folder = fixture::resourceTestFolder() + "/folder.res";
 	mkdir(folder.c_str(), 0755);
 	run("res.createAudioOutput(2, 16, 44100)");
-	const char* const loaders[] = { "res.createSpriteSheet('folder.res')",
-		"res.createCompoSpriteSet('folder.res')", "res.createBitmapFont('folder.res')",
-		"res.createTextGroupSet('folder.res')", "res.createAudio('folder.res', 'clip', false)" };
+	const char* const loaders[] = {"res.createSpriteSheet('folder.res')", "res.createCompoSpriteSet('folder.res')",
+		"res.createBitmapFont('folder.res')", "res.createTextGroupSet('folder.res')",
+		"res.createAudio('folder.res', 'clip', false)"};
 	for (const char* loader : loaders)
 	{
 		const std::string message = failure<io::IOException>(loader);
@@ -172,10 +174,14 @@ TEST_F(LuaResourcesTest, DrawSpriteTakesDotAndColonCallsWithAnchorsAndSizes)
 		{"res.drawSprite('ball', 100, 100)", [&] { res.drawSprite("ball", 100, 100, pivot); }},
 		{"res:drawSprite('ball', 100, 100)", [&] { res.drawSprite("ball", 100, 100, pivot); }},
 		{"res.drawSprite('ball', 100, 100, 'RIGHT', 'BOTTOM')", [&] { res.drawSprite("ball", 100, 100, bottomRight); }},
-		{"res:drawSprite('ball', 100, 100, 'BOTTOM', '')", [&] { res.drawSprite("ball", 100, 100, Anchor(Anchor::BOTTOM, Anchor::HPIVOT)); }},
-		{"res.drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60)", [&] { res.drawSprite("ball", 100, 100, bottomRight); }},
-		{"res.drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60, 70)", [&] { res.drawSprite("ball", 100, 100, 60, 70, bottomRight); }},
-		{"res:drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60, 70)", [&] { res.drawSprite("ball", 100, 100, 60, 70, bottomRight); }},
+		{"res:drawSprite('ball', 100, 100, 'BOTTOM', '')",
+			[&] { res.drawSprite("ball", 100, 100, Anchor(Anchor::BOTTOM, Anchor::HPIVOT)); }},
+		{"res.drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60)",
+			[&] { res.drawSprite("ball", 100, 100, bottomRight); }},
+		{"res.drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60, 70)",
+			[&] { res.drawSprite("ball", 100, 100, 60, 70, bottomRight); }},
+		{"res:drawSprite('ball', 100, 100, 'BOTTOM', 'RIGHT', 60, 70)",
+			[&] { res.drawSprite("ball", 100, 100, 60, 70, bottomRight); }},
 		{"res.drawCompoSprite('pair', 10, 10)", [&] { res.drawSprite("pair", 10, 10, pivot); }},
 		{"res.drawCompoSprite('ball', 10, 10)", [&] { res.drawSprite("ball", 10, 10, pivot); }},
 		{"res.drawSprite('pair', 10, 10, 'TOP', 'LEFT', 500, 500)", [&] { res.drawSprite("pair", 10, 10, Anchor()); }},
@@ -196,7 +202,8 @@ TEST_F(LuaResourcesTest, DrawSpriteTakesDotAndColonCallsWithAnchorsAndSizes)
 	EXPECT_FLOAT_EQ(85, context.quads[0].x);
 	EXPECT_FLOAT_EQ(80, context.quads[0].y);
 
-	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.drawSprite('ball')"), "Excepted type STRING at stack position 2"));
+	EXPECT_TRUE(
+		startsWith(failure<lua::LuaException>("res.drawSprite('ball')"), "Excepted type STRING at stack position 2"));
 	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res:drawSprite('5', 1, 2)"),
 		"Excepted type STRING at stack position 1 but found TABLE"));
 	EXPECT_EQ("Invalid anchor: MIDDLE", failure<lang::Exception>("res.drawSprite('ball', 1, 2, 'MIDDLE')"));
@@ -204,12 +211,14 @@ TEST_F(LuaResourcesTest, DrawSpriteTakesDotAndColonCallsWithAnchorsAndSizes)
 
 TEST_F(LuaResourcesTest, DrawStringAnchorsTopLeftUnlessToldAndNeedsAFont)
 {
-	EXPECT_EQ("No font is set while trying to draw string", failure<lang::Exception>("res.drawString('S', 'AB', 1, 2)"));
+	EXPECT_EQ(
+		"No font is set while trying to draw string", failure<lang::Exception>("res.drawString('S', 'AB', 1, 2)"));
 	EXPECT_EQ("No font is set while trying to get string width", failure<lang::Exception>("res.getStringWidth('AB')"));
 
 	fixture::writeFont("font.fnt", 30, 2, {{65, 0, 0, 10, 25, 20}, {66, 10, 0, 8, 8, 8}});
 	fixture::writeTextSet("TEXTS.dat", {"en_EN"}, {"GREETING"}, {{"BA"}});
-	run("res.createBitmapFont('font.fnt'); res.useFont('font'); res.createTextGroupSet('TEXTS.dat'); res.loadLocale('TEXTS', 'en_EN')");
+	run("res.createBitmapFont('font.fnt'); res.useFont('font'); res.createTextGroupSet('TEXTS.dat'); "
+		"res.loadLocale('TEXTS', 'en_EN')");
 
 	struct Case
 	{
@@ -219,11 +228,13 @@ TEST_F(LuaResourcesTest, DrawStringAnchorsTopLeftUnlessToldAndNeedsAFont)
 	const Case cases[] = {
 		{"res.drawString('TEXTS', 'GREETING', 50, 60)", Anchor(Anchor::TOP, Anchor::LEFT)},
 		{"res.drawString('TEXTS', 'GREETING', 50, 60, 'RIGHT')", Anchor(Anchor::TOP, Anchor::RIGHT)},
-		{"res.drawString('TEXTS', 'GREETING', 50, 60, 'BASELINE', 'HCENTER')", Anchor(Anchor::BASELINE, Anchor::HCENTER)},
+		{"res.drawString('TEXTS', 'GREETING', 50, 60, 'BASELINE', 'HCENTER')",
+			Anchor(Anchor::BASELINE, Anchor::HCENTER)},
 	};
 	for (const Case& c : cases)
 	{
-		const std::vector<fixture::DrawnQuad> expected = nativeQuads([&] { res.drawString("TEXTS", "GREETING", 50, 60, c.anchor); });
+		const std::vector<fixture::DrawnQuad> expected =
+			nativeQuads([&] { res.drawString("TEXTS", "GREETING", 50, 60, c.anchor); });
 		context.quads.clear();
 		run(c.call);
 		expectSameQuads(expected, context.quads, c.call);
@@ -245,8 +256,10 @@ TEST_F(LuaResourcesTest, DrawStringAnchorsTopLeftUnlessToldAndNeedsAFont)
 	run("res.useLocale('fi_FI'); loc = res.getLocale()");
 	EXPECT_EQ("fi_FI", string("loc"));
 
-	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res:useFont('font')"), "Excepted type STRING at stack position 1 but found TABLE"));
-	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.getString('TEXTS')"), "Excepted type STRING at stack position 2"));
+	EXPECT_TRUE(startsWith(
+		failure<lua::LuaException>("res:useFont('font')"), "Excepted type STRING at stack position 1 but found TABLE"));
+	EXPECT_TRUE(
+		startsWith(failure<lua::LuaException>("res.getString('TEXTS')"), "Excepted type STRING at stack position 2"));
 }
 
 TEST_F(LuaResourcesTest, SetClipRectTruncatesEdgesAfterSumming)
@@ -287,7 +300,8 @@ TEST_F(LuaResourcesTest, CompositeDataListsThePartsInOrder)
 {
 	run("res.createSpriteSheet('menu.res'); res.createCompoSpriteSet('compos.res')\n"
 		"d = res.getCompoSpriteData('pair')\n"
-		"text = #d .. ':' .. d[1][1] .. ',' .. d[1][2] .. ',' .. d[1][3] .. ';' .. d[2][1] .. ',' .. d[2][2] .. ',' .. d[2][3]\n"
+		"text = #d .. ':' .. d[1][1] .. ',' .. d[1][2] .. ',' .. d[1][3] .. ';' .. d[2][1] .. ',' .. d[2][2] .. ',' .. "
+		"d[2][3]\n"
 		"empty = 0; for k in pairs(res.getCompoSpriteData('ball')) do empty = empty + 1 end");
 	EXPECT_EQ("2:ball,0,0;box,40,-3", string("text"));
 	EXPECT_EQ(0, number("empty"));
@@ -303,7 +317,8 @@ TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)
 		failure<lang::Exception>("res.startAudioOutput()"));
 
 	fixture::writeResourceFile("tone.wav", fixture::wavFile(std::vector<int>(2000, 1000)));
-	run("res.createAudioOutput(2, 16, 44100.9); res.createAudioInput(1, 16, 22050); res.startAudioInput(); res.stopAudioInput()\n"
+	run("res.createAudioOutput(2, 16, 44100.9); res.createAudioInput(1, 16, 22050); res.startAudioInput(); "
+		"res.stopAudioInput()\n"
 		"res.setTrackVolume(0.5, 2.9); v = res.getTrackVolume(2)\n"
 		"res.setMasterVolume(0.25)\n"
 		"r = res.startAudioOutput()\n"
@@ -315,7 +330,8 @@ TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)
 	run("rtype = type(r)");
 	EXPECT_EQ("nil", string("rtype")) << "no result is pushed";
 	EXPECT_EQ(1, fixture::openCount(fixture::resourceTestFolder() + "/tone.wav")) << "two arguments stream the clip";
-	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.createAudio('tone.wav')"), "Excepted type STRING at stack position 2"));
+	EXPECT_TRUE(startsWith(
+		failure<lua::LuaException>("res.createAudio('tone.wav')"), "Excepted type STRING at stack position 2"));
 	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.createAudio('tone.wav', 'x', 1)"),
 		"Excepted type BOOLEAN at stack position 3"));
 
@@ -332,11 +348,13 @@ TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)
 	EXPECT_TRUE(state.globals().getBoolean("byId"));
 	EXPECT_TRUE(state.globals().getBoolean("byName"));
 	EXPECT_FALSE(state.globals().getBoolean("byNil"));
-	EXPECT_TRUE(startsWith(failure<lua::LuaException>("res.isAudioPlaying('5')"), "Excepted type NUMBER at stack position 1"));
+	EXPECT_TRUE(
+		startsWith(failure<lua::LuaException>("res.isAudioPlaying('5')"), "Excepted type NUMBER at stack position 1"));
 
 	run("res.stopAudio('decoded'); after = res.isAudioPlaying(id)");
 	EXPECT_FALSE(state.globals().getBoolean("after"));
-	run("id = res.playAudio('decoded', 1, true, 1); res.stopAllAudio(); after = res.isAudioPlaying(id); res.stopAudioOutput()");
+	run("id = res.playAudio('decoded', 1, true, 1); res.stopAllAudio(); after = res.isAudioPlaying(id); "
+		"res.stopAudioOutput()");
 	EXPECT_FALSE(state.globals().getBoolean("after"));
 }
 

@@ -29,13 +29,15 @@ public:
 };
 
 /** Writes a sheet file at name (sub-folders are made) in the test's folder; answers the path. */
-inline std::string writeSheet(const std::string& name, const std::string& image, const std::vector<SpriteRecord>& sprites)
+inline std::string writeSheet(
+	const std::string& name, const std::string& image, const std::vector<SpriteRecord>& sprites)
 {
 	const std::string folder = resourceTestFolder();
 	const size_t slash = name.rfind('/');
 	if (slash != std::string::npos)
 		mkdir((folder + "/" + name.substr(0, slash)).c_str(), 0755);
-	return writeResourceFile(name, ResourcePacker().chunk("SPRT", ResourcePacker::spriteSheetBody(image, sprites)).container());
+	return writeResourceFile(
+		name, ResourcePacker().chunk("SPRT", ResourcePacker::spriteSheetBody(image, sprites)).container());
 }
 
 inline std::string writeCompoSet(const std::string& name, const std::vector<CompoRecord>& composites)
@@ -45,10 +47,12 @@ inline std::string writeCompoSet(const std::string& name, const std::vector<Comp
 
 inline std::string writeFont(const std::string& name, int leading, int tracking, const std::vector<GlyphRecord>& glyphs)
 {
-	return writeResourceFile(name, ResourcePacker().chunk("FONT", ResourcePacker::fontBody("font.png", leading, tracking, glyphs)).container());
+	return writeResourceFile(name,
+		ResourcePacker().chunk("FONT", ResourcePacker::fontBody("font.png", leading, tracking, glyphs)).container());
 }
 
-inline std::string writeTextSet(const std::string& name, const Strings& codes, const Strings& ids, const std::vector<Strings>& texts)
+inline std::string writeTextSet(
+	const std::string& name, const Strings& codes, const Strings& ids, const std::vector<Strings>& texts)
 {
 	return writeResourceFile(name, TextGroupSetPacker::file(codes, ids, texts));
 }
@@ -68,12 +72,12 @@ inline std::vector<unsigned char> wavFile(const std::vector<int>& samples, int r
 	text("WAVE");
 	text("fmt ");
 	le(16, 4);
-	le(1, 2);            // PCM
-	le(1, 2);            // mono
+	le(1, 2); // PCM
+	le(1, 2); // mono
 	le(static_cast<uint32_t>(rate), 4);
 	le(static_cast<uint32_t>(rate * 2), 4);
-	le(2, 2);            // block align
-	le(16, 2);           // bits per sample
+	le(2, 2); // block align
+	le(16, 2); // bits per sample
 	text("data");
 	le(dataBytes, 4);
 	for (int s : samples)

@@ -18,7 +18,8 @@ inline std::string resourceTestFolder()
 {
 	const char* tmp = getenv("MOPT_TEST_TMP");
 	const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-	std::string dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/game-res-" + info->test_suite_name() + "-" + info->name();
+	std::string dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/game-res-" + info->test_suite_name() +
+		"-" + info->name();
 	mkdir(dir.c_str(), 0755);
 	return dir;
 }

@@ -48,7 +48,8 @@ TEST_F(ResourcesAudioTest, WithoutAnOutputOnlyTheOperationsThatNeedItThrow)
 		{[&] { res.startAudioOutput(); }, "Trying to start audio output but no audio output has been created"},
 		{[&] { res.startAudioInput(); }, "Trying to start audio input but no audio input has been created"},
 		{[&] { res.createAudio("a.wav", "a", false); }, "Trying to create audio but no audio output has been created"},
-		{[&] { res.playAudio("unknown", 1, false, 0); }, "Trying to play audio clip but no audio output has been created"},
+		{[&] { res.playAudio("unknown", 1, false, 0); },
+			"Trying to play audio clip but no audio output has been created"},
 		{[&] { res.stopAudio("unknown"); }, "Trying to stop audio clip but no audio output has been created"},
 		{[&] { res.stopAllAudio(); }, "Trying to stop all audio clips but no audio output has been created"},
 	};
@@ -125,8 +126,8 @@ TEST_F(ResourcesAudioTest, AHeaderClaimingMoreDataThanTheFileHoldsReadsWhatIsThe
 TEST_F(ResourcesAudioTest, Mp3FilesAreAlwaysStreamed)
 {
 	const std::string folder = fixture::resourceTestFolder();
-	const std::string command = "sox -q -n -r 44100 -c 1 -b 16 " + folder + "/t.wav synth 0.2 sine 440 && lame --quiet -b 64 " +
-		folder + "/t.wav " + folder + "/t.mp3";
+	const std::string command = "sox -q -n -r 44100 -c 1 -b 16 " + folder +
+		"/t.wav synth 0.2 sine 440 && lame --quiet -b 64 " + folder + "/t.wav " + folder + "/t.mp3";
 	ASSERT_EQ(0, system(command.c_str())) << command;
 	ASSERT_NO_FATAL_FAILURE(makeOutput());
 	// The decoded length of MP3 is not known ahead: a streamed clip says -1.

@@ -35,8 +35,8 @@ TEST_F(ResourcesTest, KeysAreBaseNamesAndFilesAreReadUnderThePath)
 		const char* file;
 		const char* key;
 	};
-	const Case cases[] = {{"sheets/menu.dat", "menu"}, {"other\\menu.dat", "menu"}, {"a.b.dat", "a.b"}, {"plain", "plain"},
-		{"x/../y/./z.res", "z"}};
+	const Case cases[] = {{"sheets/menu.dat", "menu"}, {"other\\menu.dat", "menu"}, {"a.b.dat", "a.b"},
+		{"plain", "plain"}, {"x/../y/./z.res", "z"}};
 	for (const Case& c : cases)
 		EXPECT_STREQ(c.key, Resources::keyOf(c.file).c_str()) << c.file;
 

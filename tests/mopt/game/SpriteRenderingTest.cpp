@@ -33,20 +33,25 @@ TEST(SpriteRenderingTest, SheetAndFontDrawTheirRectanglesOfTheImage)
 	const std::string folder = fixture::resourceTestFolder();
 	writeTwoSquares(folder + "/squares.png");
 	const std::string sheetPath = fixture::writeResourceFile("squares.sheet",
-		ResourcePacker().chunk("SPRT", ResourcePacker::spriteSheetBody("squares.png",
-			{{"red", 0, 0, 16, 16, 8, 8}, {"blue", 16, 0, 16, 16, 0, 0}})).container());
+		ResourcePacker()
+			.chunk("SPRT",
+				ResourcePacker::spriteSheetBody(
+					"squares.png", {{"red", 0, 0, 16, 16, 8, 8}, {"blue", 16, 0, 16, 16, 0, 0}}))
+			.container());
 	const std::string fontPath = fixture::writeResourceFile("squares.font",
-		ResourcePacker().chunk("FONT", ResourcePacker::fontBody("squares.png", 20, 2,
-			{{'R', 0, 0, 16, 16, 16}, {'B', 16, 0, 16, 16, 16}})).container());
+		ResourcePacker()
+			.chunk("FONT",
+				ResourcePacker::fontBody("squares.png", 20, 2, {{'R', 0, 0, 16, 16, 16}, {'B', 16, 0, 16, 16, 16}}))
+			.container());
 
 	HeadlessGL gl(64, 64);
 	lang::Ptr<gr::EGL_Context> context = gr::EGL_createContext(64, 64, gr::Context::ORIENTATION_0, &noPresent);
 	lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(context, sheetPath.c_str());
 	lang::Ptr<game::BitmapFont> font = new game::BitmapFont(context, fontPath.c_str());
 	context->clear(BLACK, true, true, false);
-	sheet->getSprite("red")->draw(context, 20, 20, game::Anchor(4, 3));    // covers 12..28 both ways
-	sheet->getSprite("blue")->draw(context, 40, 4, game::Anchor());        // covers x 40..56, y 4..20
-	font->drawString(context, "BR", 0, 40, game::Anchor(0, 0));           // B at x 0..16, R at 18..34, y 40..56
+	sheet->getSprite("red")->draw(context, 20, 20, game::Anchor(4, 3)); // covers 12..28 both ways
+	sheet->getSprite("blue")->draw(context, 40, 4, game::Anchor()); // covers x 40..56, y 4..20
+	font->drawString(context, "BR", 0, 40, game::Anchor(0, 0)); // B at x 0..16, R at 18..34, y 40..56
 	context->present();
 
 	struct Probe
@@ -55,9 +60,20 @@ TEST(SpriteRenderingTest, SheetAndFontDrawTheirRectanglesOfTheImage)
 		uint32_t colour;
 	};
 	const Probe probes[] = {
-		{14, 14, RED}, {26, 26, RED}, {20, 20, RED}, {10, 20, BLACK}, {20, 30, BLACK},
-		{42, 6, BLUE}, {54, 18, BLUE}, {38, 10, BLACK},
-		{2, 42, BLUE}, {14, 54, BLUE}, {17, 48, BLACK}, {20, 42, RED}, {32, 54, RED}, {36, 48, BLACK},
+		{14, 14, RED},
+		{26, 26, RED},
+		{20, 20, RED},
+		{10, 20, BLACK},
+		{20, 30, BLACK},
+		{42, 6, BLUE},
+		{54, 18, BLUE},
+		{38, 10, BLACK},
+		{2, 42, BLUE},
+		{14, 54, BLUE},
+		{17, 48, BLACK},
+		{20, 42, RED},
+		{32, 54, RED},
+		{36, 48, BLACK},
 	};
 	for (const Probe& p : probes)
 		EXPECT_EQ(p.colour, gl.pixel(p.x, p.y)) << p.x << "," << p.y;

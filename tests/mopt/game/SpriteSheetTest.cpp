@@ -35,8 +35,8 @@ void expectSprite(const game::Sprite* s, int x, int y, int w, int h, int px, int
 TEST(SpriteSheetTest, ReadsImageAndSpritesOfAContainer)
 {
 	fixture::SpriteTestContext context;
-	const Bytes body = ResourcePacker::spriteSheetBody("art/sheet.png",
-		{{"ball", 1, 2, 30, 40, 15, 20}, {"box", 64, 0, 64, 32, -3, 70}, {"ball", 9, 8, 7, 6, 5, 4}});
+	const Bytes body = ResourcePacker::spriteSheetBody(
+		"art/sheet.png", {{"ball", 1, 2, 30, 40, 15, 20}, {"box", 64, 0, 64, 32, -3, 70}, {"ball", 9, 8, 7, 6, 5, 4}});
 	const std::string path = fixture::writeResourceFile("sheet.res", ResourcePacker().chunk("SPRT", body).container());
 	lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(&context, path.c_str());
 
@@ -53,8 +53,8 @@ TEST(SpriteSheetTest, ReadsImageAndSpritesOfAContainer)
 TEST(SpriteSheetTest, OlderFormHoldsTheBodyFromByteZero)
 {
 	fixture::SpriteTestContext context;
-	const std::string path = fixture::writeResourceFile("old.res",
-		ResourcePacker::spriteSheetBody("old.png", {{"a", 1, 2, 3, 4, 5, 6}}, false));
+	const std::string path = fixture::writeResourceFile(
+		"old.res", ResourcePacker::spriteSheetBody("old.png", {{"a", 1, 2, 3, 4, 5, 6}}, false));
 	lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(&context, path.c_str());
 	EXPECT_EQ(std::vector<std::string>{besideSheet("old.png")}, context.createdImages);
 	expectSprite(sheet->getSprite("a"), 1, 2, 3, 4, 5, 6);
@@ -99,11 +99,11 @@ TEST(SpriteSheetTest, ReadErrorsPropagateAndCreateNoSheet)
 	cut.pop_back();
 	const Case cases[] = {
 		{"record cut short", ResourcePacker().chunk("SPRT", cut).container(),
-		 "Unexpected end of file in ByteArrayInputStream."},
+			"Unexpected end of file in ByteArrayInputStream."},
 		{"negative name length", fixture::ResourceBytes().utf("s.png").int16(1).int16(-1).bytes,
-		 "Invalid UTF-8 data in ByteArrayInputStream."},
+			"Invalid UTF-8 data in ByteArrayInputStream."},
 		{"image that cannot be opened", ResourcePacker::spriteSheetBody("missing.png", {}, false),
-		 "Failed to open " + besideSheet("missing.png")},
+			"Failed to open " + besideSheet("missing.png")},
 	};
 	for (const Case& c : cases)
 	{
@@ -155,7 +155,12 @@ TEST(SpriteSheetTest, AnchorMovesBySpriteSizeAndPivot)
 	};
 	// A 10 x 6 sprite with pivot (4, 5) drawn at (100, 100).
 	const Case cases[] = {
-		{4, 3, 96, 95}, {3, 3, 96, 95}, {1, 1, 95, 97}, {2, 2, 90, 94}, {0, 0, 100, 100}, {9, -1, 100, 100},
+		{4, 3, 96, 95},
+		{3, 3, 96, 95},
+		{1, 1, 95, 97},
+		{2, 2, 90, 94},
+		{0, 0, 100, 100},
+		{9, -1, 100, 100},
 	};
 	fixture::SpriteTestContext context;
 	lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(context.createImage("pic.png"));

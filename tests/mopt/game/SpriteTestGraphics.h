@@ -25,8 +25,8 @@ struct DrawnQuad
 {
 	std::string image;
 	float x, y, width, height;
-	bool textured;         // drawn with texture coordinates (else from a source rectangle)
-	math::float2 uv[4];    // textured: the corners' coordinates
+	bool textured; // drawn with texture coordinates (else from a source rectangle)
+	math::float2 uv[4]; // textured: the corners' coordinates
 	int srcX, srcY, srcWidth, srcHeight;
 };
 
@@ -38,10 +38,17 @@ public:
 	int width() const override { return m_w; }
 	int height() const override { return m_h; }
 	gr::SurfaceFormat format() const override { return gr::SurfaceFormat(); }
-	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*, const gr::SurfaceFormat&) override {}
+	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	gr::Rect rect() const override { return gr::Rect(0, 0, m_w, m_h); }
-	void getData(void** data, int* pitch) const override { *data = nullptr; *pitch = 0; }
+	void getData(void** data, int* pitch) const override
+	{
+		*data = nullptr;
+		*pitch = 0;
+	}
 	const lang::String& getName() const override { return m_name; }
 	void setName(const lang::String& name) override { m_name = name; }
 
@@ -57,7 +64,10 @@ public:
 	/** textureWidth 0 gives an image without a texture. */
 	RecordingImage(std::vector<DrawnQuad>* quads, const std::string& name, int width, int height, int textureWidth,
 		int textureHeight) :
-		m_quads(quads), m_name(name), m_w(width), m_h(height),
+		m_quads(quads),
+		m_name(name),
+		m_w(width),
+		m_h(height),
 		m_texture(textureWidth > 0 ? new SizedTexture(textureWidth, textureHeight) : nullptr)
 	{
 	}
@@ -73,12 +83,19 @@ public:
 		DrawnQuad q = {m_name, x, y, width, height, true, {uv[0], uv[1], uv[2], uv[3]}, 0, 0, 0, 0};
 		m_quads->push_back(q);
 	}
-	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*, const gr::SurfaceFormat&) override {}
+	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	int width() const override { return m_w; }
 	int height() const override { return m_h; }
 	gr::SurfaceFormat format() const override { return gr::SurfaceFormat(); }
-	void getData(void** data, int* pitch) const override { *data = nullptr; *pitch = 0; }
+	void getData(void** data, int* pitch) const override
+	{
+		*data = nullptr;
+		*pitch = 0;
+	}
 	gr::Texture* getTexture() const override { return m_texture; }
 
 private:

@@ -21,10 +21,7 @@ using game::TextGroupSet;
 namespace
 {
 
-std::string text(TextGroup* group, const char* id)
-{
-	return group->get(id).c_str();
-}
+std::string text(TextGroup* group, const char* id) { return group->get(id).c_str(); }
 
 const Strings CODES = {"en", "fi"};
 const Strings IDS = {"START", "QUIT"};
@@ -135,17 +132,20 @@ TEST(TextGroupSetTest, aLocalePastTheLastTextsLoadsNothing)
 TEST(TextGroupSetTest, textsBeforeAnyTextIdsAreAnError)
 {
 	typedef TextGroupSetPacker P;
-	const std::vector<std::vector<std::vector<unsigned char> > > cases = {
+	const std::vector<std::vector<std::vector<unsigned char>>> cases = {
 		{P::localeCodes(CODES), P::texts(TEXTS[0]), P::textIds(IDS)},
 		{P::localeCodes(CODES), P::textIds({}), P::texts({})},
 	};
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
-		const std::string path = fixture::writeResourceFile("nolids.dat", ResourcePacker().chunk("TEXT", P::textBody(cases[i])).container());
+		const std::string path =
+			fixture::writeResourceFile("nolids.dat", ResourcePacker().chunk("TEXT", P::textBody(cases[i])).container());
 		TextGroupSet set(path.c_str());
 		set.loadLocaleCodes();
-		EXPECT_EQ("Missing LIDS chunk before TXGP chunk in file " + path,
-			messageOf<io::IOException>([&] { set.loadTextGroup("en"); })) << "case " << i;
+		EXPECT_EQ("Missing LIDS chunk before TXGP chunk in file " + path, messageOf<io::IOException>([&] {
+			set.loadTextGroup("en");
+		})) << "case "
+			<< i;
 	}
 }
 
@@ -178,7 +178,7 @@ TEST(TextGroupSetTest, malformedFilesNameTheFile)
 	negativeSize.tag("NOTE").int32(-8);
 	ResourceBytes negativeOffset; // older form: one locale whose offset entry points backwards
 	negativeOffset.int8(1).int32(5).int8(1).utf("en").int16(1).utf("START").int32(-6).utf("Start");
-	const std::vector<std::vector<unsigned char> > cases = {
+	const std::vector<std::vector<unsigned char>> cases = {
 		ResourcePacker().chunk("TEXT", P::textBody(CODES, IDS, TEXTS)).container(1000),
 		ResourcePacker().chunk("TEXT", P::textBody({P::localeCodes(CODES), negativeCount.bytes})).container(),
 		ResourcePacker().chunk("TEXT", P::textBody({P::localeCodes(CODES), negativeSize.bytes})).container(),
@@ -198,7 +198,7 @@ TEST(TextGroupSetTest, malformedFilesNameTheFile)
 
 TEST(TextGroupSetTest, everyTruncationFailsCleanlyAndKeepsTheLoadedGroup)
 {
-	const std::vector<std::vector<unsigned char> > files = {
+	const std::vector<std::vector<unsigned char>> files = {
 		TextGroupSetPacker::file(CODES, IDS, TEXTS),
 		TextGroupSetPacker::olderFile(CODES, IDS, TEXTS),
 	};

@@ -22,7 +22,9 @@ public:
 	int height() const override { return 1; }
 	gr::SurfaceFormat format() const override { return gr::SurfaceFormat::A8R8G8B8; }
 	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
-		const gr::SurfaceFormat&) override {}
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	gr::Rect rect() const override { return gr::Rect(1, 1); }
 	void getData(void**, int*) const override {}
@@ -39,7 +41,9 @@ public:
 	void draw(gr::Context*, float, float, int, int, int, int, float, float) override {}
 	void draw(gr::Context*, float, float, float, float, const math::float2*) override {}
 	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
-		const gr::SurfaceFormat&) override {}
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	int width() const override { return 1; }
 	int height() const override { return 1; }
@@ -116,8 +120,8 @@ private:
 
 TEST(DeviceObjectsTest, ClassIdsAndDefaultLockState)
 {
-	lang::Ptr<gr::ContextObject> objects[] = {new TestTexture, new TestImage, new TestPalette,
-		new TestPrimitive, new TestShader};
+	lang::Ptr<gr::ContextObject> objects[] = {
+		new TestTexture, new TestImage, new TestPalette, new TestPrimitive, new TestShader};
 	const gr::ContextObject::ClassId ids[] = {gr::ContextObject::CLASSID_TEXTURE, gr::ContextObject::CLASSID_IMAGE,
 		gr::ContextObject::CLASSID_PALETTE, gr::ContextObject::CLASSID_PRIMITIVE, gr::ContextObject::CLASSID_SHADER};
 	const int numbers[] = {2, 5, 4, 0, 1};

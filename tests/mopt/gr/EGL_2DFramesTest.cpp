@@ -22,8 +22,7 @@ namespace
 
 void noPresent() {}
 
-const uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu,
-               WHITE = 0xFFFFFFFFu;
+const uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu, WHITE = 0xFFFFFFFFu;
 // An expectation that any colour satisfies.
 const uint32_t ANY = 0u;
 
@@ -38,15 +37,27 @@ void logicalCentre(int orientation, int lw, int lh, int sx, int sy, float* lx, f
 	const float x = sx + 0.5f, y = sy + 0.5f;
 	switch (orientation)
 	{
-	case 1: *lx = y; *ly = lh - x; break;
-	case 2: *lx = lw - x; *ly = lh - y; break;
-	case 3: *lx = lw - y; *ly = x; break;
-	default: *lx = x; *ly = y; break;
+	case 1:
+		*lx = y;
+		*ly = lh - x;
+		break;
+	case 2:
+		*lx = lw - x;
+		*ly = lh - y;
+		break;
+	case 3:
+		*lx = lw - y;
+		*ly = x;
+		break;
+	default:
+		*lx = x;
+		*ly = y;
+		break;
 	}
 }
 
-void writeDiff(const std::string& name, int w, int h, const std::vector<uint32_t>& expected,
-               const std::vector<uint32_t>& actual)
+void writeDiff(
+	const std::string& name, int w, int h, const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual)
 {
 	const char* dir = getenv("MOPT_TEST_TMP");
 	const std::string path = std::string(dir != nullptr ? dir : ".") + "/" + name + ".diff.ppm";
@@ -60,7 +71,9 @@ void writeDiff(const std::string& name, int w, int h, const std::vector<uint32_t
 			{
 				const uint32_t e = expected[size_t(y) * w + x], a = actual[size_t(y) * w + x];
 				// Don't-care pixels show grey in the expected panel; the difference panel is white where they differ.
-				const uint32_t c = panel == 0 ? (e == ANY ? 0x808080u : e) : panel == 1 ? a : (e != ANY && e != a ? WHITE : BLACK);
+				const uint32_t c = panel == 0 ? (e == ANY ? 0x808080u : e)
+					: panel == 1              ? a
+											  : (e != ANY && e != a ? WHITE : BLACK);
 				const unsigned char rgb[3] = {(unsigned char)(c >> 16), (unsigned char)(c >> 8), (unsigned char)c};
 				fwrite(rgb, 1, 3, f);
 			}
@@ -70,7 +83,7 @@ void writeDiff(const std::string& name, int w, int h, const std::vector<uint32_t
 
 // Compares the frame with the colour the CPU expects at each logical pixel centre.
 void expectFrame(const std::string& name, const HeadlessGL& gl, int orientation, int lw, int lh,
-                 const std::function<uint32_t(float, float)>& expectedAt)
+	const std::function<uint32_t(float, float)>& expectedAt)
 {
 	const std::vector<uint32_t> frame = gl.readPixels();
 	std::vector<uint32_t> expected(frame.size());
@@ -85,18 +98,15 @@ void expectFrame(const std::string& name, const HeadlessGL& gl, int orientation,
 			if (expected[i] != ANY && expected[i] != frame[i])
 			{
 				if (wrong++ == 0)
-					ADD_FAILURE() << name << ": pixel " << sx << "," << sy << " (logical " << lx << "," << ly
-					              << ") is " << std::hex << frame[i] << ", expected " << expected[i];
+					ADD_FAILURE() << name << ": pixel " << sx << "," << sy << " (logical " << lx << "," << ly << ") is "
+								  << std::hex << frame[i] << ", expected " << expected[i];
 			}
 		}
 	if (wrong > 0)
 		writeDiff(name, gl.width(), gl.height(), expected, frame);
 }
 
-bool inside(float x, float y, float l, float t, float r, float b)
-{
-	return x > l && x < r && y > t && y < b;
-}
+bool inside(float x, float y, float l, float t, float r, float b) { return x > l && x < r && y > t && y < b; }
 
 // A 16 by 16 image in four quadrants: red, green / blue, white.
 lang::Ptr<gr::Image> quadrants(gr::Context* c, int size)
@@ -114,7 +124,8 @@ lang::Ptr<gr::Image> quadrants(gr::Context* c, int size)
 uint32_t quadrantAt(float u, float v, int size)
 {
 	const float h = size / 2.0f;
-	if (fabsf(u - h) < 1 || fabsf(v - h) < 1 || fabsf(u) < 1 || fabsf(v) < 1 || fabsf(u - size) < 1 || fabsf(v - size) < 1)
+	if (fabsf(u - h) < 1 || fabsf(v - h) < 1 || fabsf(u) < 1 || fabsf(v) < 1 || fabsf(u - size) < 1 ||
+		fabsf(v - size) < 1)
 		return ANY;
 	if (u < 0 || v < 0 || u > size || v > size)
 		return BLACK;
@@ -145,21 +156,22 @@ TEST(EGL_2DFramesTest, FillsAndLinesStayInsideTheClipRectangleInEveryOrientation
 		c->present();
 		// Blue at alpha 128 blended over green and over black; the alpha channel blends too.
 		const uint32_t overGreen = 0xBF007F80u, overBlack = 0xBF000080u;
-		expectFrame("fills_o" + std::to_string(orientation), gl, orientation, lw, lh, [&](float x, float y) -> uint32_t {
-			if (!inside(x, y, 4, 6, 20, 22))
+		expectFrame(
+			"fills_o" + std::to_string(orientation), gl, orientation, lw, lh, [&](float x, float y) -> uint32_t {
+				if (!inside(x, y, 4, 6, 20, 22))
+					return BLACK;
+				// The lines lie on pixel borders: which of the two rows (columns) they light is GL's
+				// choice, counted below instead.
+				if ((fabsf(y - 17) < 1.5f && x < 11) || (fabsf(x - 6) < 1.5f && y > 9 && y < 15))
+					return ANY;
+				if (inside(x, y, 15, 14, 21, 20))
+					return x < 18 ? overGreen : overBlack;
+				if (inside(x, y, 12, 14, 18, 20))
+					return GREEN;
+				if (inside(x, y, 1, 2, 11, 12))
+					return RED;
 				return BLACK;
-			// The lines lie on pixel borders: which of the two rows (columns) they light is GL's
-			// choice, counted below instead.
-			if ((fabsf(y - 17) < 1.5f && x < 11) || (fabsf(x - 6) < 1.5f && y > 9 && y < 15))
-				return ANY;
-			if (inside(x, y, 15, 14, 21, 20))
-				return x < 18 ? overGreen : overBlack;
-			if (inside(x, y, 12, 14, 18, 20))
-				return GREEN;
-			if (inside(x, y, 1, 2, 11, 12))
-				return RED;
-			return BLACK;
-		});
+			});
 		// Each line lights exactly one pixel across its width at every step along it (the last
 		// point of a line is not drawn).
 		const std::vector<uint32_t> frame = gl.readPixels();
@@ -205,14 +217,14 @@ TEST(EGL_2DFramesTest, RotatedAndPivotedImages)
 			c->present();
 			const float ox = 10 + 3 + 4, oy = 8 + 2 + 12;
 			expectFrame("image_o" + std::to_string(orientation) + "_a" + std::to_string(int(angle * 100)), gl,
-			            orientation, c->width(), c->height(), [&](float x, float y) -> uint32_t {
-				            if (angle == 0)
-					            return quadrantAt((x - 13) / 2, (y - 10) / 2, 16);
-				            // Undo the turn about the pivot: the image position, at half the drawn size.
-				            const float dx = x - ox, dy = y - oy;
-				            const float u = a * dx + b * dy + 4, v = -b * dx + a * dy + 12;
-				            return quadrantAt(u / 2, v / 2, 16);
-			            });
+				orientation, c->width(), c->height(), [&](float x, float y) -> uint32_t {
+					if (angle == 0)
+						return quadrantAt((x - 13) / 2, (y - 10) / 2, 16);
+					// Undo the turn about the pivot: the image position, at half the drawn size.
+					const float dx = x - ox, dy = y - oy;
+					const float u = a * dx + b * dy + 4, v = -b * dx + a * dy + 12;
+					return quadrantAt(u / 2, v / 2, 16);
+				});
 		}
 }
 

@@ -63,7 +63,7 @@ TEST_F(EGL_Context2DTest, TranslucentColourOrStateAlphaTakesTheBlendingShader)
 		const char* shader;
 	};
 	const Case cases[] = {{0xFFFF0000, 1.0f, "sprite-plain"}, {0x80FF0000, 1.0f, "sprite-alphaplain"},
-	                      {0xFFFF0000, 0.5f, "sprite-alphaplain"}, {0xFEFF0000, 1.0f, "sprite-alphaplain"}};
+		{0xFFFF0000, 0.5f, "sprite-alphaplain"}, {0xFEFF0000, 1.0f, "sprite-alphaplain"}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.shader);
@@ -84,8 +84,14 @@ TEST_F(EGL_Context2DTest, ShapesWhollyOffTheSurfaceAreDropped)
 		bool batched;
 	};
 	const Case cases[] = {
-		{-100, 10, 50, 10, false}, {-100, 10, 100, 10, true}, {480, 10, 10, 10, false}, {479, 10, 10, 10, true},
-		{10, -30, 10, 30, false},  {10, -29, 10, 30, true},   {10, 321, 10, 10, false}, {10, 320, 10, 10, true},
+		{-100, 10, 50, 10, false},
+		{-100, 10, 100, 10, true},
+		{480, 10, 10, 10, false},
+		{479, 10, 10, 10, true},
+		{10, -30, 10, 30, false},
+		{10, -29, 10, 30, true},
+		{10, 321, 10, 10, false},
+		{10, 320, 10, 10, true},
 		{10, 10, 0, 0, true},
 	};
 	for (const Case& c : cases)
@@ -134,8 +140,11 @@ TEST_F(EGL_Context2DTest, LineWidthFollowsTheZoomAcrossTheLine)
 		int drawn;
 	};
 	const Case cases[] = {
-		{10, 10, 50, 10, 3, 2, 0.5f, 1},   {10, 10, 50, 10, 3, 0.1f, 0.1f, 1}, {10, 10, 50, 10, 3, 1, 2, 6},
-		{10, 10, 10, 50, 3, 2, 0.5f, 6},   {10, 10, 50, 10, 4, 1, 1, 4},
+		{10, 10, 50, 10, 3, 2, 0.5f, 1},
+		{10, 10, 50, 10, 3, 0.1f, 0.1f, 1},
+		{10, 10, 50, 10, 3, 1, 2, 6},
+		{10, 10, 10, 50, 3, 2, 0.5f, 6},
+		{10, 10, 50, 10, 4, 1, 1, 4},
 	};
 	for (const Case& c : cases)
 	{

@@ -48,7 +48,8 @@ TEST_F(EGL_ContextFactoriesTest, FormatsTheTexturesCanTake)
 		{SurfaceFormat::P8, "", SurfaceFormat::A8B8G8R8},
 		{SurfaceFormat::R5G6B5, "", SurfaceFormat::R5G6B5},
 		{SurfaceFormat::A8B8G8R8, "", SurfaceFormat::A8B8G8R8},
-		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_rgb8_rgba8 GL_OES_compressed_ETC1_RGB8_texture", SurfaceFormat::ETC1_RGB_4BPP},
+		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_rgb8_rgba8 GL_OES_compressed_ETC1_RGB8_texture",
+			SurfaceFormat::ETC1_RGB_4BPP},
 		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_compressed_ETC1_RGB8_texture GL_x", SurfaceFormat::ETC1_RGB_4BPP},
 		{SurfaceFormat::ETC1_RGB_4BPP, "GL_OES_compressed_ETC1_RGB8_texture_more", SurfaceFormat::R5G6B5},
 		{SurfaceFormat::ETC1_RGB_4BPP, "xGL_OES_compressed_ETC1_RGB8_texture", SurfaceFormat::R5G6B5},
@@ -109,10 +110,10 @@ TEST_F(EGL_ContextFactoriesTest, PrimitivesAndTheDynamicPool)
 		{Primitive::PRIM_TRI, 6, 0, -1, 32, 0},
 		{Primitive::PRIM_TRI, 30, 0, 0, 32, 0},
 		{Primitive::PRIM_TRI, 32, 0, 0, 32, 0},
-		{Primitive::PRIM_TRI, 33, 0, -1, 64, 0},   // the 32 is replaced, not joined by a second one
+		{Primitive::PRIM_TRI, 33, 0, -1, 64, 0}, // the 32 is replaced, not joined by a second one
 		{Primitive::PRIM_LINE, 6, 0, -1, 32, 0},
 		{Primitive::PRIM_TRI, 10, 0, 3, 64, 0},
-		{Primitive::PRIM_TRI, 10, 6, -1, 64, 32},  // indices wanted: replaced, vertex capacity kept
+		{Primitive::PRIM_TRI, 10, 6, -1, 64, 32}, // indices wanted: replaced, vertex capacity kept
 		{Primitive::PRIM_TRI, 100, 0, -1, 128, 32},
 		{Primitive::PRIM_TRI, 129, 33, -1, 256, 64},
 		{Primitive::PRIM_LINE, 0, 65535, -1, 32, 65535},
@@ -173,8 +174,8 @@ TEST_F(EGL_ContextFactoriesTest, TextureFromAPngFile)
 	EXPECT_EQ(context->statistics.allocatedTextures, 1);
 	EXPECT_EQ(context->statistics.allocatedTextureMemory, 100 * 50 * 3);
 	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexSubImage2D"}),
-	          (Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 100, 50, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr),
-	                 GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 100, 50, GL_RGB, GL_UNSIGNED_BYTE, "pixels")}));
+		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 100, 50, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr),
+			GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 100, 50, GL_RGB, GL_UNSIGNED_BYTE, "pixels")}));
 }
 
 TEST_F(EGL_ContextFactoriesTest, EveryLevelOfAPvrFileIsUploadedAndCounted)
@@ -186,9 +187,10 @@ TEST_F(EGL_ContextFactoriesTest, EveryLevelOfAPvrFileIsUploadedAndCounted)
 	EXPECT_EQ(t->format(), SurfaceFormat::R5G6B5);
 	EXPECT_EQ(context->statistics.allocatedTextureMemory, 16 * 8 * 2 + 8 * 4 * 2 + 4 * 2 * 2);
 	const GLenum T = GL_UNSIGNED_SHORT_5_6_5;
-	EXPECT_EQ(gl.calls({"glTexSubImage2D"}), (Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 16, 8, GL_RGB, T, "p"),
-	                                                GLText::glTexSubImage2D(GL_TEXTURE_2D, 1, 0, 0, 8, 4, GL_RGB, T, "p"),
-	                                                GLText::glTexSubImage2D(GL_TEXTURE_2D, 2, 0, 0, 4, 2, GL_RGB, T, "p")}));
+	EXPECT_EQ(gl.calls({"glTexSubImage2D"}),
+		(Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 16, 8, GL_RGB, T, "p"),
+			GLText::glTexSubImage2D(GL_TEXTURE_2D, 1, 0, 0, 8, 4, GL_RGB, T, "p"),
+			GLText::glTexSubImage2D(GL_TEXTURE_2D, 2, 0, 0, 4, 2, GL_RGB, T, "p")}));
 }
 
 TEST_F(EGL_ContextFactoriesTest, ImageFromAPngFile)
@@ -216,7 +218,7 @@ TEST_F(EGL_ContextFactoriesTest, UnreadableOrTooLargeFilesLeaveNothingBehind)
 	// A header that states 3000 by 10 pixels, and no pixel data behind it: refused for its size
 	// before the reader would find the data missing.
 	std::vector<unsigned char> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-	                                     0, 0, 0x0B, 0xB8, 0, 0, 0, 10, 8, 2, 0, 0, 0};
+		0, 0, 0x0B, 0xB8, 0, 0, 0, 10, 8, 2, 0, 0, 0};
 	fixture::writeFile(fixture::scratchPath("factories_huge.png"), header);
 	fixture::writeFile(fixture::scratchPath("factories_garbage.png"), fixture::noise(200, 5));
 	struct Case
@@ -226,9 +228,12 @@ TEST_F(EGL_ContextFactoriesTest, UnreadableOrTooLargeFilesLeaveNothingBehind)
 		const char* error; // "io", "gr" or null for a success
 	};
 	const Case cases[] = {
-		{"factories_missing.png", false, "io"}, {"factories_garbage.png", true, "io"},
-		{"factories_huge.png", false, "gr"},    {"factories_huge.png", true, "gr"},
-		{"factories_wide.png", true, "gr"},     {"factories_wide.png", false, nullptr},
+		{"factories_missing.png", false, "io"},
+		{"factories_garbage.png", true, "io"},
+		{"factories_huge.png", false, "gr"},
+		{"factories_huge.png", true, "gr"},
+		{"factories_wide.png", true, "gr"},
+		{"factories_wide.png", false, nullptr},
 		{"factories_wider.png", false, "gr"},
 	};
 	for (const Case& c : cases)

@@ -49,7 +49,7 @@ TEST(EGL_ContextTest, ConstructionSetsWindingDepthTestAndViewport)
 	EXPECT_EQ(c->nativeHeight(), 480);
 	EXPECT_TRUE(c->viewport() == Rect(0, 0, 480, 320));
 	EXPECT_EQ(gl.calls({"glFrontFace", "glEnable", "glViewport"}),
-	          (Calls{GLText::glFrontFace(GL_CW), GLText::glEnable(GL_DEPTH_TEST), GLText::glViewport(0, 0, 320, 480)}));
+		(Calls{GLText::glFrontFace(GL_CW), GLText::glEnable(GL_DEPTH_TEST), GLText::glViewport(0, 0, 320, 480)}));
 	c->setNativeSize(640, 960);
 	EXPECT_EQ(c->nativeWidth(), 640);
 	EXPECT_EQ(c->surfaceFormat(), gr::SurfaceFormat::R5G6B5);
@@ -99,8 +99,9 @@ TEST(EGL_ContextTest, ClipRectBecomesTheScissorBox)
 	gl.clear();
 	c->setClipRect(Rect(10, 20, 110, 70));
 	c->setClipRect(Rect(10, 20, 5, 70));
-	EXPECT_EQ(gl.calls(), (Calls{GLText::glEnable(GL_SCISSOR_TEST), GLText::glScissor(10, 410, 100, 50),
-	                             GLText::glScissor(10, 410, 0, 50)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glEnable(GL_SCISSOR_TEST), GLText::glScissor(10, 410, 100, 50),
+			GLText::glScissor(10, 410, 0, 50)}));
 }
 
 TEST(EGL_ContextTest, RenderTargetViewportIgnoresOrientation)
@@ -117,9 +118,9 @@ TEST(EGL_ContextTest, RenderTargetViewportIgnoresOrientation)
 	c->setRenderTarget(nullptr);
 	const GLuint fbo = static_cast<gr::EGL_Texture*>(target.ptr())->framebuffer();
 	EXPECT_EQ(gl.calls({"glBindFramebufferOES", "glViewport"}),
-	          (Calls{GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, fbo), GLText::glViewport(0, 0, 256, 256),
-	                 GLText::glViewport(0, 192, 128, 64), GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 7),
-	                 GLText::glViewport(0, 0, 320, 480)}));
+		(Calls{GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, fbo), GLText::glViewport(0, 0, 256, 256),
+			GLText::glViewport(0, 192, 128, 64), GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 7),
+			GLText::glViewport(0, 0, 320, 480)}));
 	// A texture that is not a render target is refused.
 	lang::Ptr<gr::Texture> plain = c->createTexture(16, 16, 0, gr::SurfaceFormat::A8B8G8R8, nullptr, 0);
 	EXPECT_THROW(c->setRenderTarget(plain), gr::GraphicsException);
@@ -186,10 +187,11 @@ TEST(EGL_ContextTest, ClearIsClippedAndLeavesDepthWritesOff)
 	c->clear(0xFF000000, true, true, false);
 	c->clear(0x80FF0000, true, false, true);
 	c->clear(0, false, false, false);
-	EXPECT_EQ(gl.calls(), (Calls{
-		GLText::glEnable(GL_SCISSOR_TEST), GLText::glScissor(10, 410, 100, 50), GLText::glClearColor(0, 0, 0, 1),
-		GLText::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), GLText::glDepthMask(GL_FALSE),
-		GLText::glClearColor(1, 0, 0, 128 / 255.0f), GLText::glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glEnable(GL_SCISSOR_TEST), GLText::glScissor(10, 410, 100, 50), GLText::glClearColor(0, 0, 0, 1),
+			GLText::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), GLText::glDepthMask(GL_FALSE),
+			GLText::glClearColor(1, 0, 0, 128 / 255.0f),
+			GLText::glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}));
 }
 
 TEST(EGL_ContextTest, WindingPresentAndStoredValues)
@@ -227,7 +229,7 @@ TEST(EGL_ContextTest, EachNewContextStartsFromGLsInitialState)
 		lang::Ptr<EGL_Context> c = makeContext();
 		// Whatever the previous context left in the shadow, a new one sets its state afresh.
 		EXPECT_EQ(gl.calls({"glFrontFace", "glEnable"}),
-		          (Calls{GLText::glFrontFace(GL_CW), GLText::glEnable(GL_DEPTH_TEST)}));
+			(Calls{GLText::glFrontFace(GL_CW), GLText::glEnable(GL_DEPTH_TEST)}));
 		lang::Ptr<gr::Texture> t = c->createTexture(64, 64, 6, gr::SurfaceFormat::A8B8G8R8, nullptr, 8);
 		lang::Ptr<gr::Texture> kept = c->createTexture(8, 8, 0, gr::SurfaceFormat::R5G6B5, nullptr, 0);
 		gr::EGL_State::sm_current.blendFunc(GL_ONE, GL_ONE);

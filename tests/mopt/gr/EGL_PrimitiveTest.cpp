@@ -44,13 +44,11 @@ TEST_F(EGL_PrimitiveTest, DynamicPrimitiveDrawsStraightFromCpuMemory)
 	lang::Ptr<Primitive> p = make(Primitive::PRIM_TRI, f, 3, 0, 4);
 	gl.clear();
 	p->render();
-	EXPECT_EQ(gl.calls(), (Calls{GLText::glEnableClientState(GL_VERTEX_ARRAY),
-	                             GLText::glVertexPointer(3, GL_FLOAT, 12, "cpu"),
-	                             GLText::glEnableClientState(GL_COLOR_ARRAY),
-	                             GLText::glColorPointer(4, GL_UNSIGNED_BYTE, 4, "cpu"),
-	                             GLText::glDrawArrays(GL_TRIANGLES, 0, 3),
-	                             GLText::glDisableClientState(GL_VERTEX_ARRAY),
-	                             GLText::glDisableClientState(GL_COLOR_ARRAY)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glEnableClientState(GL_VERTEX_ARRAY), GLText::glVertexPointer(3, GL_FLOAT, 12, "cpu"),
+			GLText::glEnableClientState(GL_COLOR_ARRAY), GLText::glColorPointer(4, GL_UNSIGNED_BYTE, 4, "cpu"),
+			GLText::glDrawArrays(GL_TRIANGLES, 0, 3), GLText::glDisableClientState(GL_VERTEX_ARRAY),
+			GLText::glDisableClientState(GL_COLOR_ARRAY)}));
 	EXPECT_EQ(gl.liveBuffers(), 0);
 }
 
@@ -67,12 +65,13 @@ TEST_F(EGL_PrimitiveTest, StaticPrimitiveUploadsOnlyAtTheEndOfAWriteLock)
 		gr::ContextObject::Lock lock(p, gr::ContextObject::LOCK_WRITE);
 	}
 	const gr::EGL_Primitive* e = static_cast<gr::EGL_Primitive*>(p.ptr());
-	EXPECT_EQ(gl.calls(), (Calls{GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e->indexBuffer()),
-	                             GLText::glBufferData(GL_ELEMENT_ARRAY_BUFFER, 6, "cpu", GL_DYNAMIC_DRAW),
-	                             GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0),
-	                             GLText::glBindBuffer(GL_ARRAY_BUFFER, e->vertexBuffer(VertexFormat::DT_POSITION)),
-	                             GLText::glBufferData(GL_ARRAY_BUFFER, 36, "cpu", GL_DYNAMIC_DRAW),
-	                             GLText::glBindBuffer(GL_ARRAY_BUFFER, 0)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e->indexBuffer()),
+			GLText::glBufferData(GL_ELEMENT_ARRAY_BUFFER, 6, "cpu", GL_DYNAMIC_DRAW),
+			GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0),
+			GLText::glBindBuffer(GL_ARRAY_BUFFER, e->vertexBuffer(VertexFormat::DT_POSITION)),
+			GLText::glBufferData(GL_ARRAY_BUFFER, 36, "cpu", GL_DYNAMIC_DRAW),
+			GLText::glBindBuffer(GL_ARRAY_BUFFER, 0)}));
 	// A dynamic primitive never uploads.
 	lang::Ptr<Primitive> d = make(Primitive::PRIM_TRI, positions(), 3, 3, 4);
 	gl.clear();
@@ -128,9 +127,9 @@ TEST_F(EGL_PrimitiveTest, ElementTypesFollowTheComponentSize)
 	gl.clear();
 	p->render();
 	EXPECT_EQ(gl.calls({"glVertexPointer", "glNormalPointer", "glColorPointer", "glTexCoordPointer"}),
-	          (Calls{GLText::glVertexPointer(3, GL_FLOAT, 12, "cpu"), GLText::glNormalPointer(GL_SHORT, 8, "cpu"),
-	                 GLText::glColorPointer(4, GL_UNSIGNED_BYTE, 4, "cpu"),
-	                 GLText::glTexCoordPointer(2, GL_BYTE, 4, "cpu"), GLText::glTexCoordPointer(4, 0, 4, "cpu")}));
+		(Calls{GLText::glVertexPointer(3, GL_FLOAT, 12, "cpu"), GLText::glNormalPointer(GL_SHORT, 8, "cpu"),
+			GLText::glColorPointer(4, GL_UNSIGNED_BYTE, 4, "cpu"), GLText::glTexCoordPointer(2, GL_BYTE, 4, "cpu"),
+			GLText::glTexCoordPointer(4, 0, 4, "cpu")}));
 }
 
 TEST_F(EGL_PrimitiveTest, TextureSetsUseTheirClientUnitsAndMatricesLoadOnce)
@@ -143,19 +142,15 @@ TEST_F(EGL_PrimitiveTest, TextureSetsUseTheirClientUnitsAndMatricesLoadOnce)
 	gl.clear();
 	p->render();
 	const Calls arrays = {GLText::glEnableClientState(GL_VERTEX_ARRAY),
-	                      GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY),
-	                      GLText::glClientActiveTexture(GL_TEXTURE1),
-	                      GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY),
-	                      GLText::glDisableClientState(GL_VERTEX_ARRAY),
-	                      GLText::glClientActiveTexture(GL_TEXTURE0),
-	                      GLText::glDisableClientState(GL_TEXTURE_COORD_ARRAY),
-	                      GLText::glClientActiveTexture(GL_TEXTURE1),
-	                      GLText::glDisableClientState(GL_TEXTURE_COORD_ARRAY)};
+		GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY), GLText::glClientActiveTexture(GL_TEXTURE1),
+		GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY), GLText::glDisableClientState(GL_VERTEX_ARRAY),
+		GLText::glClientActiveTexture(GL_TEXTURE0), GLText::glDisableClientState(GL_TEXTURE_COORD_ARRAY),
+		GLText::glClientActiveTexture(GL_TEXTURE1), GLText::glDisableClientState(GL_TEXTURE_COORD_ARRAY)};
 	EXPECT_EQ(gl.calls({"glClientActiveTexture", "glEnableClientState", "glDisableClientState"}), arrays);
 	// A uniform scale of 2 and a shift by (0.5, 0.25), column by column, on units 0 and 1.
 	const float tm[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0.5f, 0.25f, 0, 1};
 	EXPECT_EQ(gl.calls({"glActiveTexture", "glLoadMatrixf"}),
-	          (Calls{GLText::glLoadMatrixf(tm), GLText::glActiveTexture(GL_TEXTURE1), GLText::glLoadMatrixf(tm)}));
+		(Calls{GLText::glLoadMatrixf(tm), GLText::glActiveTexture(GL_TEXTURE1), GLText::glLoadMatrixf(tm)}));
 	// Drawn again: the client arrays go on and off again, the matrices are already in place.
 	gl.clear();
 	p->render();
@@ -175,9 +170,12 @@ TEST_F(EGL_PrimitiveTest, TrianglesAreSortedOnlyWhenThereIsATriangleToSort)
 		bool sorted;
 	};
 	const Case cases[] = {
-		{Primitive::PRIM_TRI, 9, 9, true},   {Primitive::PRIM_TRI, 3, 0, true},
-		{Primitive::PRIM_TRISTRIP, 9, 9, false}, {Primitive::PRIM_TRI, 9, 2, false},
-		{Primitive::PRIM_TRI, 9, 1, false},  {Primitive::PRIM_TRI, 2, 0, false},
+		{Primitive::PRIM_TRI, 9, 9, true},
+		{Primitive::PRIM_TRI, 3, 0, true},
+		{Primitive::PRIM_TRISTRIP, 9, 9, false},
+		{Primitive::PRIM_TRI, 9, 2, false},
+		{Primitive::PRIM_TRI, 9, 1, false},
+		{Primitive::PRIM_TRI, 2, 0, false},
 	};
 	for (const Case& c : cases)
 	{
@@ -191,8 +189,8 @@ TEST_F(EGL_PrimitiveTest, TrianglesAreSortedOnlyWhenThereIsATriangleToSort)
 	}
 	// Inside out: the triangle nearest the centre of the bound comes first, the farthest last.
 	lang::Ptr<Primitive> p = make(Primitive::PRIM_TRI, positions(), 9, 9, 0);
-	const math::float4 v[9] = {{20, 0, 0, 1}, {21, 0, 0, 1}, {20, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1},
-	                           {0, 1, 0, 1}, {10, 0, 0, 1}, {11, 0, 0, 1}, {10, 1, 0, 1}};
+	const math::float4 v[9] = {{20, 0, 0, 1}, {21, 0, 0, 1}, {20, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
+		{10, 0, 0, 1}, {11, 0, 0, 1}, {10, 1, 0, 1}};
 	p->setVertexPositions(0, v, 9);
 	const int order[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 	p->setIndices(0, order, 9);

@@ -53,48 +53,119 @@ TEST_F(EGL_RenderBatcherTest, MergeRules)
 	};
 	EGL_RenderBatcher* batcher = context->getBatcher();
 	const Case cases[] = {
-		{"same image twice", [&] { image(a); image(a, 50); }, {tris(12)}, 1},
-		{"same image, another angle", [&] { image(a); state().angle = 0.5f; state().transform[0] = 0.8f; image(a); },
-		 {tris(12)}, 1},
+		{"same image twice",
+			[&] {
+				image(a);
+				image(a, 50);
+			},
+			{tris(12)}, 1},
+		{"same image, another angle",
+			[&] {
+				image(a);
+				state().angle = 0.5f;
+				state().transform[0] = 0.8f;
+				image(a);
+			},
+			{tris(12)}, 1},
 		{"zoom, offset and pivot do not split",
-		 [&] { image(a); state().scale[0] = 2; state().transform[4] = 5; state().pivot[1] = 3; image(a); }, {tris(12)}, 1},
-		{"alternating images", [&] { image(a); image(b); image(a); }, {tris(6), tris(6), tris(6)}, 3},
-		{"line after fill", [&] { context->fillRect2D(0xFF00FF00, 0, 0, 10, 10); context->drawLine2D(0xFF00FF00, 0, 0, 5, 5, 1); },
-		 {tris(6), lines(2)}, 0},
-		{"image after fill", [&] { context->fillRect2D(0xFF00FF00, 0, 0, 10, 10); image(a); }, {tris(6), tris(6)}, 1},
-		{"lines of one width", [&] { context->drawLine2D(~0u, 0, 0, 5, 5, 1); context->drawLine2D(~0u, 9, 0, 5, 5, 1); },
-		 {lines(4)}, 0},
-		{"lines of widths 1 and 2", [&] { context->drawLine2D(~0u, 0, 5, 5, 5, 1); context->drawLine2D(~0u, 0, 5, 5, 5, 2); },
-		 {lines(2), lines(2)}, 0},
+			[&] {
+				image(a);
+				state().scale[0] = 2;
+				state().transform[4] = 5;
+				state().pivot[1] = 3;
+				image(a);
+			},
+			{tris(12)}, 1},
+		{"alternating images",
+			[&] {
+				image(a);
+				image(b);
+				image(a);
+			},
+			{tris(6), tris(6), tris(6)}, 3},
+		{"line after fill",
+			[&] {
+				context->fillRect2D(0xFF00FF00, 0, 0, 10, 10);
+				context->drawLine2D(0xFF00FF00, 0, 0, 5, 5, 1);
+			},
+			{tris(6), lines(2)}, 0},
+		{"image after fill",
+			[&] {
+				context->fillRect2D(0xFF00FF00, 0, 0, 10, 10);
+				image(a);
+			},
+			{tris(6), tris(6)}, 1},
+		{"lines of one width",
+			[&] {
+				context->drawLine2D(~0u, 0, 0, 5, 5, 1);
+				context->drawLine2D(~0u, 9, 0, 5, 5, 1);
+			},
+			{lines(4)}, 0},
+		{"lines of widths 1 and 2",
+			[&] {
+				context->drawLine2D(~0u, 0, 5, 5, 5, 1);
+				context->drawLine2D(~0u, 0, 5, 5, 5, 2);
+			},
+			{lines(2), lines(2)}, 0},
 		{"fills never split on the width argument",
-		 [&] {
-			 lang::Ptr<gr::Shader> s = context->createShader("sprite-plain", 0);
-			 const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-			 batcher->render(EGL_RenderBatcher::BATCH_FILLED, s, p, nullptr, nullptr, nullptr, 1);
-			 batcher->render(EGL_RenderBatcher::BATCH_FILLED, s, p, nullptr, nullptr, nullptr, 2);
-		 },
-		 {tris(12)}, 0},
+			[&] {
+				lang::Ptr<gr::Shader> s = context->createShader("sprite-plain", 0);
+				const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+				batcher->render(EGL_RenderBatcher::BATCH_FILLED, s, p, nullptr, nullptr, nullptr, 1);
+				batcher->render(EGL_RenderBatcher::BATCH_FILLED, s, p, nullptr, nullptr, nullptr, 2);
+			},
+			{tris(12)}, 0},
 		{"translucent fill after an opaque one",
-		 [&] { context->fillRect2D(0xFFFF0000, 0, 0, 10, 10); context->fillRect2D(0x80FF0000, 5, 5, 10, 10); },
-		 {tris(6), tris(6)}, 0},
-		{"opaque fills", [&] { context->fillRect2D(0xFFFF0000, 0, 0, 10, 10); context->fillRect2D(0xFF0000FF, 5, 5, 10, 10); },
-		 {tris(12)}, 0},
-		{"clip rectangle changed", [&] { image(a); state().clipRect = gr::Rect(0, 0, 100, 100); image(a); },
-		 {tris(6), tris(6)}, 2},
-		{"alpha changed", [&] { image(a); state().alpha = 0.5f; image(a); }, {tris(6), tris(6)}, 2},
-		{"flag changed", [&] { image(a); state().paramB2 = 1; image(a); }, {tris(6), tris(6)}, 2},
-		{"culled image in between", [&] { image(a); image(b, -100); image(a, 60); }, {tris(12)}, 1},
+			[&] {
+				context->fillRect2D(0xFFFF0000, 0, 0, 10, 10);
+				context->fillRect2D(0x80FF0000, 5, 5, 10, 10);
+			},
+			{tris(6), tris(6)}, 0},
+		{"opaque fills",
+			[&] {
+				context->fillRect2D(0xFFFF0000, 0, 0, 10, 10);
+				context->fillRect2D(0xFF0000FF, 5, 5, 10, 10);
+			},
+			{tris(12)}, 0},
+		{"clip rectangle changed",
+			[&] {
+				image(a);
+				state().clipRect = gr::Rect(0, 0, 100, 100);
+				image(a);
+			},
+			{tris(6), tris(6)}, 2},
+		{"alpha changed",
+			[&] {
+				image(a);
+				state().alpha = 0.5f;
+				image(a);
+			},
+			{tris(6), tris(6)}, 2},
+		{"flag changed",
+			[&] {
+				image(a);
+				state().paramB2 = 1;
+				image(a);
+			},
+			{tris(6), tris(6)}, 2},
+		{"culled image in between",
+			[&] {
+				image(a);
+				image(b, -100);
+				image(a, 60);
+			},
+			{tris(12)}, 1},
 		{"image quads with and without colours",
-		 [&] {
-			 const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-			 const math::float2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-			 const math::float4 c[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
-			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, nullptr, a, 1);
-			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, c, a, 1);
-			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
-			 batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
-		 },
-		 {tris(6), tris(6), tris(12)}, 3},
+			[&] {
+				const math::float3 p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+				const math::float2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+				const math::float4 c[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+				batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, nullptr, a, 1);
+				batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, uv, c, a, 1);
+				batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
+				batcher->render(EGL_RenderBatcher::BATCH_IMAGE, a->getShader(), p, nullptr, c, a, 1);
+			},
+			{tris(6), tris(6), tris(12)}, 3},
 		{"nothing drawn", [] {}, {}, 0},
 	};
 	for (const Case& c : cases)

@@ -13,8 +13,8 @@
 
 using gr::EGL_Context;
 using gr::EGL_Texture;
-using gr::SurfaceFormat;
 using gr::gGL;
+using gr::SurfaceFormat;
 
 namespace
 {
@@ -33,10 +33,22 @@ void logicalCentre(int orientation, int logicalW, int logicalH, int sx, int sy, 
 	const float x = sx + 0.5f, y = sy + 0.5f;
 	switch (orientation)
 	{
-	case 1: *lx = y; *ly = logicalH - x; break;
-	case 2: *lx = logicalW - x; *ly = logicalH - y; break;
-	case 3: *lx = logicalW - y; *ly = x; break;
-	default: *lx = x; *ly = y; break;
+	case 1:
+		*lx = y;
+		*ly = logicalH - x;
+		break;
+	case 2:
+		*lx = logicalW - x;
+		*ly = logicalH - y;
+		break;
+	case 3:
+		*lx = logicalW - y;
+		*ly = x;
+		break;
+	default:
+		*lx = x;
+		*ly = y;
+		break;
 	}
 }
 
@@ -75,7 +87,7 @@ void drawFullSurface(EGL_Context* context, gr::Texture* texture)
 }
 
 // A GL_EXTENSIONS string without ETC1, to take the conversion path on a GL that has it.
-const GLubyte* (GL_APIENTRYP s_realGetString)(GLenum) = nullptr;
+const GLubyte*(GL_APIENTRYP s_realGetString)(GLenum) = nullptr;
 const GLubyte* GL_APIENTRY getStringWithoutEtc1(GLenum name)
 {
 	static const char extensions[] = "GL_OES_framebuffer_object GL_OES_rgb8_rgba8";
@@ -223,8 +235,9 @@ TEST(EGL_RenderingTest, EachUploadFormatDrawsAsTheCPUConvertsIt)
 		if (sf.type() >= SurfaceFormat::RGB_PVRTC_GL_2BPP && sf.type() <= SurfaceFormat::RGBA_PVRTC_GL_4BPP)
 			gr::decodePvrtc(sf, pixels.data(), int(pixels.size()), N, N, expected.data());
 		else
-			SurfaceFormat(SurfaceFormat::A8R8G8B8).copyPixels(expected.data(), N * 4, SurfaceFormat(), nullptr, sf,
-				pixels.data(), sf.getMemoryUsage(N, 1), paletteFormat, pal, N, N);
+			SurfaceFormat(SurfaceFormat::A8R8G8B8)
+				.copyPixels(expected.data(), N * 4, SurfaceFormat(), nullptr, sf, pixels.data(),
+					sf.getMemoryUsage(N, 1), paletteFormat, pal, N, N);
 		const std::vector<uint32_t> frame = gl.readPixels();
 		int worst = 0, worstAlpha = 0;
 		for (size_t i = 0; i < frame.size(); ++i)
@@ -301,8 +314,8 @@ TEST(EGL_RenderingTest, IndexRangeDrawsFromItsOffsetInTheIndices)
 		c->clear(0xFF000000, true, false, false);
 		gr::VertexFormat format;
 		format.addPosition(gr::VertexFormat::DF_V3_32);
-		lang::Ptr<gr::Primitive> p = c->createPrimitive(gr::Primitive::PRIM_TRI, format, 4, 6,
-		                                                gr::Context::UsageFlags(usage));
+		lang::Ptr<gr::Primitive> p =
+			c->createPrimitive(gr::Primitive::PRIM_TRI, format, 4, 6, gr::Context::UsageFlags(usage));
 		{
 			gr::ContextObject::Lock lock(p, gr::ContextObject::LOCK_WRITE);
 			p->setVertexData(gr::VertexFormat::DT_POSITION, 0, corners, gr::VertexFormat::DF_V3_32, 4);

@@ -31,10 +31,7 @@ protected:
 	lang::Ptr<EGL_Context> context;
 };
 
-std::string message(const gr::GraphicsException& e)
-{
-	return e.getMessage().format().c_str();
-}
+std::string message(const gr::GraphicsException& e) { return e.getMessage().format().c_str(); }
 
 } // namespace
 
@@ -45,11 +42,11 @@ TEST_F(EGL_ShaderTest, TwelveTemplatesInOrder)
 		const char* name;
 		int flags, src, dst;
 	};
-	const Row rows[] = {
-		{"unlit-plain", 0x1000, 1, 0}, {"unlit-tex", 0x4000, 1, 0}, {"unlit-tex-alpha", 0xC000, 770, 771},
-		{"diff-plain", 0x3000, 1, 0}, {"diff-tex", 0x6000, 1, 0}, {"diff-tex-alpha", 0xB000, 770, 771},
-		{"sprite", 0x1C000, 1, 0}, {"sprite-alpha", 0x1C000, 1, 771}, {"sprite-straightalpha", 0x1C000, 770, 771},
-		{"sprite-plain", 0x19000, 1, 0}, {"sprite-alphaplain", 0x19000, 770, 771}, {"lines-debug", 0x9000, 1, 0}};
+	const Row rows[] = {{"unlit-plain", 0x1000, 1, 0}, {"unlit-tex", 0x4000, 1, 0},
+		{"unlit-tex-alpha", 0xC000, 770, 771}, {"diff-plain", 0x3000, 1, 0}, {"diff-tex", 0x6000, 1, 0},
+		{"diff-tex-alpha", 0xB000, 770, 771}, {"sprite", 0x1C000, 1, 0}, {"sprite-alpha", 0x1C000, 1, 771},
+		{"sprite-straightalpha", 0x1C000, 770, 771}, {"sprite-plain", 0x19000, 1, 0},
+		{"sprite-alphaplain", 0x19000, 770, 771}, {"lines-debug", 0x9000, 1, 0}};
 	const auto& templates = context->shaderTemplates();
 	ASSERT_EQ(templates.size(), 12u);
 	for (size_t i = 0; i < 12; ++i)
@@ -164,12 +161,11 @@ TEST_F(EGL_ShaderTest, SpriteAlphaPassSequence)
 	s->endPass();
 	s->end();
 	const math::float4x4 identity(1.0f);
-	EXPECT_EQ(gl.calls(), (Calls{
-		GLText::glColor4f(1, 1, 1, 1),
-		GLText::glEnable(GL_TEXTURE_2D), GLText::glBindTexture(GL_TEXTURE_2D, name),
-		GLText::glEnable(GL_NORMALIZE),
-		GLText::glEnable(GL_BLEND), GLText::glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA),
-		GLText::glDisable(GL_DEPTH_TEST), GLText::glDepthMask(GL_FALSE)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glColor4f(1, 1, 1, 1), GLText::glEnable(GL_TEXTURE_2D),
+			GLText::glBindTexture(GL_TEXTURE_2D, name), GLText::glEnable(GL_NORMALIZE), GLText::glEnable(GL_BLEND),
+			GLText::glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA), GLText::glDisable(GL_DEPTH_TEST),
+			GLText::glDepthMask(GL_FALSE)}));
 
 	// Again: only the uncached colour call goes out.
 	gl.clear();
@@ -216,10 +212,11 @@ TEST_F(EGL_ShaderTest, SecondTextureAndLighting)
 	gl.clear();
 	s->beginPass(0);
 	const Calls env = gl.calls({"glTexEnvi"});
-	EXPECT_EQ(env, (Calls{GLText::glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE),
-	                      GLText::glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE),
-	                      GLText::glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS),
-	                      GLText::glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR)}));
+	EXPECT_EQ(env,
+		(Calls{GLText::glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE),
+			GLText::glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE),
+			GLText::glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS),
+			GLText::glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR)}));
 	EXPECT_EQ(gr::EGL_State::sm_current.m_activeTexture, GLenum(GL_TEXTURE1));
 	const float specular[4] = {0.5f, 0.5f, 0.5f, 1};
 	const float zero[4] = {0, 0, 0, 0};

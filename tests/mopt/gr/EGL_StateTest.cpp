@@ -49,9 +49,9 @@ TEST_F(EGL_StateTest, TexturingIsKeptPerUnit)
 	state.activeTexture(GL_TEXTURE0);
 	state.enable(GL_TEXTURE_2D);
 	state.enable(GL_TEXTURE_2D);
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{
-		GLText::glActiveTexture(GL_TEXTURE1), GLText::glEnable(GL_TEXTURE_2D),
-		GLText::glActiveTexture(GL_TEXTURE0), GLText::glEnable(GL_TEXTURE_2D)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{GLText::glActiveTexture(GL_TEXTURE1), GLText::glEnable(GL_TEXTURE_2D),
+			GLText::glActiveTexture(GL_TEXTURE0), GLText::glEnable(GL_TEXTURE_2D)}));
 }
 
 TEST_F(EGL_StateTest, TextureBindingIsKeptPerUnit)
@@ -62,9 +62,9 @@ TEST_F(EGL_StateTest, TextureBindingIsKeptPerUnit)
 	state.bindTexture(5);
 	state.unbindTexture();
 	state.unbindTexture();
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{
-		GLText::glBindTexture(GL_TEXTURE_2D, 5), GLText::glActiveTexture(GL_TEXTURE1),
-		GLText::glBindTexture(GL_TEXTURE_2D, 5), GLText::glBindTexture(GL_TEXTURE_2D, 0)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{GLText::glBindTexture(GL_TEXTURE_2D, 5), GLText::glActiveTexture(GL_TEXTURE1),
+			GLText::glBindTexture(GL_TEXTURE_2D, 5), GLText::glBindTexture(GL_TEXTURE_2D, 0)}));
 	EXPECT_THROW(state.activeTexture(GL_TEXTURE0 + 8), gr::GraphicsException);
 }
 
@@ -95,8 +95,9 @@ TEST_F(EGL_StateTest, DeletingABufferClearsItsBindings)
 	state.bindArrayBuffer(second);
 	state.bindElementArrayBuffer(second);
 	state.bindElementArrayBuffer(second);
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{GLText::glBindBuffer(GL_ARRAY_BUFFER, second),
-	                                                 GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, second)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{
+			GLText::glBindBuffer(GL_ARRAY_BUFFER, second), GLText::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, second)}));
 }
 
 TEST_F(EGL_StateTest, SimpleItemsSkipRepeatedValues)
@@ -115,11 +116,11 @@ TEST_F(EGL_StateTest, SimpleItemsSkipRepeatedValues)
 	}
 	// Initial values send nothing.
 	state.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{
-		GLText::glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), GLText::glDepthFunc(GL_LESS),
-		GLText::glDepthMask(GL_FALSE), GLText::glFrontFace(GL_CW), GLText::glLineWidth(2.0f),
-		GLText::glClearColor(1, 0, 1, 1), GLText::glClientActiveTexture(GL_TEXTURE1),
-		GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY), GLText::glEnableClientState(GL_VERTEX_ARRAY)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{GLText::glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+			GLText::glDepthFunc(GL_LESS), GLText::glDepthMask(GL_FALSE), GLText::glFrontFace(GL_CW),
+			GLText::glLineWidth(2.0f), GLText::glClearColor(1, 0, 1, 1), GLText::glClientActiveTexture(GL_TEXTURE1),
+			GLText::glEnableClientState(GL_TEXTURE_COORD_ARRAY), GLText::glEnableClientState(GL_VERTEX_ARRAY)}));
 	EXPECT_TRUE(state.m_texCoordArray[1]);
 	EXPECT_FALSE(state.m_texCoordArray[0]);
 }
@@ -133,9 +134,9 @@ TEST_F(EGL_StateTest, ViewportAndScissorBoxes)
 	state.viewport(0, 10, 320, 480);
 	state.scissor(5, 5, -3, 10);
 	state.scissor(5, 5, -3, 10); // stored with width 0, compared as asked: sent again
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{
-		GLText::glViewport(0, 0, 320, 480), GLText::glViewport(0, 10, 320, 480),
-		GLText::glScissor(5, 5, 0, 10), GLText::glScissor(5, 5, 0, 10)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{GLText::glViewport(0, 0, 320, 480), GLText::glViewport(0, 10, 320, 480),
+			GLText::glScissor(5, 5, 0, 10), GLText::glScissor(5, 5, 0, 10)}));
 	EXPECT_TRUE(state.m_scissor == gr::Rect(5, 5, 5, 15));
 }
 
@@ -149,9 +150,9 @@ TEST_F(EGL_StateTest, MatrixLoadsSendModeOnlyWithAChange)
 	state.loadMatrix(GL_MODELVIEW, translation(3));
 	const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1};
 	const float modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1};
-	EXPECT_EQ(gl.calls(), (std::vector<std::string>{
-		GLText::glMatrixMode(GL_PROJECTION), GLText::glLoadMatrixf(projection),
-		GLText::glMatrixMode(GL_MODELVIEW), GLText::glLoadMatrixf(modelView)}));
+	EXPECT_EQ(gl.calls(),
+		(std::vector<std::string>{GLText::glMatrixMode(GL_PROJECTION), GLText::glLoadMatrixf(projection),
+			GLText::glMatrixMode(GL_MODELVIEW), GLText::glLoadMatrixf(modelView)}));
 	// The texture matrix of unit 1 has its own slot.
 	state.activeTexture(GL_TEXTURE1);
 	EXPECT_EQ(state.matrixSlot(GL_TEXTURE), 3);

@@ -29,10 +29,7 @@ protected:
 	lang::Ptr<EGL_Context> context;
 };
 
-std::string message(const gr::GraphicsException& e)
-{
-	return e.getMessage().format().c_str();
-}
+std::string message(const gr::GraphicsException& e) { return e.getMessage().format().c_str(); }
 
 } // namespace
 
@@ -44,22 +41,23 @@ TEST_F(EGL_TextureTest, MipChainAndFilters)
 	ASSERT_EQ(images.size(), 9u);
 	EXPECT_EQ(images[8], GLText::glTexImage2D(GL_TEXTURE_2D, 8, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
 	EXPECT_EQ(gl.calls({"glTexParameteri"}),
-	          (Calls{GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST),
-	                 GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)}));
+		(Calls{GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST),
+			GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)}));
 	gl.clear();
 	lang::Ptr<EGL_Texture> single = make(256, 128, 0, SurfaceFormat::R5G6B5);
 	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexParameteri"}),
-	          (Calls{GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR),
-	                 GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR),
-	                 GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 128, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr)}));
+		(Calls{GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR),
+			GLText::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR),
+			GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 128, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr)}));
 	gl.clear();
 	lang::Ptr<EGL_Texture> narrow = make(64, 16, 6, SurfaceFormat::L8);
 	const int sizes[7][2] = {{64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
 	const Calls levels = gl.calls({"glTexImage2D"});
 	ASSERT_EQ(levels.size(), 7u);
 	for (int i = 0; i < 7; ++i)
-		EXPECT_EQ(levels[i], GLText::glTexImage2D(GL_TEXTURE_2D, i, GL_LUMINANCE, sizes[i][0], sizes[i][1], 0,
-		                                          GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr));
+		EXPECT_EQ(levels[i],
+			GLText::glTexImage2D(
+				GL_TEXTURE_2D, i, GL_LUMINANCE, sizes[i][0], sizes[i][1], 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr));
 	EXPECT_EQ(context->statistics.allocatedTextures, 3);
 	EXPECT_EQ(context->statistics.allocatedTextureMemory, 256 * 128 * 4 + 256 * 128 * 2 + 64 * 16);
 	EXPECT_EQ(context->textures().size(), 3u);
@@ -135,7 +133,7 @@ TEST_F(EGL_TextureTest, EveryColourFormatHasAStorageGLTakes)
 	}
 	// Where the GL has the extensions, PVRTC and ETC1 stay compressed.
 	EXPECT_EQ(gr::EGL_TextureStorage::of(SurfaceFormat::RGBA_PVRTC_GL_2BPP, true, false).glFormat,
-	          GLenum(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG));
+		GLenum(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG));
 	EXPECT_TRUE(gr::EGL_TextureStorage::of(SurfaceFormat::ETC1_RGB_4BPP, false, true).compressed);
 	// Every colour format from 1 to 39 has a storage.
 	for (int f = 1; f < SurfaceFormat::D32; ++f)
@@ -150,11 +148,11 @@ TEST_F(EGL_TextureTest, Etc1UploadsCompressedWhereTheExtensionExists)
 	gl.clear();
 	t->blt(0, 0, blocks.data(), 0, 0, 64, 64, SurfaceFormat::ETC1_RGB_4BPP, nullptr, SurfaceFormat());
 	EXPECT_EQ(gl.calls({"glCompressedTexImage2D"}),
-	          Calls{GLText::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, 64, 64, 0, 2048, blocks.data())});
+		Calls{GLText::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, 64, 64, 0, 2048, blocks.data())});
 	// Nothing converts into a compressed storage.
 	std::vector<unsigned char> rgba(64 * 64 * 4);
 	EXPECT_THROW(t->blt(0, 0, rgba.data(), 0, 0, 64, 64, SurfaceFormat::A8B8G8R8, nullptr, SurfaceFormat()),
-	             gr::GraphicsException);
+		gr::GraphicsException);
 }
 
 TEST_F(EGL_TextureTest, Etc1IsDecodedWhereTheExtensionIsMissing)
@@ -170,7 +168,7 @@ TEST_F(EGL_TextureTest, Etc1IsDecodedWhereTheExtensionIsMissing)
 	t->blt(0, 0, blocks.data(), 0, 0, 8, 4, SurfaceFormat::ETC1_RGB_4BPP, nullptr, SurfaceFormat());
 	EXPECT_TRUE(gl.calls({"glCompressedTexImage2D"}).empty());
 	EXPECT_EQ(gl.calls({"glTexSubImage2D"}),
-	          Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 4, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, blocks.data())});
+		Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 4, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, blocks.data())});
 	gl.extensions += " GL_OES_compressed_ETC1_RGB8_texture";
 	EXPECT_TRUE(gr::hasGLExtension("GL_OES_compressed_ETC1_RGB8_texture"));
 	EXPECT_FALSE(gr::hasGLExtension("GL_OES_compressed"));
@@ -182,15 +180,15 @@ TEST_F(EGL_TextureTest, BltAtAnOffsetWithTightRows)
 	std::vector<unsigned char> pixels(32 * 32 * 3, 7);
 	gl.clear();
 	t->blt(16, 8, pixels.data(), 32 * 3, 0, 32, 32, SurfaceFormat::B8G8R8, nullptr, SurfaceFormat());
-	EXPECT_EQ(gl.calls(), (Calls{GLText::glBindTexture(GL_TEXTURE_2D, t->textureName()),
-	                             GLText::glPixelStorei(GL_UNPACK_ALIGNMENT, 1),
-	                             GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 16, 8, 32, 32, GL_RGB, GL_UNSIGNED_BYTE, pixels.data()),
-	                             GLText::glBindTexture(GL_TEXTURE_2D, 0)}));
+	EXPECT_EQ(gl.calls(),
+		(Calls{GLText::glBindTexture(GL_TEXTURE_2D, t->textureName()), GLText::glPixelStorei(GL_UNPACK_ALIGNMENT, 1),
+			GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 16, 8, 32, 32, GL_RGB, GL_UNSIGNED_BYTE, pixels.data()),
+			GLText::glBindTexture(GL_TEXTURE_2D, 0)}));
 	// Palettised pixels without a palette would upload as white: refused.
-	EXPECT_THROW(t->blt(0, 0, pixels.data(), 4, 0, 4, 4, SurfaceFormat::P8, nullptr, SurfaceFormat()),
-	             gr::GraphicsException);
-	EXPECT_THROW(t->blt(0, 0, pixels.data(), 4, 0, 4, 4, SurfaceFormat::D16, nullptr, SurfaceFormat()),
-	             gr::GraphicsException);
+	EXPECT_THROW(
+		t->blt(0, 0, pixels.data(), 4, 0, 4, 4, SurfaceFormat::P8, nullptr, SurfaceFormat()), gr::GraphicsException);
+	EXPECT_THROW(
+		t->blt(0, 0, pixels.data(), 4, 0, 4, 4, SurfaceFormat::D16, nullptr, SurfaceFormat()), gr::GraphicsException);
 }
 
 TEST_F(EGL_TextureTest, ShadowCopiesRebuildTheTextureAfterHibernation)
@@ -235,14 +233,14 @@ TEST_F(EGL_TextureTest, RenderTargetClearsWholeAndRebindsThePreviousTarget)
 	lang::Ptr<EGL_Texture> second = make(16, 16, 0, SurfaceFormat::R5G6B5, 8);
 	const GLuint fbo = second->framebuffer();
 	EXPECT_EQ(gl.calls({"glBindFramebufferOES", "glCheckFramebufferStatusOES", "glDisable", "glClearColor",
-	                    "glDepthMask", "glClear", "glBindRenderbufferOES"}),
-	          (Calls{GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, fbo),
-	                 GLText::glBindRenderbufferOES(GL_RENDERBUFFER_OES, second->depthBuffer()),
-	                 GLText::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), GLText::glDisable(GL_SCISSOR_TEST),
-	                 GLText::glDepthMask(GL_TRUE), GLText::glClearColor(1, 0, 1, 1),
-	                 GLText::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
-	                 GLText::glDepthMask(GL_FALSE), GLText::glBindRenderbufferOES(GL_RENDERBUFFER_OES, 0),
-	                 GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, first->framebuffer())}));
+				  "glDepthMask", "glClear", "glBindRenderbufferOES"}),
+		(Calls{GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, fbo),
+			GLText::glBindRenderbufferOES(GL_RENDERBUFFER_OES, second->depthBuffer()),
+			GLText::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), GLText::glDisable(GL_SCISSOR_TEST),
+			GLText::glDepthMask(GL_TRUE), GLText::glClearColor(1, 0, 1, 1),
+			GLText::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), GLText::glDepthMask(GL_FALSE),
+			GLText::glBindRenderbufferOES(GL_RENDERBUFFER_OES, 0),
+			GLText::glBindFramebufferOES(GL_FRAMEBUFFER_OES, first->framebuffer())}));
 	EXPECT_EQ(gl.calls({"glTexParameteri"}).size(), 4u);
 	EAGLBackbufferFrameBuffer = 0;
 }

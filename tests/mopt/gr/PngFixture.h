@@ -20,7 +20,8 @@ inline std::string scratchPath(const std::string& name)
 }
 
 /** Writes an 8-bit RGB (3 bytes a pixel) or RGBA (4) PNG of the given rows. */
-inline void writePng(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels)
+inline void writePng(
+	const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels)
 {
 	FILE* f = fopen(path.c_str(), "wb");
 	if (f == nullptr)
@@ -31,8 +32,8 @@ inline void writePng(const std::string& path, int width, int height, int channel
 		abort();
 	png_init_io(png, f);
 	png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-	             channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-	             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		PNG_FILTER_TYPE_DEFAULT);
 	png_write_info(png, info);
 	for (int y = 0; y < height; ++y)
 		png_write_row(png, &pixels[size_t(y) * width * channels]);

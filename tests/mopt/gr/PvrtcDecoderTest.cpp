@@ -63,7 +63,8 @@ TEST(PvrtcDecoderTest, FourBitModulationWeights)
 	};
 	for (const Case& c : cases)
 	{
-		const std::vector<uint32_t> px = decode(c.type, uniform(4, c.modulation, A_RED, B_GREEN, c.punchThroughMode), 8, 8);
+		const std::vector<uint32_t> px =
+			decode(c.type, uniform(4, c.modulation, A_RED, B_GREEN, c.punchThroughMode), 8, 8);
 		EXPECT_EQ(px[0], c.expected) << c.what;
 		EXPECT_EQ(px[63], c.expected) << c.what;
 	}
@@ -87,7 +88,7 @@ TEST(PvrtcDecoderTest, ColoursBlendBetweenBlockCentresWithWrapAround)
 	const std::vector<uint32_t> px = decode(SurfaceFormat::RGBA_PVRTC_GL_4BPP, data, 8, 8);
 	EXPECT_EQ(px[2 * 8 + 2], 0xFFFFFFFFu); // its centre
 	EXPECT_EQ(px[2 * 8 + 4], 0xFF7F7F7Fu); // half way to the next centre
-	EXPECT_EQ(px[0], 0xFF3F3F3Fu);         // a quarter: the other three wrap around
+	EXPECT_EQ(px[0], 0xFF3F3F3Fu); // a quarter: the other three wrap around
 	EXPECT_EQ(px[6 * 8 + 6], 0xFF000000u); // centre of the diagonal block
 }
 
@@ -96,7 +97,7 @@ TEST(PvrtcDecoderTest, BlocksAreStoredInMortonOrder)
 	// 16x8 at 4 bpp is 4x2 blocks: block (x, y) sits at (y & 1) | (x & 1) << 1 | (x >> 1) << 2.
 	Bytes data = uniform(8, 0, A_BLACK, B_WHITE, false);
 	putBlock(data, 5, 0, A_WHITE, B_WHITE, false); // block (2, 1)
-	putBlock(data, 6, 0, A_RED, B_WHITE, false);   // block (3, 0)
+	putBlock(data, 6, 0, A_RED, B_WHITE, false); // block (3, 0)
 	const std::vector<uint32_t> px = decode(SurfaceFormat::RGBA_PVRTC_GL_4BPP, data, 16, 8);
 	EXPECT_EQ(px[6 * 16 + 10], 0xFFFFFFFFu);
 	EXPECT_EQ(px[2 * 16 + 14], 0xFFFF0000u);
@@ -106,7 +107,8 @@ TEST(PvrtcDecoderTest, BlocksAreStoredInMortonOrder)
 TEST(PvrtcDecoderTest, TwoBitDirectModeUsesOneBitAPixel)
 {
 	// 16x8 at 2 bpp is 2x2 blocks of 8x4; the first pixel row of each block is on.
-	const std::vector<uint32_t> px = decode(SurfaceFormat::RGBA_PVRTC_GL_2BPP, uniform(4, 0x000000FF, A_BLACK, B_WHITE, false), 16, 8);
+	const std::vector<uint32_t> px =
+		decode(SurfaceFormat::RGBA_PVRTC_GL_2BPP, uniform(4, 0x000000FF, A_BLACK, B_WHITE, false), 16, 8);
 	EXPECT_EQ(px[3], 0xFFFFFFFFu);
 	EXPECT_EQ(px[16 + 3], 0xFF000000u);
 	EXPECT_EQ(px[4 * 16 + 12], 0xFFFFFFFFu);
@@ -128,8 +130,9 @@ TEST(PvrtcDecoderTest, TwoBitInterpolatedModes)
 	};
 	for (const Case& c : cases)
 	{
-		const std::vector<uint32_t> px = decode(SurfaceFormat::RGB_PVRTC_GL_2BPP, uniform(4, c.modulation, A_BLACK, B_WHITE, true), 16, 8);
-		EXPECT_EQ(px[0], 0xFFFFFFFFu) << c.what;  // stored value 3 despite the flag bit
+		const std::vector<uint32_t> px =
+			decode(SurfaceFormat::RGB_PVRTC_GL_2BPP, uniform(4, c.modulation, A_BLACK, B_WHITE, true), 16, 8);
+		EXPECT_EQ(px[0], 0xFFFFFFFFu) << c.what; // stored value 3 despite the flag bit
 		EXPECT_EQ(px[16 + 1], 0xFF000000u) << c.what; // stored value 0
 		EXPECT_EQ(px[1], c.unstored) << c.what;
 		EXPECT_EQ(px[2 * 16 + 4], 0xFFFFFFFFu) << c.what; // centre value 3 after its flag bit
@@ -138,7 +141,8 @@ TEST(PvrtcDecoderTest, TwoBitInterpolatedModes)
 
 TEST(PvrtcDecoderTest, SmallImagesDecodeFromTheMinimumBlockCount)
 {
-	const std::vector<uint32_t> px = decode(SurfaceFormat::RGBA_PVRTC_GL_4BPP, uniform(4, 0, A_RED, B_GREEN, false), 2, 1);
+	const std::vector<uint32_t> px =
+		decode(SurfaceFormat::RGBA_PVRTC_GL_4BPP, uniform(4, 0, A_RED, B_GREEN, false), 2, 1);
 	EXPECT_EQ(px, (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
 }
 
@@ -150,6 +154,7 @@ TEST(PvrtcDecoderTest, RefusesBadInput)
 	EXPECT_THROW(gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_4BPP, data.data(), 32, 6, 8, out), gr::GraphicsException);
 	EXPECT_THROW(gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_4BPP, data.data(), 32, 8, 0, out), gr::GraphicsException);
 	EXPECT_THROW(gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_4BPP, data.data(), 31, 8, 8, out), gr::GraphicsException);
-	EXPECT_THROW(gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_2BPP, data.data(), 32, 32, 8, out), gr::GraphicsException);
+	EXPECT_THROW(
+		gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_2BPP, data.data(), 32, 32, 8, out), gr::GraphicsException);
 	EXPECT_THROW(gr::decodePvrtc(SurfaceFormat::RGBA_PVRTC_GL_4BPP, nullptr, 32, 8, 8, out), gr::GraphicsException);
 }

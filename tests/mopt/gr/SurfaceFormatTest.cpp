@@ -67,15 +67,15 @@ TEST(SurfaceFormatTest, MemoryUsage)
 		{SurfaceFormat::DXT1, 1, 1, 8},
 		{SurfaceFormat::DXT5, 1, 1, 16},
 		{SurfaceFormat::DXT3, 8, 8, 64},
-		{SurfaceFormat::DXT1, 5, 5, 32},           // partial blocks round up
+		{SurfaceFormat::DXT1, 5, 5, 32}, // partial blocks round up
 		{SurfaceFormat::RGB_PVRTC_GL_2BPP, 1, 1, 32},
 		{SurfaceFormat::RGBA_PVRTC_GL_2BPP, 32, 8, 64},
 		{SurfaceFormat::RGB_PVRTC_GL_4BPP, 1, 1, 32},
 		{SurfaceFormat::RGBA_PVRTC_GL_4BPP, 16, 16, 128},
 		{SurfaceFormat::ETC1_RGB_4BPP, 1, 1, 8},
-		{SurfaceFormat::ETC1_RGB_4BPP, 5, 4, 16},  // partial blocks round up
+		{SurfaceFormat::ETC1_RGB_4BPP, 5, 4, 16}, // partial blocks round up
 		{SurfaceFormat::ETC1_RGB_4BPP, 8, 8, 32},
-		{SurfaceFormat::P4, 3, 1, 1},              // 12 bits, remainder dropped
+		{SurfaceFormat::P4, 3, 1, 1}, // 12 bits, remainder dropped
 		{SurfaceFormat::R5G6B5, 3, 3, 18},
 		{SurfaceFormat::A8R8G8B8, 8192, 8192, 268435456}, // no 32-bit wrap
 		{SurfaceFormat::A32B32G32R32F, 65536, 65536, INT_MAX}, // saturates
@@ -93,8 +93,8 @@ TEST(SurfaceFormatTest, HasAlpha)
 		SurfaceFormat::R5G5B5A1, SurfaceFormat::DXT1, SurfaceFormat::DXT3, SurfaceFormat::DXT5,
 		SurfaceFormat::RGBA_PVRTC_GL_2BPP, SurfaceFormat::RGBA_PVRTC_GL_4BPP};
 	const SurfaceFormat::SurfaceFormatType without[] = {SurfaceFormat::R5G6B5, SurfaceFormat::X8R8G8B8,
-		SurfaceFormat::P8, SurfaceFormat::RGB_PVRTC_GL_4BPP, SurfaceFormat::ETC1_RGB_4BPP,
-		SurfaceFormat::A16B16G16R16F, SurfaceFormat::D24S8};
+		SurfaceFormat::P8, SurfaceFormat::RGB_PVRTC_GL_4BPP, SurfaceFormat::ETC1_RGB_4BPP, SurfaceFormat::A16B16G16R16F,
+		SurfaceFormat::D24S8};
 	for (auto t : withAlpha)
 		EXPECT_TRUE(SurfaceFormat(t).hasAlpha()) << SurfaceFormat(t).toString();
 	for (auto t : without)
@@ -111,44 +111,40 @@ TEST(SurfaceFormatTest, RowConversionCases)
 		int count;
 		Bytes expected;
 	} cases[] = {
-		{"565 white keeps low bits clear, alpha filled", SurfaceFormat::A8R8G8B8, SurfaceFormat::R5G6B5,
-			{0xFF, 0xFF}, 1, {0xF8, 0xFC, 0xF8, 0xFF}},
+		{"565 white keeps low bits clear, alpha filled", SurfaceFormat::A8R8G8B8, SurfaceFormat::R5G6B5, {0xFF, 0xFF},
+			1, {0xF8, 0xFC, 0xF8, 0xFF}},
 		{"RGB to L8 keeps blue", SurfaceFormat::L8, SurfaceFormat::R8G8B8, {0x11, 0x22, 0x33}, 1, {0x11}},
 		{"ARGB to ABGR swaps red and blue", SurfaceFormat::A8B8G8R8, SurfaceFormat::A8R8G8B8,
-			{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 2,
-			{0x33, 0x22, 0x11, 0x44, 0x77, 0x66, 0x55, 0x88}},
+			{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 2, {0x33, 0x22, 0x11, 0x44, 0x77, 0x66, 0x55, 0x88}},
 		{"RGB to BGR", SurfaceFormat::B8G8R8, SurfaceFormat::R8G8B8, {0x01, 0x02, 0x03}, 1, {0x03, 0x02, 0x01}},
 		{"A8 gives white with its alpha", SurfaceFormat::A8R8G8B8, SurfaceFormat::A8, {0x80}, 1,
 			{0xFF, 0xFF, 0xFF, 0x80}},
-		{"ARGB to 565", SurfaceFormat::R5G6B5, SurfaceFormat::A8R8G8B8, {0xFF, 0x00, 0xFF, 0x00}, 1,
-			{0x1F, 0xF8}},
-		{"bits outside the masks stay set", SurfaceFormat::X8R8G8B8, SurfaceFormat::A8R8G8B8,
-			{0x01, 0x02, 0x03, 0x00}, 1, {0x01, 0x02, 0x03, 0xFF}},
-		{"depth destination stores ones", SurfaceFormat::D16, SurfaceFormat::A8R8G8B8,
-			{0x01, 0x02, 0x03, 0x04}, 1, {0xFF, 0xFF}},
-		{"P8 without palette stores ones", SurfaceFormat::P8, SurfaceFormat::A8R8G8B8,
-			{0x01, 0x02, 0x03, 0x04}, 1, {0xFF}},
+		{"ARGB to 565", SurfaceFormat::R5G6B5, SurfaceFormat::A8R8G8B8, {0xFF, 0x00, 0xFF, 0x00}, 1, {0x1F, 0xF8}},
+		{"bits outside the masks stay set", SurfaceFormat::X8R8G8B8, SurfaceFormat::A8R8G8B8, {0x01, 0x02, 0x03, 0x00},
+			1, {0x01, 0x02, 0x03, 0xFF}},
+		{"depth destination stores ones", SurfaceFormat::D16, SurfaceFormat::A8R8G8B8, {0x01, 0x02, 0x03, 0x04}, 1,
+			{0xFF, 0xFF}},
+		{"P8 without palette stores ones", SurfaceFormat::P8, SurfaceFormat::A8R8G8B8, {0x01, 0x02, 0x03, 0x04}, 1,
+			{0xFF}},
 		{"4444 expands by shifting", SurfaceFormat::A8R8G8B8, SurfaceFormat::A4R4G4B4, {0x21, 0x84}, 1,
 			{0x10, 0x20, 0x40, 0x80}},
-		{"5551 alpha bit", SurfaceFormat::A8R8G8B8, SurfaceFormat::R5G5B5A1, {0x01, 0x00}, 1,
-			{0x00, 0x00, 0x00, 0x80}},
+		{"5551 alpha bit", SurfaceFormat::A8R8G8B8, SurfaceFormat::R5G5B5A1, {0x01, 0x00}, 1, {0x00, 0x00, 0x00, 0x80}},
 		{"float clamps per channel", SurfaceFormat::A8R8G8B8, SurfaceFormat::A32B32G32R32F,
 			floatBytes({2.0f, -1.0f, 0.5f, 1.0f}), 1, {0x7F, 0x00, 0xFF, 0xFF}},
-		{"NaN reads as 0, absent alpha as 1", SurfaceFormat::A8R8G8B8, SurfaceFormat::R32F,
-			floatBytes({std::nanf("")}), 1, {0x00, 0x00, 0x00, 0xFF}},
+		{"NaN reads as 0, absent alpha as 1", SurfaceFormat::A8R8G8B8, SurfaceFormat::R32F, floatBytes({std::nanf("")}),
+			1, {0x00, 0x00, 0x00, 0xFF}},
 		{"half source", SurfaceFormat::A8R8G8B8, SurfaceFormat::G16R16F, {0x00, 0x38, 0x00, 0x3C}, 1,
 			{0x00, 0xFF, 0x7F, 0xFF}},
-		{"integer to half", SurfaceFormat::A16B16G16R16F, SurfaceFormat::A8R8G8B8,
-			{0x00, 0x00, 0xFF, 0xFF}, 1, {0x00, 0x3C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3C}},
-		{"same format copies bytes", SurfaceFormat::R5G6B5, SurfaceFormat::R5G6B5,
-			{0x12, 0x34, 0x56, 0x78}, 2, {0x12, 0x34, 0x56, 0x78}},
-		{"same block format copies its table bits", SurfaceFormat::RGB_PVRTC_GL_4BPP,
-			SurfaceFormat::RGB_PVRTC_GL_4BPP, {0x12, 0x34}, 4, {0x12, 0x34}},
+		{"integer to half", SurfaceFormat::A16B16G16R16F, SurfaceFormat::A8R8G8B8, {0x00, 0x00, 0xFF, 0xFF}, 1,
+			{0x00, 0x3C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3C}},
+		{"same format copies bytes", SurfaceFormat::R5G6B5, SurfaceFormat::R5G6B5, {0x12, 0x34, 0x56, 0x78}, 2,
+			{0x12, 0x34, 0x56, 0x78}},
+		{"same block format copies its table bits", SurfaceFormat::RGB_PVRTC_GL_4BPP, SurfaceFormat::RGB_PVRTC_GL_4BPP,
+			{0x12, 0x34}, 4, {0x12, 0x34}},
 		{"DXT1 to DXT1 row copies nothing", SurfaceFormat::DXT1, SurfaceFormat::DXT1, {0x12, 0x34}, 4, {}},
-		{"block source writes nothing", SurfaceFormat::A8R8G8B8, SurfaceFormat::ETC1_RGB_4BPP,
-			{0x12, 0x34}, 4, {}},
-		{"block destination writes nothing", SurfaceFormat::DXT5, SurfaceFormat::A8R8G8B8,
-			{0x12, 0x34, 0x56, 0x78}, 1, {}},
+		{"block source writes nothing", SurfaceFormat::A8R8G8B8, SurfaceFormat::ETC1_RGB_4BPP, {0x12, 0x34}, 4, {}},
+		{"block destination writes nothing", SurfaceFormat::DXT5, SurfaceFormat::A8R8G8B8, {0x12, 0x34, 0x56, 0x78}, 1,
+			{}},
 		{"no pixels", SurfaceFormat::A8R8G8B8, SurfaceFormat::R5G6B5, {0xFF, 0xFF}, 0, {}},
 	};
 	for (const Case& c : cases)
@@ -161,8 +157,8 @@ TEST(SurfaceFormatTest, IntegerToFloatScalesByOneOver255AndZeroesMissingChannels
 {
 	const Bytes in = {0xFF};
 	float out[4] = {-7.0f, -7.0f, -7.0f, -7.0f};
-	SurfaceFormat(SurfaceFormat::A32B32G32R32F).copyPixels(out, s_none, nullptr,
-		SurfaceFormat::L8, in.data(), s_none, nullptr, 1);
+	SurfaceFormat(SurfaceFormat::A32B32G32R32F)
+		.copyPixels(out, s_none, nullptr, SurfaceFormat::L8, in.data(), s_none, nullptr, 1);
 	EXPECT_EQ(out[0], 255 * 0.003921569f);
 	EXPECT_EQ(out[2], 255 * 0.003921569f);
 	EXPECT_EQ(out[3], 0.0f);
@@ -237,17 +233,18 @@ TEST(SurfaceFormatTest, HalfFloatsWidenExactlyAndRoundTripForAllValues)
 	for (int i = 0; i < 65536; ++i)
 		halves[i] = static_cast<uint16_t>(i);
 	std::vector<float> floats(65536);
-	SurfaceFormat(SurfaceFormat::R32F).copyPixels(floats.data(), s_none, nullptr, SurfaceFormat::R16F,
-		halves.data(), s_none, nullptr, 65536);
+	SurfaceFormat(SurfaceFormat::R32F)
+		.copyPixels(floats.data(), s_none, nullptr, SurfaceFormat::R16F, halves.data(), s_none, nullptr, 65536);
 	std::vector<uint16_t> back(65536);
-	SurfaceFormat(SurfaceFormat::R16F).copyPixels(back.data(), s_none, nullptr, SurfaceFormat::R32F,
-		floats.data(), s_none, nullptr, 65536);
+	SurfaceFormat(SurfaceFormat::R16F)
+		.copyPixels(back.data(), s_none, nullptr, SurfaceFormat::R32F, floats.data(), s_none, nullptr, 65536);
 
 	int mismatches = 0;
 	for (int i = 0; i < 65536; ++i)
 	{
 		const float ref = referenceHalf(static_cast<uint16_t>(i));
-		const bool same = std::isnan(ref) ? std::isnan(floats[i]) : (floats[i] == ref && std::signbit(floats[i]) == std::signbit(ref));
+		const bool same = std::isnan(ref) ? std::isnan(floats[i])
+										  : (floats[i] == ref && std::signbit(floats[i]) == std::signbit(ref));
 		// Negative zero is the one value that comes back as +0.
 		const uint16_t expectedBack = i == 0x8000 ? 0 : static_cast<uint16_t>(i);
 		if (!same || back[i] != expectedBack)
@@ -265,16 +262,16 @@ TEST(SurfaceFormatTest, FloatToHalfRounding)
 	} cases[] = {
 		{1.0f, 0x3C00},
 		{-2.0f, 0xC000},
-		{1.0f + std::ldexp(1.0f, -11), 0x3C01},     // highest dropped bit rounds up
+		{1.0f + std::ldexp(1.0f, -11), 0x3C01}, // highest dropped bit rounds up
 		{1.0f + std::ldexp(1.0f, -12), 0x3C00},
 		{65504.0f, 0x7BFF},
-		{65520.0f, 0x7C00},                          // the carry reaches infinity
+		{65520.0f, 0x7C00}, // the carry reaches infinity
 		{1e10f, 0x7C00},
 		{-1e10f, 0xFC00},
 		{INFINITY, 0x7C00},
-		{std::ldexp(1.0f, -14), 0x0400},             // smallest normal
-		{std::ldexp(1.0f, -24), 0x0001},             // smallest denormal
-		{std::ldexp(1.0f, -25), 0x0001},             // half of it rounds up
+		{std::ldexp(1.0f, -14), 0x0400}, // smallest normal
+		{std::ldexp(1.0f, -24), 0x0001}, // smallest denormal
+		{std::ldexp(1.0f, -25), 0x0001}, // half of it rounds up
 		{-std::ldexp(3.0f, -24), 0x8003},
 		{1e-9f, 0x0000},
 		{-0.0f, 0x0000},
@@ -292,11 +289,12 @@ namespace
 {
 
 /** Decodes a surface of 4x4 blocks into A8R8G8B8. */
-std::vector<uint32_t> decode(SurfaceFormat::SurfaceFormatType type, const Bytes& blocks, int pitch, int width, int height)
+std::vector<uint32_t> decode(
+	SurfaceFormat::SurfaceFormatType type, const Bytes& blocks, int pitch, int width, int height)
 {
 	std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0xCCCCCCCCu);
-	SurfaceFormat(SurfaceFormat::A8R8G8B8).copyPixels(out.data(), width * 4, s_none, nullptr, type,
-		blocks.data(), pitch, s_none, nullptr, width, height);
+	SurfaceFormat(SurfaceFormat::A8R8G8B8)
+		.copyPixels(out.data(), width * 4, s_none, nullptr, type, blocks.data(), pitch, s_none, nullptr, width, height);
 	return out;
 }
 
@@ -386,13 +384,14 @@ TEST(SurfaceFormatTest, SurfaceConversionFindsBlocksByPitchAndRowLength)
 	// ETC1 6 by 8 pixels: two blocks to a row (the partial block counts), so the third block
 	// starts the second block row.
 	Bytes etc(32, 0);
-	etc[0] = 0xF0;  // block 0: base 1 red 0xFF
-	etc[8] = 0x0F;  // block 1: base 1 red 0, base 2 red 0xFF
+	etc[0] = 0xF0; // block 0: base 1 red 0xFF
+	etc[8] = 0x0F; // block 1: base 1 red 0, base 2 red 0xFF
 	etc[16] = 0x80; // block 2: base 1 red 0x88
 	const int w = 6;
 	std::vector<uint32_t> q(static_cast<size_t>(w) * 8);
-	SurfaceFormat(SurfaceFormat::A8R8G8B8).copyPixels(q.data(), w * 4, s_none, nullptr,
-		SurfaceFormat::ETC1_RGB_4BPP, etc.data(), 0, s_none, nullptr, w, 8);
+	SurfaceFormat(SurfaceFormat::A8R8G8B8)
+		.copyPixels(
+			q.data(), w * 4, s_none, nullptr, SurfaceFormat::ETC1_RGB_4BPP, etc.data(), 0, s_none, nullptr, w, 8);
 	EXPECT_EQ(q[0] >> 16 & 0xFF, 255u);
 	EXPECT_EQ(q[5] >> 16 & 0xFF, 2u);
 	EXPECT_EQ(q[4 * w + 0] >> 16 & 0xFF, 0x8Au);
@@ -402,12 +401,13 @@ TEST(SurfaceFormatTest, SurfaceConversionPairsThatWriteNothing)
 {
 	const Bytes block = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0};
 	Bytes out(8, 0xCC);
-	SurfaceFormat(SurfaceFormat::DXT1).copyPixels(out.data(), 8, s_none, nullptr, SurfaceFormat::DXT1,
-		block.data(), 8, s_none, nullptr, 4, 4);
+	SurfaceFormat(SurfaceFormat::DXT1)
+		.copyPixels(out.data(), 8, s_none, nullptr, SurfaceFormat::DXT1, block.data(), 8, s_none, nullptr, 4, 4);
 	EXPECT_EQ(out, Bytes(8, 0xCC));
 	std::vector<uint32_t> argb(16, 0xCCCCCCCCu);
-	SurfaceFormat(SurfaceFormat::A8R8G8B8).copyPixels(argb.data(), 16, s_none, nullptr,
-		SurfaceFormat::RGBA_PVRTC_GL_4BPP, block.data(), 8, s_none, nullptr, 4, 4);
+	SurfaceFormat(SurfaceFormat::A8R8G8B8)
+		.copyPixels(argb.data(), 16, s_none, nullptr, SurfaceFormat::RGBA_PVRTC_GL_4BPP, block.data(), 8, s_none,
+			nullptr, 4, 4);
 	EXPECT_EQ(argb, std::vector<uint32_t>(16, 0xCCCCCCCCu));
 }
 
@@ -421,8 +421,8 @@ TEST(SurfaceFormatTest, SurfaceConversionOfRowsWithPitchesAndPalette)
 	uint16_t out[8];
 	std::fill(out, out + 8, 0xCCCC);
 	const SurfaceFormat argb(SurfaceFormat::A8R8G8B8);
-	SurfaceFormat(SurfaceFormat::R5G6B5).copyPixels(out, 8, s_none, nullptr, SurfaceFormat::P8, src, 4,
-		argb, palette, 3, 2);
+	SurfaceFormat(SurfaceFormat::R5G6B5)
+		.copyPixels(out, 8, s_none, nullptr, SurfaceFormat::P8, src, 4, argb, palette, 3, 2);
 	const uint16_t expected[8] = {0xF800, 0x07E0, 0x0000, 0xCCCC, 0x07E0, 0xF800, 0x0000, 0xCCCC};
 	for (int i = 0; i < 8; ++i)
 		EXPECT_EQ(out[i], expected[i]) << i;
@@ -435,8 +435,9 @@ TEST(SurfaceFormatTest, BlockSourceIntoPalettisedNibbles)
 	uint32_t palette[16] = {};
 	palette[5] = 0xFFFF0000u;
 	Bytes out(2 * 4, 0);
-	SurfaceFormat(SurfaceFormat::P4).copyPixels(out.data(), 2, SurfaceFormat::A8R8G8B8, palette,
-		SurfaceFormat::DXT1, red.data(), 8, s_none, nullptr, 4, 4);
+	SurfaceFormat(SurfaceFormat::P4)
+		.copyPixels(
+			out.data(), 2, SurfaceFormat::A8R8G8B8, palette, SurfaceFormat::DXT1, red.data(), 8, s_none, nullptr, 4, 4);
 	EXPECT_EQ(out, Bytes(8, 0x55));
 }
 
@@ -498,8 +499,9 @@ TEST(SurfaceFormatTest, AllIntegerPairsFollowTheChannelRules)
 			const int sb = gr::FORMATDESC[s].bits / 8;
 			const int db = gr::FORMATDESC[d].bits / 8;
 			Bytes out(count * db + 1, 0xCC);
-			SurfaceFormat(static_cast<SurfaceFormat::SurfaceFormatType>(d)).copyPixels(out.data(), s_none, nullptr,
-				static_cast<SurfaceFormat::SurfaceFormatType>(s), src.data(), s_none, nullptr, count);
+			SurfaceFormat(static_cast<SurfaceFormat::SurfaceFormatType>(d))
+				.copyPixels(out.data(), s_none, nullptr, static_cast<SurfaceFormat::SurfaceFormatType>(s), src.data(),
+					s_none, nullptr, count);
 			for (int i = 0; i < count; ++i)
 			{
 				const uint32_t expected = referenceConvert(d, s, src.data() + i * sb);
@@ -526,8 +528,8 @@ TEST(SurfaceFormatTest, PalettisedSourcesFollowTheChannelRules)
 	for (size_t i = 0; i < palette.size(); ++i)
 		palette[i] = static_cast<unsigned char>(i * 37 + 11);
 	const Bytes indices = {0, 1, 0x7F, 0xFE, 0x31};
-	const SurfaceFormat::SurfaceFormatType dsts[] = {SurfaceFormat::A8R8G8B8, SurfaceFormat::R8G8B8,
-		SurfaceFormat::L8, SurfaceFormat::A4R4G4B4, SurfaceFormat::A8B8G8R8};
+	const SurfaceFormat::SurfaceFormatType dsts[] = {SurfaceFormat::A8R8G8B8, SurfaceFormat::R8G8B8, SurfaceFormat::L8,
+		SurfaceFormat::A4R4G4B4, SurfaceFormat::A8B8G8R8};
 	for (SurfaceFormat::SurfaceFormatType d : dsts)
 	{
 		const int db = gr::FORMATDESC[d].bits / 8;
@@ -542,11 +544,15 @@ TEST(SurfaceFormatTest, PalettisedSourcesFollowTheChannelRules)
 			const int nibbles[2] = {indices[i] >> 4, indices[i] & 15};
 			for (int k = 0; k < db; ++k)
 			{
-				EXPECT_EQ(out8[i * db + k], static_cast<unsigned char>(referenceConvert(d, SurfaceFormat::R5G6B5,
-					&palette[2 * indices[i]]) >> (8 * k))) << gr::FORMAT_NAMES[d];
+				EXPECT_EQ(out8[i * db + k],
+					static_cast<unsigned char>(
+						referenceConvert(d, SurfaceFormat::R5G6B5, &palette[2 * indices[i]]) >> (8 * k)))
+					<< gr::FORMAT_NAMES[d];
 				for (int n = 0; n < 2; ++n)
-					EXPECT_EQ(out4[(2 * i + n) * db + k], static_cast<unsigned char>(referenceConvert(d,
-						SurfaceFormat::R5G6B5, &palette[2 * nibbles[n]]) >> (8 * k))) << gr::FORMAT_NAMES[d];
+					EXPECT_EQ(out4[(2 * i + n) * db + k],
+						static_cast<unsigned char>(
+							referenceConvert(d, SurfaceFormat::R5G6B5, &palette[2 * nibbles[n]]) >> (8 * k)))
+						<< gr::FORMAT_NAMES[d];
 			}
 		}
 	}

@@ -14,7 +14,9 @@ TEST(VertexFormatTest, VertexSizesFollowElementAlignment)
 	EXPECT_EQ(VertexFormat().vertexSize(), 0);
 
 	VertexFormat f;
-	f.addPosition(VertexFormat::DF_V3_32).addTextureCoordinate(VertexFormat::DF_V2_32).addDiffuse(VertexFormat::DF_V4_8);
+	f.addPosition(VertexFormat::DF_V3_32)
+		.addTextureCoordinate(VertexFormat::DF_V2_32)
+		.addDiffuse(VertexFormat::DF_V4_8);
 	EXPECT_EQ(f.vertexSize(), 24);
 	f.setAlignEach(4);
 	EXPECT_EQ(f.vertexSize(), 24);
@@ -46,8 +48,8 @@ TEST(VertexFormatTest, EachElementKeepsItsOwnEncoding)
 TEST(VertexFormatTest, TextureLayersFillInOrderUpToFour)
 {
 	VertexFormat f;
-	const VertexFormat::DataFormat formats[5] = {VertexFormat::DF_V2_32, VertexFormat::DF_V2_16,
-		VertexFormat::DF_V2_8, VertexFormat::DF_V2_16F, VertexFormat::DF_V1_32};
+	const VertexFormat::DataFormat formats[5] = {VertexFormat::DF_V2_32, VertexFormat::DF_V2_16, VertexFormat::DF_V2_8,
+		VertexFormat::DF_V2_16F, VertexFormat::DF_V1_32};
 	for (VertexFormat::DataFormat d : formats)
 		f.addTextureCoordinate(d);
 	for (int layer = 0; layer < 4; ++layer)
@@ -109,17 +111,18 @@ TEST(VertexFormatTest, SetDataThenGetData)
 		Bytes stored;
 		float4 readBack;
 	} cases[] = {
-		{"5551 masks and the w bit", VertexFormat::DF_V4_5551, float4(31, 1, 32, 0.5f), {0x3F, 0x00}, float4(31, 1, 0, 0)},
+		{"5551 masks and the w bit", VertexFormat::DF_V4_5551, float4(31, 1, 32, 0.5f), {0x3F, 0x00},
+			float4(31, 1, 0, 0)},
 		{"5551 w set", VertexFormat::DF_V4_5551, float4(0, 0, 1, -2), {0x00, 0x84}, float4(0, 0, 1, 1)},
 		{"8-bit keeps low bits, reads signed", VertexFormat::DF_V4_8, float4(255, 128, 0, 255),
 			{0xFF, 0x80, 0x00, 0xFF}, float4(-1, -128, 0, -1)},
 		{"8-bit drops fractions and negatives", VertexFormat::DF_V4_8, float4(-1.5f, 2.7f, 300, 0),
 			{0x00, 0x02, 0x2C, 0x00}, float4(0, 2, 44, 0)},
-		{"8-bit clamps NaN and huge values", VertexFormat::DF_V2_8, float4(nan, 1e20f, 0, 0),
-			{0x00, 0xFF}, float4(0, -1, 0, 0)},
+		{"8-bit clamps NaN and huge values", VertexFormat::DF_V2_8, float4(nan, 1e20f, 0, 0), {0x00, 0xFF},
+			float4(0, -1, 0, 0)},
 		{"16-bit keeps low bits", VertexFormat::DF_V1_16, float4(70000, 9, 9, 9), {0x70, 0x11}, float4(4464, 0, 0, 0)},
-		{"16-bit reads signed", VertexFormat::DF_V3_16, float4(65535, 1, 2, 9),
-			{0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, float4(-1, 1, 2, 0)},
+		{"16-bit reads signed", VertexFormat::DF_V3_16, float4(65535, 1, 2, 9), {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00},
+			float4(-1, 1, 2, 0)},
 		{"halves", VertexFormat::DF_V2_16F, float4(1, -2, 9, 9), halves({0x3C00, 0xC000}), float4(1, -2, 0, 0)},
 		{"half overflow", VertexFormat::DF_V3_16F, float4(1e6f, 0.5f, -65520, 9), halves({0x7C00, 0x3800, 0xFC00}),
 			float4(INFINITY, 0.5f, -INFINITY, 0)},

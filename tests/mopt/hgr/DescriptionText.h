@@ -41,7 +41,9 @@ class TextStream : public io::InputStream
 {
 public:
 	TextStream(const std::string& text, const std::string& name, int shortBy = 0) :
-		m_text(text), m_name(name), m_shortBy(shortBy) {}
+		m_text(text), m_name(name), m_shortBy(shortBy)
+	{
+	}
 
 	int read(void* data, int size) override;
 	bool seek(int, SeekMode) override { return false; }

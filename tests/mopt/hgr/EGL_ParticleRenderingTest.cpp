@@ -22,8 +22,7 @@ void noPresent() {}
 class PlatformContext : public gr::EGL_Context
 {
 public:
-	PlatformContext(int w, int h, int platform) :
-		gr::EGL_Context(w, h, ORIENTATION_0, &noPresent), m_platform(platform)
+	PlatformContext(int w, int h, int platform) : gr::EGL_Context(w, h, ORIENTATION_0, &noPresent), m_platform(platform)
 	{
 		gr::createShaders(this);
 	}
@@ -98,7 +97,8 @@ TEST(EGL_ParticleRenderingTest, FixedPointQuadsReachTheRecordingGL)
 		<< draws[0];
 	const std::vector<std::string> pointers = gl.calls({"glVertexPointer"});
 	ASSERT_FALSE(pointers.empty());
-	EXPECT_NE(pointers.back().find(GLText::arg("glVertexPointer", GLenum(GL_SHORT))), std::string::npos) << pointers.back();
+	EXPECT_NE(pointers.back().find(GLText::arg("glVertexPointer", GLenum(GL_SHORT))), std::string::npos)
+		<< pointers.back();
 	EXPECT_EQ(ps->primitive()->vertexRangeEnd(), 8);
 }
 

@@ -133,13 +133,13 @@ TEST_F(ParticleRenderersTest, FixedPointSquareQuad)
 	EXPECT_EQ(n3dCorners(), (std::vector<int>{8, 22, 100, 12, 22, 100, 12, 18, 100, 8, 18, 100}));
 	EXPECT_EQ(indices(6), (std::vector<int>{0, 2, 1, 0, 3, 2}));
 	EXPECT_EQ(n3dTexcoords(), (std::vector<int>{0, 0, 2048, 0, 2048, 2048, 0, 2048}));
-	EXPECT_EQ(drawCalls(), (Calls{"shader " + std::string(ps->description()->shader->name().c_str()) + " begin",
-		"shader " + std::string(ps->description()->shader->name().c_str()) + " setMatrix WORLDTM identity",
-		"shader " + std::string(ps->description()->shader->name().c_str()) + " setMatrix VIEWTM identity",
-		"shader " + std::string(ps->description()->shader->name().c_str()) + " beginPass 0",
-		"render 4 6",
-		"shader " + std::string(ps->description()->shader->name().c_str()) + " endPass",
-		"shader " + std::string(ps->description()->shader->name().c_str()) + " end"}));
+	EXPECT_EQ(drawCalls(),
+		(Calls{"shader " + std::string(ps->description()->shader->name().c_str()) + " begin",
+			"shader " + std::string(ps->description()->shader->name().c_str()) + " setMatrix WORLDTM identity",
+			"shader " + std::string(ps->description()->shader->name().c_str()) + " setMatrix VIEWTM identity",
+			"shader " + std::string(ps->description()->shader->name().c_str()) + " beginPass 0", "render 4 6",
+			"shader " + std::string(ps->description()->shader->name().c_str()) + " endPass",
+			"shader " + std::string(ps->description()->shader->name().c_str()) + " end"}));
 	EXPECT_EQ(ps->primitive()->shader(), ps->description()->shader.ptr());
 
 	// The second draw refills the same primitive; the second quad's indices start at 4.
@@ -212,7 +212,9 @@ TEST_F(ParticleRenderersTest, ParticlesBehindTheFrontPlaneAreLeftOut)
 
 TEST_F(ParticleRenderersTest, AlignedParticlesUseTheirOwnAxes)
 {
-	load(DescriptionText::valid().set("particlealignedtousernormal", "true").set("particlespriterotation", "CONSTANT 0"));
+	load(DescriptionText::valid()
+			 .set("particlealignedtousernormal", "true")
+			 .set("particlespriterotation", "CONSTANT 0"));
 	Particle p = particleAt(10, 20, 100);
 	p.orientation = math::float3x3(0.f);
 	p.orientation.setColumn(0, math::float3(0, 0, 1));
@@ -294,9 +296,11 @@ TEST_F(ParticleRenderersTest, ScreenSpaceQuadsWithColourAndTexture)
 	p.frame = 3;
 	draw(0, {p});
 	EXPECT_EQ(context->log.front(), "createPrimitive 3 96 0 2");
-	EXPECT_EQ(ps->primitive()->vertexFormat().getDataFormat(gr::VertexFormat::DT_POSITIONT), gr::VertexFormat::DF_V4_32);
+	EXPECT_EQ(
+		ps->primitive()->vertexFormat().getDataFormat(gr::VertexFormat::DT_POSITIONT), gr::VertexFormat::DF_V4_32);
 	// Centre (240, 180) on a 320 by 480 viewport, half side 2 x 160 pixels.
-	const math::float3 expected[6] = {{-80, -140, 0}, {560, -140, 0}, {560, 500, 0}, {-80, -140, 0}, {560, 500, 0}, {-80, 500, 0}};
+	const math::float3 expected[6] = {
+		{-80, -140, 0}, {560, -140, 0}, {560, 500, 0}, {-80, -140, 0}, {560, 500, 0}, {-80, 500, 0}};
 	const float u[6] = {0.5f, 1, 1, 0.5f, 1, 0.5f};
 	const float v[6] = {0.5f, 0.5f, 1, 0.5f, 1, 1};
 	for (int i = 0; i < 6; ++i)

@@ -76,18 +76,24 @@ TEST(ParticleSystemDescriptionCheckTest, RulesInOrderWithTheirMessages)
 			"Invalid value in \"a/fire.prt\": MaxParticles=10923 (out-of-range, max is 10922)"},
 		{"emission kill", [](Description& d) { d.emissionLimitKill = ParticleSystem::KILL_INVALID; },
 			"Invalid value  in \"a/fire.prt\": emissionLimitKill invalid"},
-		{"elasticity and rotation range 0 0", [](Description& d) {
-			d.particleSpriteElasticity = domain(Domain::CONSTANT, 0.5f);
-			d.particleSpriteRotation = domain(Domain::RANGE, 0, 0); },
+		{"elasticity and rotation range 0 0",
+			[](Description& d) {
+				d.particleSpriteElasticity = domain(Domain::CONSTANT, 0.5f);
+				d.particleSpriteRotation = domain(Domain::RANGE, 0, 0);
+			},
 			"Invalid combination in \"a/fire.prt\": Sprite rotation and elasticity are mutually exclusive"},
-		{"elasticity none and start rotation speed", [](Description& d) {
-			d.particleSpriteElasticity = Domain();
-			d.particleSpriteStartRotationSpeed = domain(Domain::CONSTANT, 1); },
+		{"elasticity none and start rotation speed",
+			[](Description& d) {
+				d.particleSpriteElasticity = Domain();
+				d.particleSpriteStartRotationSpeed = domain(Domain::CONSTANT, 1);
+			},
 			"Invalid combination in \"a/fire.prt\": Sprite rotation and elasticity are mutually exclusive"},
-		{"elasticity and aligned", [](Description& d) {
-			d.particleSpriteElasticity = domain(Domain::RANGE, 0, 0);
-			d.particleSpriteEndRotationSpeed = domain(Domain::RANGE, 1, 2);
-			d.particleAlignedToUserNormal = true; },
+		{"elasticity and aligned",
+			[](Description& d) {
+				d.particleSpriteElasticity = domain(Domain::RANGE, 0, 0);
+				d.particleSpriteEndRotationSpeed = domain(Domain::RANGE, 1, 2);
+				d.particleAlignedToUserNormal = true;
+			},
 			"Invalid combination in \"a/fire.prt\": particleAlignedToUserNormal and elasticity are mutually exclusive"},
 		{"frame rate -0.5", [](Description& d) { d.textureFrameRate = -0.5f; },
 			"Invalid value in \"a/fire.prt\": textureFrameRate=-0.5 (out-of-range 0-100)"},
@@ -107,7 +113,11 @@ TEST(ParticleSystemDescriptionCheckTest, RulesInOrderWithTheirMessages)
 			"Invalid value  in \"a/fire.prt\": particleView invalid"},
 		// Added bounds: all particles of all emissions fit the renderers' 16-bit vertex
 		// numbers, and the frame table stays small.
-		{"emissions times particles", [](Description& d) { d.systemMaxEmissions = 10922; d.emissionMaxParticles = 2; },
+		{"emissions times particles",
+			[](Description& d) {
+				d.systemMaxEmissions = 10922;
+				d.emissionMaxParticles = 2;
+			},
 			"Invalid value in \"a/fire.prt\": SystemMaxEmissions*MaxParticles=21844 (out-of-range, max is 10922)"},
 		{"frames 257 squared", [](Description& d) { d.textureFrames = 257 * 257; },
 			"Invalid value in \"a/fire.prt\": TextureFrames=66049 (out-of-range, max is 65536)"},
@@ -132,12 +142,16 @@ TEST(ParticleSystemDescriptionCheckTest, LimitsThatPass)
 	const Case cases[] = {
 		{"max emissions 10922", [](Description& d) { d.systemMaxEmissions = 10922; }},
 		{"max particles 10922", [](Description& d) { d.emissionMaxParticles = 10922; }},
-		{"elasticity constant 0 with rotation", [](Description& d) {
-			d.particleSpriteRotation = domain(Domain::RANGE, 1, 2);
-			d.particleAlignedToUserNormal = true; }},
-		{"elasticity with only end rotation speed", [](Description& d) {
-			d.particleSpriteElasticity = domain(Domain::CONSTANT, 0.5f);
-			d.particleSpriteEndRotationSpeed = domain(Domain::RANGE, 1, 2); }},
+		{"elasticity constant 0 with rotation",
+			[](Description& d) {
+				d.particleSpriteRotation = domain(Domain::RANGE, 1, 2);
+				d.particleAlignedToUserNormal = true;
+			}},
+		{"elasticity with only end rotation speed",
+			[](Description& d) {
+				d.particleSpriteElasticity = domain(Domain::CONSTANT, 0.5f);
+				d.particleSpriteEndRotationSpeed = domain(Domain::RANGE, 1, 2);
+			}},
 		{"frame rate 0", [](Description& d) { d.textureFrameRate = 0; }},
 		{"frame rate 100", [](Description& d) { d.textureFrameRate = 100; }},
 		{"frames 4", [](Description& d) { d.textureFrames = 4; }},

@@ -101,10 +101,15 @@ TEST(ParticleSystemDescriptionTest, ValidFileFillsEveryField)
 TEST(ParticleSystemDescriptionTest, OptionalKeysAndWordsAreRead)
 {
 	lang::Ptr<Description> d = readText(DescriptionText::valid()
-		.set("particlealignedtousernormal", "yes").set("particleusernormal", "0 0 1")
-		.set("textureview", "WORLDUP").set("textureanimation", "RANDOM")
-		.set("emissionlimitkill", "RANDOM").set("systemlimitkill", "OLDEST")
-		.remove("texturename").text() + "texturename=");
+											.set("particlealignedtousernormal", "yes")
+											.set("particleusernormal", "0 0 1")
+											.set("textureview", "WORLDUP")
+											.set("textureanimation", "RANDOM")
+											.set("emissionlimitkill", "RANDOM")
+											.set("systemlimitkill", "OLDEST")
+											.remove("texturename")
+											.text() +
+		"texturename=");
 	EXPECT_TRUE(d->particleAlignedToUserNormal);
 	EXPECT_TRUE(d->particleUserNormal == math::float3(0, 0, 1));
 	EXPECT_EQ(d->textureView, ParticleSystem::VIEW_WORLDUP);
@@ -165,7 +170,8 @@ TEST(ParticleSystemDescriptionTest, ReadingErrors)
 		{"systemlimitkill", "none", "Failed to read KillType systemlimitkill from fire.prt"},
 		{"textureview", "worldup", "Failed to read ViewType textureview from fire.prt"},
 		{"textureanimation", "LOOPS", "Failed to read AnimationType textureanimation from fire.prt"},
-		{"systemmaxemissions", "2.5", "Failed to parse integer systemmaxemissions from \"fire.prt\" (number is not integer)"},
+		{"systemmaxemissions", "2.5",
+			"Failed to parse integer systemmaxemissions from \"fire.prt\" (number is not integer)"},
 		{"gravity", "heavy", "Failed to parse number gravity from \"fire.prt\""},
 		{"particleupdatealways", "maybe", "Failed to parse boolean particleupdatealways from \"fire.prt\""},
 		// Missing required keys of every kind name the key and the file.

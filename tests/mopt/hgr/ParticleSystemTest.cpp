@@ -21,10 +21,7 @@ protected:
 	lang::Ptr<hgr::DefaultResourceManager> manager = new hgr::DefaultResourceManager(context);
 	std::string folder;
 
-	void SetUp() override
-	{
-		folder = ownTestFolder();
-	}
+	void SetUp() override { folder = ownTestFolder(); }
 
 	void TearDown() override { hgr::Globals::cleanup(); }
 
@@ -56,8 +53,9 @@ TEST_F(ParticleSystemTest, LoadingBindsTextureAndShaderFromTheFilesFolder)
 	lang::Ptr<ParticleSystem> ps = load(DescriptionText::valid().set("systemstoptime", "RANGE 1 2"));
 	EXPECT_EQ(ps->flags(), 0x0091);
 	EXPECT_STREQ(ps->name().c_str(), (folder + "/fire.prt").c_str());
-	EXPECT_EQ(context->log, (std::vector<std::string>{"createTexture " + folder + "/spark.png",
-		"createShader " + folder + "/additive 0", "shader " + folder + "/additive setTexture BASEMAP"}));
+	EXPECT_EQ(context->log,
+		(std::vector<std::string>{"createTexture " + folder + "/spark.png", "createShader " + folder + "/additive 0",
+			"shader " + folder + "/additive setTexture BASEMAP"}));
 	ParticleSystem::Description* d = ps->description();
 	ASSERT_TRUE(d->texture);
 	ASSERT_TRUE(d->shader);

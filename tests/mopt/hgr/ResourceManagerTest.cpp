@@ -34,8 +34,9 @@ TEST_F(ResourceManagerTest, TexturesAreCachedByNameAndShadersAreNot)
 	EXPECT_NE(s1.ptr(), s2.ptr());
 	lang::Ptr<gr::CubeTexture> cube = manager->getCubeTexture("sky.png");
 	EXPECT_EQ(manager->getCubeTexture("sky.png"), cube.ptr());
-	EXPECT_EQ(context->log, (std::vector<std::string>{"createTexture a/b.png", "createShader shaders/additive 3",
-		"createShader shaders/additive 3", "createCubeTexture sky.png"}));
+	EXPECT_EQ(context->log,
+		(std::vector<std::string>{"createTexture a/b.png", "createShader shaders/additive 3",
+			"createShader shaders/additive 3", "createCubeTexture sky.png"}));
 }
 
 TEST_F(ResourceManagerTest, TextureSystemSuffixReplacesTheExtension)

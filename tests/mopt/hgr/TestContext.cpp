@@ -30,19 +30,19 @@ gr::CubeTexture* TestContext::createCubeTexture(const lang::String& file)
 	return new Cube;
 }
 
-gr::Primitive* TestContext::createPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
-	int maxVertices, int maxIndices, UsageFlags usage)
+gr::Primitive* TestContext::createPrimitive(
+	gr::Primitive::PrimType type, const gr::VertexFormat& format, int maxVertices, int maxIndices, UsageFlags usage)
 {
 	log.push_back("createPrimitive " + std::to_string(type) + " " + std::to_string(maxVertices) + " " +
 		std::to_string(maxIndices) + " " + std::to_string(usage));
 	return new TestPrimitive(&log, type, format, maxVertices, maxIndices);
 }
 
-gr::Primitive* TestContext::getDynamicPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
-	int vertices, int indices)
+gr::Primitive* TestContext::getDynamicPrimitive(
+	gr::Primitive::PrimType type, const gr::VertexFormat& format, int vertices, int indices)
 {
-	log.push_back("getDynamicPrimitive " + std::to_string(type) + " " + std::to_string(vertices) + " " +
-		std::to_string(indices));
+	log.push_back(
+		"getDynamicPrimitive " + std::to_string(type) + " " + std::to_string(vertices) + " " + std::to_string(indices));
 	m_dynamic = new TestPrimitive(&log, type, format, vertices, indices);
 	return m_dynamic;
 }
@@ -74,25 +74,15 @@ int TestShader::begin()
 	return m_passes;
 }
 
-void TestShader::beginPass(int pass)
-{
-	write("beginPass " + std::to_string(pass));
-}
+void TestShader::beginPass(int pass) { write("beginPass " + std::to_string(pass)); }
 
-void TestShader::endPass()
-{
-	write("endPass");
-}
+void TestShader::endPass() { write("endPass"); }
 
-void TestShader::end()
-{
-	write("end");
-}
+void TestShader::end() { write("end"); }
 
-TestPrimitive::TestPrimitive(std::vector<std::string>* log, PrimType type, const gr::VertexFormat& format,
-	int vertices, int indices) :
-	m_log(log),
-	m_type(type)
+TestPrimitive::TestPrimitive(
+	std::vector<std::string>* log, PrimType type, const gr::VertexFormat& format, int vertices, int indices) :
+	m_log(log), m_type(type)
 {
 	setFormat(format, vertices, indices);
 }

@@ -31,10 +31,10 @@ public:
 	gr::Texture* createTexture(const lang::String& file) override;
 	using StubContext::createTexture;
 	gr::CubeTexture* createCubeTexture(const lang::String& file) override;
-	gr::Primitive* createPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
-		int maxVertices, int maxIndices, UsageFlags usage) override;
-	gr::Primitive* getDynamicPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format,
-		int vertices, int indices) override;
+	gr::Primitive* createPrimitive(gr::Primitive::PrimType type, const gr::VertexFormat& format, int maxVertices,
+		int maxIndices, UsageFlags usage) override;
+	gr::Primitive* getDynamicPrimitive(
+		gr::Primitive::PrimType type, const gr::VertexFormat& format, int vertices, int indices) override;
 
 	int width() const override { return viewportRect.width(); }
 	int height() const override { return viewportRect.height(); }
@@ -50,7 +50,9 @@ class TestShader : public gr::Shader
 {
 public:
 	TestShader(std::vector<std::string>* log, const lang::String& name, int priority, int passes = 1) :
-		m_log(log), m_name(name), m_priority(priority), m_passes(passes) {}
+		m_log(log), m_name(name), m_priority(priority), m_passes(passes)
+	{
+	}
 
 	gr::BaseTexture* baseMap = nullptr;
 
@@ -100,10 +102,16 @@ public:
 	int height() const override { return 1; }
 	gr::SurfaceFormat format() const override { return gr::SurfaceFormat(); }
 	void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
-		const gr::SurfaceFormat&) override {}
+		const gr::SurfaceFormat&) override
+	{
+	}
 	void clear() override {}
 	gr::Rect rect() const override { return gr::Rect(1, 1); }
-	void getData(void** data, int* pitch) const override { *data = nullptr; *pitch = 0; }
+	void getData(void** data, int* pitch) const override
+	{
+		*data = nullptr;
+		*pitch = 0;
+	}
 	const lang::String& getName() const override { return m_name; }
 	void setName(const lang::String& name) override { m_name = name; }
 
@@ -115,8 +123,8 @@ private:
 class TestPrimitive : public gr::DIPrimitive
 {
 public:
-	TestPrimitive(std::vector<std::string>* log, PrimType type, const gr::VertexFormat& format,
-		int vertices, int indices);
+	TestPrimitive(
+		std::vector<std::string>* log, PrimType type, const gr::VertexFormat& format, int vertices, int indices);
 	void setShader(gr::Shader* shader) override { m_shader = shader; }
 	void render() override;
 	PrimType type() const override { return m_type; }

@@ -49,8 +49,7 @@ public:
 	void nothing() { ++calls; }
 	void many(lang::String s, float a, float b, float c, float d, float e, float f, bool g, bool h)
 	{
-		log = std::string(s.c_str()) + std::to_string(int(a + b + c + d + e + f)) + (g ? "T" : "F")
-			+ (h ? "T" : "F");
+		log = std::string(s.c_str()) + std::to_string(int(a + b + c + d + e + f)) + (g ? "T" : "F") + (h ? "T" : "F");
 	}
 	float count() const { return float(calls); }
 	void fail(lang::String kind)
@@ -119,9 +118,11 @@ TEST_F(LuaObjectTest, TableHoldsObjectGlobalsAndItself)
 
 TEST_F(LuaObjectTest, TypedMembersTakeExactTypes)
 {
-	run(state, "named('a', 3) named('b', 4, 'extra') r1 = flag(false) r2 = half(5)"
+	run(state,
+		"named('a', 3) named('b', 4, 'extra') r1 = flag(false) r2 = half(5)"
 		" r3 = greet('x', 'y') n = select('#', nothing()) nb = select('#', flag(true))"
-		" c = count()", &obj);
+		" c = count()",
+		&obj);
 	EXPECT_EQ("a:3b:4", obj.log);
 	EXPECT_TRUE(obj.getBoolean("r1"));
 	EXPECT_EQ(2.5f, obj.getNumber("r2"));
@@ -181,9 +182,11 @@ TEST_F(LuaObjectTest, CallPassesArguments)
 
 TEST_F(LuaObjectTest, NativeExceptionsKeepTheirType)
 {
-	run(state, "function f() fail('io') end\nfunction g() fail('int') end\n"
+	run(state,
+		"function f() fail('io') end\nfunction g() fail('int') end\n"
 		"function h() return pcall(fail, 'io') end\n"
-		"function nested() callBack('f') end", &obj);
+		"function nested() callBack('f') end",
+		&obj);
 	try
 	{
 		obj.call("f");
@@ -207,11 +210,13 @@ TEST_F(LuaObjectTest, NativeExceptionsKeepTheirType)
 
 TEST_F(LuaObjectTest, CoroutinesCallTypedMembersOnly)
 {
-	run(state, "co = coroutine.wrap(function(x) named('co', x); local y = coroutine.yield(half(x));"
+	run(state,
+		"co = coroutine.wrap(function(x) named('co', x); local y = coroutine.yield(half(x));"
 		" named('co', y) end)\n"
 		"r = co(4); co(6)\n"
 		"ok, e = coroutine.resume(coroutine.create(function() pair(1) end))\n"
-		"ok2, e2 = coroutine.resume(coroutine.create(function() fail('io') end))", &obj);
+		"ok2, e2 = coroutine.resume(coroutine.create(function() fail('io') end))",
+		&obj);
 	EXPECT_EQ("co:4co:6", obj.log);
 	EXPECT_EQ(2.f, obj.getNumber("r"));
 	EXPECT_FALSE(obj.getBoolean("ok"));
@@ -226,14 +231,16 @@ TEST_F(LuaObjectTest, CoroutinesCallTypedMembersOnly)
 
 TEST_F(LuaObjectTest, StaysHealthyAfterManyErrors)
 {
-	run(state, "function libErr() local t = nil; return t.x end\n"
+	run(state,
+		"function libErr() local t = nil; return t.x end\n"
 		"function scriptErr() error('e{0}\\\\') end\n"
 		"function typeErr() named('a', 'b') end\n"
 		"function ioErr() fail('io') end\n"
 		"function caught() return pcall(ioErr) or pcall(scriptErr) or pcall(libErr) end\n"
 		"function coErr() return coroutine.resume(coroutine.create(typeErr)) end\n"
 		"function deep(n) if n == 0 then return ioErr() end return deep(n - 1) end\n"
-		"function ok(a) return a + 1 end", &obj);
+		"function ok(a) return a + 1 end",
+		&obj);
 	for (int i = 0; i < 1000; ++i)
 	{
 		switch (i % 7)

@@ -53,7 +53,8 @@ public:
 TEST(LuaStateTest, OpensTheLibrariesButNotDebug)
 {
 	LuaState state;
-	run(state, "ok = type(string.format) == 'function' and type(math.floor) == 'function'"
+	run(state,
+		"ok = type(string.format) == 'function' and type(math.floor) == 'function'"
 		" and type(table.insert) == 'function' and type(io.write) == 'function'"
 		" and type(os.time) == 'function' and type(package.loaded) == 'table'"
 		" and type(coroutine.create) == 'function' and debug == nil");
@@ -147,7 +148,8 @@ TEST(LuaStateTest, InterpreterErrorsHaveNoCallStack)
 	LuaState state;
 	std::string m = luaError([&] { run(state, "missing()"); });
 	EXPECT_EQ("[string \"t.lua\"]:1: attempt to call global 'missing' (a nil value)"
-		" (call stack not available)", m);
+			  " (call stack not available)",
+		m);
 	m = luaError([&] { run(state, "assert(false, 'no')"); });
 	EXPECT_EQ("[string \"t.lua\"]:1: no (call stack not available)", m);
 }
@@ -214,8 +216,8 @@ TEST(LuaStateTest, CheckedAccessRefusesOtherTypes)
 
 TEST(LuaStateTest, TypeNames)
 {
-	const char* names[] = {"NIL", "BOOLEAN", "LIGHTUSERDATA", "NUMBER", "STRING", "TABLE",
-		"FUNCTION", "USERDATA", "THREAD"};
+	const char* names[] = {
+		"NIL", "BOOLEAN", "LIGHTUSERDATA", "NUMBER", "STRING", "TABLE", "FUNCTION", "USERDATA", "THREAD"};
 	for (int i = 0; i < 9; ++i)
 		EXPECT_STREQ(names[i], LuaState::toString(LuaState::Type(i)));
 	EXPECT_STREQ("INVALID", LuaState::toString(LuaState::Type(-1)));
@@ -252,7 +254,8 @@ TEST(LuaStateTest, PushHelpersAndStackRestore)
 TEST(LuaStateTest, SetTableRunsMetamethodsProtected)
 {
 	LuaState state;
-	run(state, "t = setmetatable({}, {__newindex = function(t, k, v) if v == 0 then error('zero') end"
+	run(state,
+		"t = setmetatable({}, {__newindex = function(t, k, v) if v == 0 then error('zero') end"
 		" rawset(t, k, v * 2) end})");
 	lua_State* L = state.lua();
 	lua_getglobal(L, "t");

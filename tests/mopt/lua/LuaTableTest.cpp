@@ -22,7 +22,8 @@ protected:
 	void SetUp() override
 	{
 		state.globals().setTable("t", t);
-		run(state, "t.zero = 0; t.digits = '12'; t.three = '3'; t.word = 'abc'; t.tenth = 0.1;"
+		run(state,
+			"t.zero = 0; t.digits = '12'; t.three = '3'; t.word = 'abc'; t.tenth = 0.1;"
 			" t.big = 10000000; t.no = false; t.yes = true; t.sub = {x = 1}; t.fn = print;"
 			" t[1] = 'one'; t[2] = 2; t[3] = 'text'; t[4] = {}; t.zeroed = 'a\\0b'");
 	}
@@ -118,18 +119,16 @@ TEST_F(LuaTableTest, GetTable)
 	EXPECT_EQ(1.f, t.getTable("sub").getNumber("x"));
 	EXPECT_EQ(1.f, t.getTable(lang::String("sub")).getNumber("x"));
 	EXPECT_EQ(0, t.getTable(4).size());
-	EXPECT_EQ("Tried to get value missing from table, but type was NIL instead of TABLE",
-		tableError("missing"));
-	EXPECT_EQ("Tried to get value 3 from table, but type was STRING instead of TABLE",
-		tableError(3));
-	EXPECT_EQ("Tried to get value fn from table, but type was FUNCTION instead of TABLE",
-		tableError("fn"));
+	EXPECT_EQ("Tried to get value missing from table, but type was NIL instead of TABLE", tableError("missing"));
+	EXPECT_EQ("Tried to get value 3 from table, but type was STRING instead of TABLE", tableError(3));
+	EXPECT_EQ("Tried to get value fn from table, but type was FUNCTION instead of TABLE", tableError("fn"));
 	EXPECT_EQ(0, state.top());
 }
 
 TEST_F(LuaTableTest, SettersAreRawAndRemove)
 {
-	run(state, "setmetatable(t, {__newindex = function() error('not raw') end,"
+	run(state,
+		"setmetatable(t, {__newindex = function() error('not raw') end,"
 		" __index = function() return 5 end})");
 	t.setBoolean("b", true);
 	t.setBoolean(lang::String("b2"), false);
@@ -143,7 +142,8 @@ TEST_F(LuaTableTest, SettersAreRawAndRemove)
 	t.setTable("o", other);
 	t.setTable(lang::String("o2"), other);
 	t.setTable(9, other);
-	run(state, "ok = rawget(t, 'b') == true and rawget(t, 'b2') == false and rawget(t, 'n') == 1.5"
+	run(state,
+		"ok = rawget(t, 'b') == true and rawget(t, 'b2') == false and rawget(t, 'n') == 1.5"
 		" and rawget(t, 7) == 7 and rawget(t, 's') == 'x' and rawget(t, 's2') == 'y'"
 		" and rawget(t, 8) == 'z' and rawget(t, 'o') == rawget(t, 9) and rawget(t, 'o2') == rawget(t, 'o')"
 		" and t.nothing == 5 and t.missing == 5");

@@ -123,8 +123,7 @@ private:
 
 	std::string bytes(bool key)
 	{
-		static const char* const special[] = {"10", "2.5", " 7 ", "0x10", "a b", "end", "\"", "\\",
-			"1e5", "-3"};
+		static const char* const special[] = {"10", "2.5", " 7 ", "0x10", "a b", "end", "\"", "\\", "1e5", "-3"};
 		if (key && pick(2))
 			return special[pick(10)];
 		std::string s;

@@ -12,8 +12,7 @@ namespace luatest
 {
 
 /** Compiles and runs code as the chunk name, with env as its environment when given. */
-inline void run(lua::LuaState& state, const std::string& code, lua::LuaTable* env = nullptr,
-	const char* name = "t.lua")
+inline void run(lua::LuaState& state, const std::string& code, lua::LuaTable* env = nullptr, const char* name = "t.lua")
 {
 	io::ByteArrayInputStream in(code.data(), int(code.size()));
 	state.compile(&in, int(code.size()), name, env);
@@ -26,10 +25,7 @@ inline void callGlobal(lua::LuaState& state, const char* name)
 	state.call(0, 0);
 }
 
-inline std::string message(const lang::Throwable& e)
-{
-	return e.getMessage().format().c_str();
-}
+inline std::string message(const lang::Throwable& e) { return e.getMessage().format().c_str(); }
 
 /** The table as Lua text (write(out, 0, false)). */
 inline std::string text(const lua::LuaTable& table)

@@ -34,8 +34,7 @@ TEST_F(AccelerometerTest, RemapsBySampleOrientation)
 		gr::Context::OrientationType orientation;
 		float x, y, z;
 	} cases[] = {
-		{gr::Context::ORIENTATION_0, 1, 2, -3},
-		{gr::Context::ORIENTATION_1, -2, 1, -3},
+		{gr::Context::ORIENTATION_0, 1, 2, -3}, {gr::Context::ORIENTATION_1, -2, 1, -3},
 		{gr::Context::ORIENTATION_2, 1, -2, -3},
 		{gr::Context::ORIENTATION_3, 2, 1, -3}, // a swap, not the mirror of orientation 1
 	};

@@ -65,7 +65,13 @@ struct CountingObserver : pf::VideoPlayerObserver
 
 TEST(VideoPlayerTest, EitherEndingTellsTheObserverOnceAfterDismissingAndTurningTheStatusBar)
 {
-	enum Ending { FINISHED, LEFT_FULL_SCREEN, BOTH, BOTH_REVERSED };
+	enum Ending
+	{
+		FINISHED,
+		LEFT_FULL_SCREEN,
+		BOTH,
+		BOTH_REVERSED
+	};
 	for (Ending ending : {FINISHED, LEFT_FULL_SCREEN, BOTH, BOTH_REVERSED})
 	{
 		ScriptedMoviePlatform platform;
@@ -87,7 +93,8 @@ TEST(VideoPlayerTest, EitherEndingTellsTheObserverOnceAfterDismissingAndTurningT
 
 		EXPECT_EQ(1, observer.ended) << ending;
 		EXPECT_EQ(0, pf::VideoPlayerDelegate::activeCount());
-		EXPECT_EQ((std::vector<std::string>{"create /data/intro.mp4", "present", "dismiss", "statusBar 4"}), platform.log);
+		EXPECT_EQ(
+			(std::vector<std::string>{"create /data/intro.mp4", "present", "dismiss", "statusBar 4"}), platform.log);
 		movie = nullptr;
 		EXPECT_EQ("released", platform.log.back());
 	}

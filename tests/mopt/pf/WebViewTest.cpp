@@ -225,6 +225,7 @@ TEST_F(WebViewTest, PageCallsFromAnotherOriginOrWithoutObserverAreDropped)
 	view.loadUrl("https://other.example.org/");
 	e.showPage("https://other.example.org/", "Other");
 	EXPECT_FALSE(e.pageCalls("again"));
-	EXPECT_EQ((std::vector<std::string>{"link https://evil.example.net/", "completed 'Elsewhere'",
-		"completed 'News'", "call update", "completed 'Other'", "call again"}), observer.log);
+	EXPECT_EQ((std::vector<std::string>{"link https://evil.example.net/", "completed 'Elsewhere'", "completed 'News'",
+				  "call update", "completed 'Other'", "call again"}),
+		observer.log);
 }

@@ -80,18 +80,19 @@ protected:
 	std::string scores(const char* category, int from = 1, int count = 1)
 	{
 		std::string text = "no answer";
-		service->loadScores(category, from, count, [&](const lang::Array<GameService::Score>& list, int max,
-			const GameService::Score& own, const Error& e) {
-			if (e.failed())
-			{
-				text = "error";
-				return;
-			}
-			text.clear();
-			for (const GameService::Score& s : list)
-				text += std::to_string(s.rank) + ":" + std::to_string(s.value) + ";";
-			text += "|max " + std::to_string(max) + "|own " + std::to_string(own.rank) + ":" + std::to_string(own.value);
-		});
+		service->loadScores(category, from, count,
+			[&](const lang::Array<GameService::Score>& list, int max, const GameService::Score& own, const Error& e) {
+				if (e.failed())
+				{
+					text = "error";
+					return;
+				}
+				text.clear();
+				for (const GameService::Score& s : list)
+					text += std::to_string(s.rank) + ":" + std::to_string(s.value) + ";";
+				text += "|max " + std::to_string(max) + "|own " + std::to_string(own.rank) + ":" +
+					std::to_string(own.value);
+			});
 		return text;
 	}
 
@@ -133,7 +134,7 @@ TEST_F(LocalGameServiceTest, DamagedLinesOfTheStoreAreIgnored)
 {
 	putAppData(LocalGameStore::FILE_NAME,
 		"score c.total 70\n"
-		"score c.total 99\n"                          // a repeated name: the first counts
+		"score c.total 99\n" // a repeated name: the first counts
 		"score c%20level 12 extra\n"
 		"score c%2 5\n"
 		"score c%20level 99999999999999999999\n"
@@ -183,7 +184,7 @@ TEST_F(LocalGameServiceTest, UnknownNamesBadValuesAndSignedOutRequestsAreRefused
 	});
 	signedOut.reportScore("c.total", 1, [&](const Error& e) { answers += e.failed(); });
 	signedOut.loadAchievementDescriptions([&](bool hasList, const lang::Array<GameService::AchievementDescription>&,
-		const Error& e) { answers += e.failed() && !hasList; });
+											  const Error& e) { answers += e.failed() && !hasList; });
 	EXPECT_EQ(3, answers);
 	EXPECT_EQ(lang::String(), signedOut.localPlayerID());
 }
@@ -198,7 +199,8 @@ TEST_F(LocalGameServiceTest, ViewsAndAlertsAreShownInTheWindow)
 	service->showAlert("Offline", "OK");
 	EXPECT_EQ(2, closed);
 	EXPECT_EQ((std::vector<std::string>{"Leaderboards|Total: 1500\nLevel: no score yet\n|OK",
-		"Achievements|First: 37.5%\n|OK", "Offline||OK"}), window.shown);
+				  "Achievements|First: 37.5%\n|OK", "Offline||OK"}),
+		window.shown);
 
 	window.available = false;
 	EXPECT_FALSE(service->presentView(GameService::LEADERBOARD_VIEW, [&]() { ++closed; }));

@@ -86,7 +86,8 @@ private:
 };
 
 /** The resource description of a sheet of the sprites, each picture in <name>.png beside it. */
-std::string sheetDescription(const std::vector<ArtSprite>& sprites, const std::string& image, const std::string& madeFrom);
+std::string sheetDescription(
+	const std::vector<ArtSprite>& sprites, const std::string& image, const std::string& madeFrom);
 
 /** Evaluates an arithmetic expression of numbers, + - * / and parentheses; false on a mistake. */
 bool evaluateExpression(const std::string& text, double& value);

@@ -23,7 +23,10 @@ struct AtlasPlace
 class AtlasPacker
 {
 public:
-	enum { MAX_SIDE = 4096 };
+	enum
+	{
+		MAX_SIDE = 4096
+	};
 
 	/** Packs the pictures; places[i] is where pictures[i] went. lang::Exception when they do not fit. */
 	Bitmap pack(const std::vector<const Bitmap*>& pictures, std::vector<AtlasPlace>& places, const std::string& name);

@@ -33,8 +33,8 @@ public:
 		const std::string& bundleName, const std::string& indexName);
 
 	/** The index text for the files at their offsets in bundleName. */
-	static std::string indexText(const std::vector<FolderFile>& files, const std::vector<long long>& sizes,
-		const std::string& bundleName);
+	static std::string indexText(
+		const std::vector<FolderFile>& files, const std::vector<long long>& sizes, const std::string& bundleName);
 };
 
 } // tools

@@ -68,9 +68,9 @@ std::unique_ptr<Paint> radialGradient(Point centre, float radius, Colour c1, Col
 /** How painted pixels combine with the canvas. */
 enum BlendMode
 {
-	BLEND_OVER,   // on top of what is there
-	BLEND_ATOP,   // only where the canvas is already covered, keeping its coverage
-	BLEND_ERASE   // removes coverage where the shape is
+	BLEND_OVER, // on top of what is there
+	BLEND_ATOP, // only where the canvas is already covered, keeping its coverage
+	BLEND_ERASE // removes coverage where the shape is
 };
 
 /** A picture being drawn, in premultiplied floating-point RGBA. */
@@ -99,7 +99,7 @@ public:
 
 private:
 	int m_width, m_height;
-	std::vector<float> m_pixels;  // premultiplied r, g, b, a
+	std::vector<float> m_pixels; // premultiplied r, g, b, a
 
 	template <class Coverage>
 	void paintCoverage(const Shape& shape, const Paint& paint, BlendMode mode, Coverage coverage);

@@ -13,10 +13,10 @@ namespace tools
 /** How a packed picture's pivot is chosen. */
 enum PivotRule
 {
-	PIVOT_CENTER,    // the middle, halves rounded down (the default)
-	PIVOT_BOTTOM,    // the middle of the bottom edge
-	PIVOT_TOP_LEFT,  // the top-left corner
-	PIVOT_GIVEN      // the numbers on the line
+	PIVOT_CENTER, // the middle, halves rounded down (the default)
+	PIVOT_BOTTOM, // the middle of the bottom edge
+	PIVOT_TOP_LEFT, // the top-left corner
+	PIVOT_GIVEN // the numbers on the line
 };
 
 /**
@@ -28,7 +28,7 @@ struct PictureItem
 	DescriptionLine line;
 	std::string name;
 	unsigned code;
-	std::string png;      // packed: the picture file, relative to the description's folder
+	std::string png; // packed: the picture file, relative to the description's folder
 	PivotRule pivot;
 	int x, y, width, height, pivotX, pivotY;
 };
@@ -37,8 +37,8 @@ struct PictureItem
 struct PictureSection
 {
 	DescriptionLine line;
-	std::string image;    // the picture's name as the resource file stores it
-	std::string from;     // a ready picture that the rectangles refer to; empty: pack the items
+	std::string image; // the picture's name as the resource file stores it
+	std::string from; // a ready picture that the rectangles refer to; empty: pack the items
 	int leading, tracking;
 	std::vector<PictureItem> items;
 };

@@ -12,7 +12,8 @@ namespace tools
  * to standard error after the tool's name and the status is 1; a usage error prints the usage
  * and gives 2.
  */
-int runTool(const char* name, const char* usage, int argc, char** argv, void (*work)(const std::vector<std::string>& args));
+int runTool(
+	const char* name, const char* usage, int argc, char** argv, void (*work)(const std::vector<std::string>& args));
 
 /** Thrown by a tool's work for arguments it cannot use; runTool then prints the usage. */
 struct UsageError

@@ -17,10 +17,7 @@ ByteWriter& ByteWriter::int16(int v)
 	return *this;
 }
 
-ByteWriter& ByteWriter::uint16(unsigned v)
-{
-	return int16(static_cast<int>(v & 0xffffu));
-}
+ByteWriter& ByteWriter::uint16(unsigned v) { return int16(static_cast<int>(v & 0xffffu)); }
 
 ByteWriter& ByteWriter::int32(int64_t v)
 {

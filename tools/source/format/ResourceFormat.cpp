@@ -58,15 +58,9 @@ Bytes subChunk(const char* tag, const Bytes& content)
 	return b.bytes;
 }
 
-Bytes localeCodes(const Strings& codes)
-{
-	return subChunk("LDAT", counted(codes).bytes);
-}
+Bytes localeCodes(const Strings& codes) { return subChunk("LDAT", counted(codes).bytes); }
 
-Bytes textIds(const Strings& ids)
-{
-	return subChunk("LIDS", counted(ids).bytes);
-}
+Bytes textIds(const Strings& ids) { return subChunk("LIDS", counted(ids).bytes); }
 
 Bytes texts(const Strings& texts)
 {

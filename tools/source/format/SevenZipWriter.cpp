@@ -105,7 +105,8 @@ std::string utf16Name(const std::string& name)
 {
 	std::vector<uint32_t> codePoints;
 	if (!decodeUtf8(name, codePoints))
-		lang::throwError(lang::Exception(lang::Format("Archive entry name is not UTF-8: {0}", lang::String(name.c_str()))));
+		lang::throwError(
+			lang::Exception(lang::Format("Archive entry name is not UTF-8: {0}", lang::String(name.c_str()))));
 	std::string out;
 	for (uint16_t unit : toUtf16(codePoints))
 	{
@@ -122,7 +123,7 @@ void writeStreamsInfo(HeaderWriter& h, const std::vector<const ArchiveEntry*>& s
 	h.byte(ID_MAIN_STREAMS_INFO);
 
 	h.byte(ID_PACK_INFO);
-	h.number(0);  // the packed streams start right after the signature header
+	h.number(0); // the packed streams start right after the signature header
 	h.number(streams.size());
 	h.byte(ID_SIZE);
 	for (const ArchiveEntry* e : streams)
@@ -132,18 +133,18 @@ void writeStreamsInfo(HeaderWriter& h, const std::vector<const ArchiveEntry*>& s
 	h.byte(ID_UNPACK_INFO);
 	h.byte(ID_FOLDER);
 	h.number(streams.size());
-	h.byte(0);  // folders inline
+	h.byte(0); // folders inline
 	for (size_t i = 0; i < streams.size(); ++i)
 	{
-		h.number(1);   // one coder
-		h.byte(0x01);  // a simple coder with a one-byte method id, no properties
-		h.byte(0x00);  // the copy method
+		h.number(1); // one coder
+		h.byte(0x01); // a simple coder with a one-byte method id, no properties
+		h.byte(0x00); // the copy method
 	}
 	h.byte(ID_CODERS_UNPACK_SIZE);
 	for (const ArchiveEntry* e : streams)
 		h.number(e->bytes.size());
 	h.byte(ID_CRC);
-	h.byte(1);  // every folder has its CRC
+	h.byte(1); // every folder has its CRC
 	for (const ArchiveEntry* e : streams)
 		h.uint32(crcOf(e->bytes));
 	h.byte(ID_END);
@@ -188,7 +189,7 @@ void writeFilesInfo(HeaderWriter& h, const std::vector<ArchiveEntry>& entries)
 		names += utf16Name(e.name);
 	h.byte(ID_NAME);
 	h.number(names.size() + 1);
-	h.byte(0);  // names inline
+	h.byte(0); // names inline
 	h.bytes += names;
 
 	h.byte(ID_END);
@@ -216,7 +217,7 @@ std::string sevenZipArchive(const std::vector<ArchiveEntry>& entries)
 	header.byte(ID_END);
 
 	HeaderWriter start;
-	start.uint64(packed.size());         // where the header starts, after the packed streams
+	start.uint64(packed.size()); // where the header starts, after the packed streams
 	start.uint64(header.bytes.size());
 	start.uint32(crcOf(header.bytes));
 

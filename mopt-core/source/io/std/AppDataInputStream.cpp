@@ -10,29 +10,19 @@ namespace io
 
 lang::String AppDataInputStream::m_rootPath;
 
-void AppDataInputStream::setRootPath(const lang::String& path)
-{
-	m_rootPath = path;
-}
+void AppDataInputStream::setRootPath(const lang::String& path) { m_rootPath = path; }
 
-const lang::String& AppDataInputStream::rootPath()
-{
-	return m_rootPath;
-}
+const lang::String& AppDataInputStream::rootPath() { return m_rootPath; }
 
 AppDataInputStream::AppDataInputStream(const lang::String& name) :
-	m_file(nullptr),
-	m_path(PathName(m_rootPath, name).toString())
+	m_file(nullptr), m_path(PathName(m_rootPath, name).toString())
 {
 	m_file = fopen(m_path.c_str(), "rb");
 	if (m_file == nullptr)
 		lang::throwError(IOException(lang::Format("Failed to open {0}", openFailureName(m_path))));
 }
 
-AppDataInputStream::~AppDataInputStream()
-{
-	fclose(m_file);
-}
+AppDataInputStream::~AppDataInputStream() { fclose(m_file); }
 
 int AppDataInputStream::read(void* data, int size)
 {
@@ -64,9 +54,6 @@ int AppDataInputStream::available() const
 	return left > INT_MAX ? INT_MAX : (int)left;
 }
 
-lang::String AppDataInputStream::toString() const
-{
-	return m_path;
-}
+lang::String AppDataInputStream::toString() const { return m_path; }
 
 } // io

@@ -10,15 +10,9 @@ namespace io
 
 lang::String AppDataOutputStream::m_rootPath;
 
-void AppDataOutputStream::setRootPath(const lang::String& path)
-{
-	m_rootPath = path;
-}
+void AppDataOutputStream::setRootPath(const lang::String& path) { m_rootPath = path; }
 
-const lang::String& AppDataOutputStream::rootPath()
-{
-	return m_rootPath;
-}
+const lang::String& AppDataOutputStream::rootPath() { return m_rootPath; }
 
 AppDataOutputStream::AppDataOutputStream(const lang::String& name) :
 	m_file(nullptr),
@@ -96,9 +90,6 @@ void AppDataOutputStream::discard()
 	m_file = nullptr;
 }
 
-lang::String AppDataOutputStream::toString() const
-{
-	return m_path;
-}
+lang::String AppDataOutputStream::toString() const { return m_path; }
 
 } // io

@@ -12,12 +12,7 @@ namespace io
 FileBundle* FileInputStream::sm_fileBundle = nullptr;
 
 FileInputStream::FileInputStream(const lang::String& name) :
-	m_file(nullptr),
-	m_name(name),
-	m_bundleOffset(0),
-	m_bundleSize(0),
-	m_bundleLeft(-1),
-	m_window(false)
+	m_file(nullptr), m_name(name), m_bundleOffset(0), m_bundleSize(0), m_bundleLeft(-1), m_window(false)
 {
 	// The bundle is looked up byte for byte with the name as given.
 	lang::String path = name;
@@ -136,9 +131,6 @@ int FileInputStream::available() const
 	return left > INT_MAX ? INT_MAX : (int)left;
 }
 
-lang::String FileInputStream::toString() const
-{
-	return m_name;
-}
+lang::String FileInputStream::toString() const { return m_name; }
 
 } // io

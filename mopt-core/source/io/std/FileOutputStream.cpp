@@ -5,9 +5,7 @@
 namespace io
 {
 
-FileOutputStream::FileOutputStream(const lang::String& name) :
-	m_file(nullptr),
-	m_name(name)
+FileOutputStream::FileOutputStream(const lang::String& name) : m_file(nullptr), m_name(name)
 {
 	m_file = fopen(name.c_str(), "wb");
 	if (m_file == nullptr)
@@ -29,9 +27,6 @@ void FileOutputStream::write(const void* data, int size)
 		lang::throwError(IOException(lang::Format("Failed to write {1} bytes to {0}", toString(), size)));
 }
 
-lang::String FileOutputStream::toString() const
-{
-	return m_name;
-}
+lang::String FileOutputStream::toString() const { return m_name; }
 
 } // io

@@ -5,7 +5,11 @@ namespace io
 
 lang::String openFailureName(const lang::String& name)
 {
-	enum { MAX_SHOWN = 128, TAIL = 124 };
+	enum
+	{
+		MAX_SHOWN = 128,
+		TAIL = 124
+	};
 	if (name.length() <= MAX_SHOWN)
 		return name;
 	lang::String shown("... ");

@@ -21,17 +21,11 @@ public:
 	~MutexImpl() override { pthread_mutex_destroy(&m_mutex); }
 };
 
-Mutex::Mutex() : m_impl(new MutexImpl)
-{
-}
+Mutex::Mutex() : m_impl(new MutexImpl) {}
 
-Mutex::Mutex(const Mutex& other) : m_impl(other.m_impl)
-{
-}
+Mutex::Mutex(const Mutex& other) : m_impl(other.m_impl) {}
 
-Mutex::~Mutex()
-{
-}
+Mutex::~Mutex() {}
 
 Mutex& Mutex::operator=(const Mutex& other)
 {
@@ -39,19 +33,10 @@ Mutex& Mutex::operator=(const Mutex& other)
 	return *this;
 }
 
-void Mutex::lock()
-{
-	pthread_mutex_lock(&m_impl->m_mutex);
-}
+void Mutex::lock() { pthread_mutex_lock(&m_impl->m_mutex); }
 
-void Mutex::unlock()
-{
-	pthread_mutex_unlock(&m_impl->m_mutex);
-}
+void Mutex::unlock() { pthread_mutex_unlock(&m_impl->m_mutex); }
 
-bool Mutex::tryLock()
-{
-	return pthread_mutex_trylock(&m_impl->m_mutex) == 0;
-}
+bool Mutex::tryLock() { return pthread_mutex_trylock(&m_impl->m_mutex) == 0; }
 
 } // lang

@@ -85,10 +85,7 @@ void Thread::setPriority(int priority)
 	pthread_setschedparam(m_native->thread, policy, &param);
 }
 
-void Thread::yield()
-{
-	sched_yield();
-}
+void Thread::yield() { sched_yield(); }
 
 void Thread::sleep(unsigned int millis)
 {

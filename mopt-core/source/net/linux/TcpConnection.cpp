@@ -14,8 +14,8 @@ namespace net
 namespace tcp
 {
 
-ConnectResult connect(const char* host, unsigned short port, int timeoutSeconds,
-	Cancellation* cancellation, int* handle)
+ConnectResult connect(
+	const char* host, unsigned short port, int timeoutSeconds, Cancellation* cancellation, int* handle)
 {
 	char portText[16];
 	std::snprintf(portText, sizeof(portText), "%d", int(port));
@@ -97,15 +97,9 @@ int send(int handle, const char* buf, int size, int* error)
 	return int(n);
 }
 
-void close(int handle)
-{
-	::close(handle);
-}
+void close(int handle) { ::close(handle); }
 
-void shutdown(int handle)
-{
-	::shutdown(handle, SHUT_RDWR);
-}
+void shutdown(int handle) { ::shutdown(handle, SHUT_RDWR); }
 
 } // tcp
 } // net

@@ -71,8 +71,8 @@ public:
 	void setStatusBarOrientation(int) override {}
 	void setIdleTimerDisabled(bool disabled) override;
 	MyEAGLView* createView(float width, float height, int bits, bool depth) override;
-	gr::Context* createContext(int width, int height, gr::Context::OrientationType orientation,
-		PresentCallback present) override;
+	gr::Context* createContext(
+		int width, int height, gr::Context::OrientationType orientation, PresentCallback present) override;
 	void showWindow() override;
 	void releaseWindow() override;
 	int64_t currentTimeMicros() override;
@@ -127,8 +127,7 @@ private:
  * The program's entry: parses the command line (--help lists it), runs the desktop and returns
  * the process status; failures at launch are written to stderr.
  */
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure,
-	AppController::InitFunction init);
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init);
 
 } // desktop
 } // framework

@@ -19,18 +19,18 @@ struct ScriptEvent
 {
 	enum Kind
 	{
-		TOUCH_DOWN,   // down ID X Y  (window pixels)
-		TOUCH_MOVE,   // move ID X Y
-		TOUCH_UP,     // up ID X Y
+		TOUCH_DOWN, // down ID X Y  (window pixels)
+		TOUCH_MOVE, // move ID X Y
+		TOUCH_UP, // up ID X Y
 		TOUCH_CANCEL, // cancel ID X Y
-		KEY_PRESS,    // press NAME  (a key name such as VOLUME_UP or KEY_BACK)
-		KEY_RELEASE,  // release NAME
-		ACCEL,        // accel X Y Z  (g)
-		RESIGN,       // resign       (the application goes inactive)
-		ACTIVATE,     // activate     (and active again)
-		QUIT,         // quit         (the system ends the application)
-		TIME_STEP,    // dt SECONDS   (the fixed time step from here on)
-		SCREENSHOT    // screenshot FILE.png  (after this frame)
+		KEY_PRESS, // press NAME  (a key name such as VOLUME_UP or KEY_BACK)
+		KEY_RELEASE, // release NAME
+		ACCEL, // accel X Y Z  (g)
+		RESIGN, // resign       (the application goes inactive)
+		ACTIVATE, // activate     (and active again)
+		QUIT, // quit         (the system ends the application)
+		TIME_STEP, // dt SECONDS   (the fixed time step from here on)
+		SCREENSHOT // screenshot FILE.png  (after this frame)
 	};
 
 	int frame;

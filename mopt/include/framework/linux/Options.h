@@ -34,7 +34,7 @@ struct Options
 	/** A file of scripted input (see InputScript.h). */
 	std::string script;
 	/** (frame, file): PNG screenshots of the backbuffer after those frames. */
-	std::vector<std::pair<int, std::string> > screenshots;
+	std::vector<std::pair<int, std::string>> screenshots;
 	/** The engine's debug log goes to standard error. */
 	bool debugLog;
 	bool help;

@@ -40,16 +40,15 @@ public:
 	Shader* createShader(const lang::String& name, int flags) override;
 	Palette* createPalette(int entries) override;
 	Texture* createTexture(const lang::String& file) override;
-	Texture* createTexture(int width, int height, int mipLevels, const SurfaceFormat& format,
-		Palette* palette, int usage) override;
+	Texture* createTexture(
+		int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette, int usage) override;
 	CubeTexture* createCubeTexture(const lang::String& file) override;
 	Image* createImage(const lang::String& file) override;
-	Image* createImage(int width, int height, int mipLevels, const SurfaceFormat& format,
-		Palette* palette) override;
-	Primitive* createPrimitive(Primitive::PrimType type, const VertexFormat& format, int maxVertices,
-		int maxIndices, UsageFlags usage) override;
-	Primitive* getDynamicPrimitive(Primitive::PrimType type, const VertexFormat& format, int vertices,
-		int indices) override;
+	Image* createImage(int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette) override;
+	Primitive* createPrimitive(Primitive::PrimType type, const VertexFormat& format, int maxVertices, int maxIndices,
+		UsageFlags usage) override;
+	Primitive* getDynamicPrimitive(
+		Primitive::PrimType type, const VertexFormat& format, int vertices, int indices) override;
 	void hibernateContext() override;
 	void resumeContext() override;
 
@@ -63,8 +62,7 @@ public:
 	void fillRect2D(unsigned int argb, int x, int y, int width, int height) override;
 	void fillCircle2D(unsigned int, int, int, int) override {}
 	void texturizeTriangle2D(Image*, const math::float4&, int, int, int, int, int, int) override {}
-	void texturizeRect2D(Image* image, const math::float4& mapping, int x, int y, int width,
-		int height) override;
+	void texturizeRect2D(Image* image, const math::float4& mapping, int x, int y, int width, int height) override;
 	void texturizeCircle2D(Image*, const math::float4&, int, int, int) override {}
 	RenderState2D* getRenderState2D() override { return &m_renderState2D; }
 	void setRenderState2D(const RenderState2D& state) override { m_renderState2D = state; }
@@ -125,7 +123,7 @@ public:
 	static void getColorF(int argb, float* rgba);
 
 	void addShaderTemplate(Shader* shader);
-	const std::vector<lang::Ptr<EGL_Shader> >& shaderTemplates() const { return m_shaderTemplates; }
+	const std::vector<lang::Ptr<EGL_Shader>>& shaderTemplates() const { return m_shaderTemplates; }
 	/** Textures keep CPU copies of what they upload while this is on (off by default). */
 	void setTextureShadowingEnabled(bool on) { m_textureShadowing = on; }
 	/** Adds a texture to the list of textures that hibernation gives up and resume rebuilds. */
@@ -148,8 +146,8 @@ public:
 	SortBuffer sortBuffer;
 
 private:
-	std::vector<lang::Ptr<EGL_Shader> > m_shaderTemplates;
-	std::vector<lang::Ptr<Primitive> > m_dynamicPrimitives;
+	std::vector<lang::Ptr<EGL_Shader>> m_shaderTemplates;
+	std::vector<lang::Ptr<Primitive>> m_dynamicPrimitives;
 	EGL_RenderBatcher m_batcher;
 	RenderState2D m_renderState2D;
 	math::float4x4 m_worldTransform;
@@ -184,8 +182,8 @@ private:
 };
 
 /** Creates the one rendering context of the program with its twelve built-in shader templates. */
-EGL_Context* EGL_createContext(int width, int height, Context::OrientationType orientation,
-	EGL_Context::PresentCallback presentCallback);
+EGL_Context* EGL_createContext(
+	int width, int height, Context::OrientationType orientation, EGL_Context::PresentCallback presentCallback);
 
 /** Registers the built-in shader templates with the context. */
 void createShaders(EGL_Context* context);

@@ -25,14 +25,12 @@ class Palette;
 class EGL_Image : public Image
 {
 public:
-	EGL_Image(EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format,
-		Palette* palette);
+	EGL_Image(EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette);
 	~EGL_Image() override;
 
-	void draw(Context* context, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight,
-		float width, float height) override;
-	void draw(Context* context, float x, float y, float width, float height,
-		const math::float2* texCoords) override;
+	void draw(Context* context, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight, float width,
+		float height) override;
+	void draw(Context* context, float x, float y, float width, float height, const math::float2* texCoords) override;
 	void blt(int x, int y, const void* data, int pitch, int mipLevel, int width, int height,
 		const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat) override;
 	void clear() override {}

@@ -20,8 +20,8 @@ class EGL_Context;
 class EGL_Primitive : public DIPrimitive
 {
 public:
-	EGL_Primitive(EGL_Context* context, PrimType type, const VertexFormat& format, int vertices,
-		int indices, int usage);
+	EGL_Primitive(
+		EGL_Context* context, PrimType type, const VertexFormat& format, int vertices, int indices, int usage);
 	~EGL_Primitive() override;
 
 	void lock(LockType type) override;
@@ -38,7 +38,10 @@ public:
 	GLuint vertexBuffer(VertexFormat::DataType type) const { return m_vertexBuffers[type]; }
 
 private:
-	enum { USAGE_DYNAMIC = 4 };
+	enum
+	{
+		USAGE_DYNAMIC = 4
+	};
 
 	/** A vertex element that reaches GL: its kind, component count and GL component type. */
 	struct Element

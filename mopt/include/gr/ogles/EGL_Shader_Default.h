@@ -39,8 +39,13 @@ public:
 	public:
 		// Blend (GL_ONE, GL_ZERO): blending off.
 		Shared(EGL_Context* context, int flags) :
-			m_context(context), m_flags(flags), m_priority(0), m_srcBlend(1), m_dstBlend(0),
-			m_sort(SORT_NONE), m_begun(false)
+			m_context(context),
+			m_flags(flags),
+			m_priority(0),
+			m_srcBlend(1),
+			m_dstBlend(0),
+			m_sort(SORT_NONE),
+			m_begun(false)
 		{
 		}
 

@@ -57,8 +57,8 @@ class EGL_Texture : public Texture
 {
 public:
 	/** mipLevels is the index of the last level (0 for one level); usage 8 makes a render target. */
-	EGL_Texture(EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format,
-		Palette* palette, int usage);
+	EGL_Texture(
+		EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette, int usage);
 	~EGL_Texture() override;
 
 	void lock(LockType) override {}
@@ -75,8 +75,8 @@ public:
 	void setName(const lang::String& name) override { m_name = name; }
 
 	/** Creates the GL objects (deleting any earlier ones first). */
-	void allocate(EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format,
-		Palette* palette, int usage);
+	void allocate(
+		EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette, int usage);
 	/** Deletes the GL objects; the fields and the CPU copies stay. */
 	void deallocate();
 	/** Allocates again with the creation parameters and replays the CPU copies (resume). */
@@ -90,7 +90,7 @@ public:
 	GLuint framebuffer() const { return m_framebuffer; }
 	GLuint depthBuffer() const { return m_depthBuffer; }
 	const EGL_TextureStorage& storage() const { return m_storage; }
-	const std::vector<lang::Ptr<ShadowingSurfaceData> >& shadows() const { return m_shadows; }
+	const std::vector<lang::Ptr<ShadowingSurfaceData>>& shadows() const { return m_shadows; }
 
 private:
 	GLuint m_textureName;
@@ -106,7 +106,7 @@ private:
 	int m_allocMipLevels;
 	SurfaceFormat m_allocFormat;
 	int m_allocUsage;
-	std::vector<lang::Ptr<ShadowingSurfaceData> > m_shadows;
+	std::vector<lang::Ptr<ShadowingSurfaceData>> m_shadows;
 	bool m_restoring;
 	EGL_TextureStorage m_storage;
 

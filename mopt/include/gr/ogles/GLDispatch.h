@@ -15,8 +15,8 @@ namespace gr
  */
 struct GLDispatch
 {
-#define MOPT_GL_CORE(ret, name, params, args) ret (GL_APIENTRYP name) params;
-#define MOPT_GL_EXT(ret, name, params, args) ret (GL_APIENTRYP name) params;
+#define MOPT_GL_CORE(ret, name, params, args) ret(GL_APIENTRYP name) params;
+#define MOPT_GL_EXT(ret, name, params, args) ret(GL_APIENTRYP name) params;
 #include <gr/ogles/GLFunctionList.h>
 };
 

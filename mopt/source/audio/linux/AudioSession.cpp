@@ -11,34 +11,16 @@ AudioSession::Category s_category = AudioSession::CATEGORY_NONE;
 bool s_active = false;
 } // namespace
 
-void AudioSession::initialize()
-{
-	s_initialized = true;
-}
+void AudioSession::initialize() { s_initialized = true; }
 
-void AudioSession::setCategory(Category category)
-{
-	s_category = category;
-}
+void AudioSession::setCategory(Category category) { s_category = category; }
 
-void AudioSession::setActive(bool active)
-{
-	s_active = active;
-}
+void AudioSession::setActive(bool active) { s_active = active; }
 
-bool AudioSession::isInitialized()
-{
-	return s_initialized;
-}
+bool AudioSession::isInitialized() { return s_initialized; }
 
-AudioSession::Category AudioSession::category()
-{
-	return s_category;
-}
+AudioSession::Category AudioSession::category() { return s_category; }
 
-bool AudioSession::isActive()
-{
-	return s_active;
-}
+bool AudioSession::isActive() { return s_active; }
 
 } // audio

@@ -25,8 +25,8 @@ void setThreadContext(ALCcontext* context)
 {
 	static const PFNALCSETTHREADCONTEXTPROC s_setThreadContext =
 		alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE
-			? reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"))
-			: nullptr;
+		? reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"))
+		: nullptr;
 	if (s_setThreadContext)
 		s_setThreadContext(context);
 	else
@@ -34,14 +34,19 @@ void setThreadContext(ALCcontext* context)
 }
 } // namespace
 
-AudioOutputImpl* AudioOutputImpl::create(const AudioConfiguration& config)
-{
-	return new OpenALOutput(config);
-}
+AudioOutputImpl* AudioOutputImpl::create(const AudioConfiguration& config) { return new OpenALOutput(config); }
 
-OpenALOutput::OpenALOutput(const AudioConfiguration& config)
-	: m_config(config), m_device(nullptr), m_context(nullptr), m_buffers(), m_source(0), m_format(0),
-	  m_masterVolume(-1.f), m_maxGain(1.f), m_bufferBytes(0), m_running(false)
+OpenALOutput::OpenALOutput(const AudioConfiguration& config) :
+	m_config(config),
+	m_device(nullptr),
+	m_context(nullptr),
+	m_buffers(),
+	m_source(0),
+	m_format(0),
+	m_masterVolume(-1.f),
+	m_maxGain(1.f),
+	m_bufferBytes(0),
+	m_running(false)
 {
 	checkDeviceConfiguration(config, "AudioOutput");
 
@@ -160,7 +165,8 @@ void OpenALOutput::threadFunc()
 	// start are ahead of the clock, as a device's queue would be.
 	typedef std::chrono::steady_clock Clock;
 	const Clock::time_point begin = Clock::now();
-	const int64_t bytesPerSecond = (int64_t)m_config.samplesPerSecond * m_config.channels * (m_config.bitsPerSample / 8);
+	const int64_t bytesPerSecond =
+		(int64_t)m_config.samplesPerSecond * m_config.channels * (m_config.bitsPerSample / 8);
 	int64_t blocksTaken = 0;
 
 	while (m_running.load(std::memory_order_acquire))

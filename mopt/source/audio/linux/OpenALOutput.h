@@ -25,7 +25,10 @@ namespace audio
 class OpenALOutput : public AudioOutputImpl
 {
 public:
-	enum { BUFFER_COUNT = 6 };
+	enum
+	{
+		BUFFER_COUNT = 6
+	};
 
 	/** Throws lang::Exception for an unsupported configuration. */
 	explicit OpenALOutput(const AudioConfiguration& config);

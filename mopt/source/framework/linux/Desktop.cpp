@@ -38,8 +38,9 @@ Desktop::Desktop(const Options& options) :
 		m_script = readInputScript(m_options.script);
 		// Events the run never reaches would be lost without a word.
 		if (m_options.frames > 0 && !m_script.empty() && m_script.back().frame >= m_options.frames)
-			lang::throwError(io::IOException(lang::Format("Input script {0}: an event at frame {1} comes after the last frame ({2} frames run)",
-				m_options.script.c_str(), m_script.back().frame, m_options.frames)));
+			lang::throwError(io::IOException(
+				lang::Format("Input script {0}: an event at frame {1} comes after the last frame ({2} frames run)",
+					m_options.script.c_str(), m_script.back().frame, m_options.frames)));
 	}
 	clearTerminationRequest();
 	m_clock = lang::System::currentTimeMicros();
@@ -52,15 +53,9 @@ Desktop::~Desktop()
 	m_target.reset();
 }
 
-int Desktop::openGameControllers() const
-{
-	return m_gameControllers ? m_gameControllers->count() : 0;
-}
+int Desktop::openGameControllers() const { return m_gameControllers ? m_gameControllers->count() : 0; }
 
-bool Desktop::hasWindow() const
-{
-	return m_target && m_target->hasWindow();
-}
+bool Desktop::hasWindow() const { return m_target && m_target->hasWindow(); }
 
 // --- Life cycle ---
 

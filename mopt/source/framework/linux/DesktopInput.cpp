@@ -67,9 +67,7 @@ void Desktop::applyScript()
 		case ScriptEvent::TOUCH_DOWN:
 		case ScriptEvent::TOUCH_MOVE:
 		case ScriptEvent::TOUCH_UP:
-		case ScriptEvent::TOUCH_CANCEL:
-			touch(e.kind, e.id, e.x, e.y);
-			break;
+		case ScriptEvent::TOUCH_CANCEL: touch(e.kind, e.id, e.x, e.y); break;
 		case ScriptEvent::KEY_PRESS: pressKey(e.key); break;
 		case ScriptEvent::KEY_RELEASE: releaseKey(e.key); break;
 		case ScriptEvent::ACCEL:
@@ -116,9 +114,7 @@ void Desktop::pollEvents()
 	{
 		switch (e.type)
 		{
-		case SDL_QUIT:
-			m_closeRequested = true;
-			break;
+		case SDL_QUIT: m_closeRequested = true; break;
 		case SDL_WINDOWEVENT:
 			switch (e.window.event)
 			{
@@ -165,7 +161,8 @@ void Desktop::pollEvents()
 			// Finger ids start above the mouse's touch id.
 			const uint32_t id = uint32_t(e.tfinger.fingerId) + 2;
 			const ScriptEvent::Kind kind = e.type == SDL_FINGERDOWN ? ScriptEvent::TOUCH_DOWN
-				: e.type == SDL_FINGERMOTION ? ScriptEvent::TOUCH_MOVE : ScriptEvent::TOUCH_UP;
+				: e.type == SDL_FINGERMOTION                        ? ScriptEvent::TOUCH_MOVE
+																	: ScriptEvent::TOUCH_UP;
 			touch(kind, id, int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)));
 			break;
 		}
@@ -173,15 +170,9 @@ void Desktop::pollEvents()
 			if (e.key.repeat == 0)
 				pressKey(keyFromSdl(e.key.keysym.sym));
 			break;
-		case SDL_KEYUP:
-			releaseKey(keyFromSdl(e.key.keysym.sym));
-			break;
-		case SDL_CONTROLLERDEVICEADDED:
-			m_gameControllers->open(e.cdevice.which);
-			break;
-		case SDL_CONTROLLERDEVICEREMOVED:
-			m_gameControllers->close(SDL_JoystickID(e.cdevice.which));
-			break;
+		case SDL_KEYUP: releaseKey(keyFromSdl(e.key.keysym.sym)); break;
+		case SDL_CONTROLLERDEVICEADDED: m_gameControllers->open(e.cdevice.which); break;
+		case SDL_CONTROLLERDEVICEREMOVED: m_gameControllers->close(SDL_JoystickID(e.cdevice.which)); break;
 		case SDL_CONTROLLERSENSORUPDATE:
 			if (e.csensor.sensor == SDL_SENSOR_ACCEL)
 			{
@@ -193,8 +184,7 @@ void Desktop::pollEvents()
 				m_reading[2] = -e.csensor.data[1] / SDL_STANDARD_GRAVITY;
 			}
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 }

@@ -31,10 +31,7 @@ lang::String Desktop::documentsFolder()
 	return io::userAppDataFolder("mopt");
 }
 
-lang::String Desktop::bundlePath()
-{
-	return lang::String(m_options.dataFolder.c_str());
-}
+lang::String Desktop::bundlePath() { return lang::String(m_options.dataFolder.c_str()); }
 
 void Desktop::setAccelerometerInterval(float seconds)
 {
@@ -53,7 +50,7 @@ void Desktop::windowSize(int& width, int& height) const
 	if (m_controller && m_controller->context() != nullptr)
 		orientation = m_controller->context()->orientation();
 	logicalSize(SCREEN_POINTS_WIDTH * SCREEN_PIXELS_PER_POINT, SCREEN_POINTS_HEIGHT * SCREEN_PIXELS_PER_POINT,
-	            orientation, width, height);
+		orientation, width, height);
 	width = int(float(width) * m_options.windowScale + 0.5f);
 	height = int(float(height) * m_options.windowScale + 0.5f);
 }
@@ -69,8 +66,8 @@ MyEAGLView* Desktop::createView(float width, float height, int bits, bool depth)
 	return new MyEAGLView(width, height, bits, depth, this);
 }
 
-gr::Context* Desktop::createContext(int width, int height, gr::Context::OrientationType orientation,
-                                    PresentCallback present)
+gr::Context* Desktop::createContext(
+	int width, int height, gr::Context::OrientationType orientation, PresentCallback present)
 {
 	makeCurrent();
 	return gr::EGL_createContext(width, height, orientation, present);
@@ -82,15 +79,9 @@ void Desktop::showWindow()
 	m_showPending = true;
 }
 
-void Desktop::releaseWindow()
-{
-	m_target.reset();
-}
+void Desktop::releaseWindow() { m_target.reset(); }
 
-bool Desktop::makeCurrent()
-{
-	return m_target && m_target->makeCurrent();
-}
+bool Desktop::makeCurrent() { return m_target && m_target->makeCurrent(); }
 
 void Desktop::present(GLuint colorTexture, int, int)
 {

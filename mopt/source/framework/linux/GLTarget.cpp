@@ -49,7 +49,7 @@ public:
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
 		SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 		m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-		                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+			SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
 		if (m_window == nullptr)
 			fail("Creating the window", SDL_GetError());
 		m_game = SDL_GL_CreateContext(m_window);
@@ -74,10 +74,7 @@ public:
 		SDL_DestroyWindow(m_window);
 	}
 
-	bool makeCurrent() override
-	{
-		return SDL_GL_MakeCurrent(m_window, m_game) == 0;
-	}
+	bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_game) == 0; }
 
 	void show(int width, int height) override
 	{
@@ -121,10 +118,7 @@ public:
 
 	bool hasWindow() const override { return true; }
 
-	void windowSize(int& width, int& height) const override
-	{
-		SDL_GetWindowSize(m_window, &width, &height);
-	}
+	void windowSize(int& width, int& height) const override { SDL_GetWindowSize(m_window, &width, &height); }
 
 private:
 	SDL_Window* m_window;
@@ -138,12 +132,14 @@ private:
 	{
 		const char* driver = SDL_GetCurrentVideoDriver();
 		const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-		const bool invisible = driver != nullptr && (::strcasecmp(driver, "offscreen") == 0 || ::strcasecmp(driver, "dummy") == 0);
+		const bool invisible =
+			driver != nullptr && (::strcasecmp(driver, "offscreen") == 0 || ::strcasecmp(driver, "dummy") == 0);
 		if (invisible && (asked == nullptr || ::strcasecmp(asked, driver) != 0))
 		{
 			SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-			lang::throwError(gr::GraphicsException(lang::Format(
-				"No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a window")));
+			lang::throwError(
+				gr::GraphicsException(lang::Format("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+												   "not set): use --headless to run without a window")));
 		}
 	}
 
@@ -177,8 +173,8 @@ EGLDisplay surfacelessDisplay()
 	// Initialised once and kept: terminating the display unloads the driver, and contexts come
 	// and go on it.
 	static EGLDisplay s_display = [] {
-		auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-			eglGetProcAddress("eglGetPlatformDisplayEXT"));
+		auto getPlatformDisplay =
+			reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
 		if (getPlatformDisplay == nullptr)
 			return EGL_NO_DISPLAY;
 		EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -197,12 +193,12 @@ public:
 	{
 		if (m_display == EGL_NO_DISPLAY)
 			fail("Opening a surfaceless EGL display", "not available");
-		const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-		                                   EGL_NONE};
+		const EGLint configAttributes[] = {
+			EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
 		EGLConfig config;
 		EGLint count = 0;
 		if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(m_display, configAttributes, &config, 1, &count) ||
-		    count < 1)
+			count < 1)
 			fail("Choosing an OpenGL ES 1 configuration", "none");
 		const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
 		m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttributes);
@@ -244,10 +240,7 @@ std::unique_ptr<GLTarget> createWindowTarget(const char* title, int width, int h
 	return std::unique_ptr<GLTarget>(new WindowTarget(title, width, height));
 }
 
-std::unique_ptr<GLTarget> createSurfacelessTarget()
-{
-	return std::unique_ptr<GLTarget>(new SurfacelessTarget);
-}
+std::unique_ptr<GLTarget> createSurfacelessTarget() { return std::unique_ptr<GLTarget>(new SurfacelessTarget); }
 
 } // desktop
 } // framework

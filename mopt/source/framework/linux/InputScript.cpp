@@ -50,8 +50,10 @@ bool parseLine(const std::string& line, ScriptEvent& e, std::string& why)
 	bool ok = true;
 	if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel")
 	{
-		e.kind = verb == "down" ? ScriptEvent::TOUCH_DOWN : verb == "move" ? ScriptEvent::TOUCH_MOVE
-			: verb == "up" ? ScriptEvent::TOUCH_UP : ScriptEvent::TOUCH_CANCEL;
+		e.kind = verb == "down" ? ScriptEvent::TOUCH_DOWN
+			: verb == "move"    ? ScriptEvent::TOUCH_MOVE
+			: verb == "up"      ? ScriptEvent::TOUCH_UP
+								: ScriptEvent::TOUCH_CANCEL;
 		long id = -1;
 		ok = next(in, id) && next(in, e.x) && next(in, e.y) && id >= 0 && id <= 0xFFFFFFFFL;
 		e.id = uint32_t(id);
@@ -75,8 +77,8 @@ bool parseLine(const std::string& line, ScriptEvent& e, std::string& why)
 	else if (verb == "accel")
 	{
 		e.kind = ScriptEvent::ACCEL;
-		ok = next(in, e.ax) && next(in, e.ay) && next(in, e.az) && std::isfinite(e.ax) &&
-			std::isfinite(e.ay) && std::isfinite(e.az);
+		ok = next(in, e.ax) && next(in, e.ay) && next(in, e.az) && std::isfinite(e.ax) && std::isfinite(e.ay) &&
+			std::isfinite(e.az);
 		if (!ok)
 			why = "accel needs X Y Z";
 	}
@@ -141,8 +143,8 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, std::string& 
 		}
 		events.push_back(e);
 	}
-	std::stable_sort(events.begin(), events.end(),
-		[](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+	std::stable_sort(
+		events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
 	return events;
 }
 
@@ -163,7 +165,8 @@ std::vector<ScriptEvent> readInputScript(const std::string& path)
 	const int readError = errno;
 	std::fclose(file);
 	if (readFailed)
-		lang::throwError(io::IOException(lang::Format("Failed to read {0}: {1}", path.c_str(), std::strerror(readError))));
+		lang::throwError(
+			io::IOException(lang::Format("Failed to read {0}: {1}", path.c_str(), std::strerror(readError))));
 	std::string error;
 	bool ok = false;
 	std::vector<ScriptEvent> events = parseInputScript(text, error, ok);

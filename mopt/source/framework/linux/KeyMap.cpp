@@ -23,24 +23,35 @@ App::KeyType keyFromSdl(int k)
 	case SDLK_END: return App::KEY_END;
 	case SDLK_INSERT: return App::KEY_INSERT;
 	case SDLK_DELETE: return App::KEY_DELETE;
-	case SDLK_RETURN: case SDLK_KP_ENTER: return App::KEY_RETURN;
-	case SDLK_LSHIFT: case SDLK_RSHIFT: return App::KEY_SHIFT;
-	case SDLK_LCTRL: case SDLK_RCTRL: return App::KEY_CONTROL;
-	case SDLK_LALT: case SDLK_RALT: return App::KEY_ALT;
+	case SDLK_RETURN:
+	case SDLK_KP_ENTER: return App::KEY_RETURN;
+	case SDLK_LSHIFT:
+	case SDLK_RSHIFT: return App::KEY_SHIFT;
+	case SDLK_LCTRL:
+	case SDLK_RCTRL: return App::KEY_CONTROL;
+	case SDLK_LALT:
+	case SDLK_RALT: return App::KEY_ALT;
 	case SDLK_TAB: return App::KEY_TAB;
 	case SDLK_SPACE: return App::KEY_SPACE;
 	case SDLK_BACKSPACE: return App::KEY_BACKSPACE;
 	case SDLK_PAUSE: return App::KEY_PAUSE;
-	case SDLK_ESCAPE: case SDLK_AC_BACK: return App::KEY_BACK;
-	case SDLK_MENU: case SDLK_APPLICATION: return App::KEY_MENU;
+	case SDLK_ESCAPE:
+	case SDLK_AC_BACK: return App::KEY_BACK;
+	case SDLK_MENU:
+	case SDLK_APPLICATION: return App::KEY_MENU;
 	case SDLK_LEFT: return App::KEY_LEFT;
 	case SDLK_RIGHT: return App::KEY_RIGHT;
 	case SDLK_UP: return App::KEY_UP;
 	case SDLK_DOWN: return App::KEY_DOWN;
 	case SDLK_KP_MULTIPLY: return App::KEY_MULTIPLY;
 	case SDLK_KP_DIVIDE: return App::KEY_DIVIDE;
-	case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: case SDLK_VOLUMEUP: return App::KEY_VOLUME_UP;
-	case SDLK_MINUS: case SDLK_KP_MINUS: case SDLK_VOLUMEDOWN: return App::KEY_VOLUME_DOWN;
+	case SDLK_PLUS:
+	case SDLK_EQUALS:
+	case SDLK_KP_PLUS:
+	case SDLK_VOLUMEUP: return App::KEY_VOLUME_UP;
+	case SDLK_MINUS:
+	case SDLK_KP_MINUS:
+	case SDLK_VOLUMEDOWN: return App::KEY_VOLUME_DOWN;
 	case SDLK_ASTERISK: return App::KEY_ASTERISK;
 	case SDLK_HASH: return App::KEY_HASH;
 	case SDLK_CLEAR: return App::KEY_CLEAR;

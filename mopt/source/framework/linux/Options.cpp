@@ -13,13 +13,7 @@ namespace desktop
 {
 
 Options::Options() :
-	dataFolder("."),
-	windowScale(1.0f),
-	headless(false),
-	frames(0),
-	timeStep(0),
-	debugLog(false),
-	help(false)
+	dataFolder("."), windowScale(1.0f), headless(false), frames(0), timeStep(0), debugLog(false), help(false)
 {
 }
 
@@ -92,8 +86,9 @@ bool checkOptions(const Options& o, std::string& error, std::vector<std::string>
 	for (const std::pair<int, std::string>& shot : o.screenshots)
 	{
 		if (o.frames > 0 && shot.first >= o.frames)
-			warnings.push_back("--screenshot " + std::to_string(shot.first) + ":" + shot.second + " is not written: the run ends after " +
-			                   std::to_string(o.frames) + " frames (0 to " + std::to_string(o.frames - 1) + ")");
+			warnings.push_back("--screenshot " + std::to_string(shot.first) + ":" + shot.second +
+				" is not written: the run ends after " + std::to_string(o.frames) + " frames (0 to " +
+				std::to_string(o.frames - 1) + ")");
 	}
 	return true;
 }
@@ -202,7 +197,8 @@ std::string usage(const char* program)
 		line += " " + name;
 	}
 	keys += line + "\n";
-	return std::string("Usage: ") + program + " [options]\n"
+	return std::string("Usage: ") + program +
+		" [options]\n"
 		"Runs the game from the data folder DIR/data_iphone (see --data) in a window of 960x640 pixels\n"
 		"(landscape, at scale 1), or headless.\n"
 		"  --data DIR            folder that holds the data folder \"data_iphone\" (default: .)\n"
@@ -210,7 +206,8 @@ std::string usage(const char* program)
 		"                        (default: $XDG_DATA_HOME/mopt or ~/.local/share/mopt)\n"
 		"  --scale S             window size: S window pixels per screen pixel (default 1: 960x640)\n"
 		"  --headless            no window: draw off screen (for tests and CI); ends after " +
-		std::to_string(Options::DEFAULT_HEADLESS_FRAMES) + " frames\n"
+		std::to_string(Options::DEFAULT_HEADLESS_FRAMES) +
+		" frames\n"
 		"                        unless --frames says otherwise\n"
 		"  --frames N            end after N frames (numbered 0 to N-1), as when the window is closed\n"
 		"                        (0: no limit)\n"
@@ -229,7 +226,8 @@ std::string usage(const char* program)
 		"  --help                this text\n"
 		"Mouse and touch are touches, Escape is the back key, + and - are the volume keys. Closing the\n"
 		"window, SIGINT and SIGTERM end the program normally (settings are saved).\n"
-		"Key names for --script:\n" + keys;
+		"Key names for --script:\n" +
+		keys;
 }
 
 } // desktop

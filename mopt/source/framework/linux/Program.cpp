@@ -9,8 +9,7 @@ namespace framework
 namespace desktop
 {
 
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure,
-               AppController::InitFunction init)
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init)
 {
 	Options options;
 	std::string error;

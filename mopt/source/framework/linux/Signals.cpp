@@ -11,10 +11,7 @@ namespace
 
 volatile std::sig_atomic_t s_terminate = 0;
 
-extern "C" void onTerminateSignal(int)
-{
-	s_terminate = 1;
-}
+extern "C" void onTerminateSignal(int) { s_terminate = 1; }
 
 } // namespace
 
@@ -27,15 +24,9 @@ void installTerminationHandlers()
 	sigaction(SIGTERM, &action, nullptr);
 }
 
-bool terminationRequested()
-{
-	return s_terminate != 0;
-}
+bool terminationRequested() { return s_terminate != 0; }
 
-void clearTerminationRequest()
-{
-	s_terminate = 0;
-}
+void clearTerminationRequest() { s_terminate = 0; }
 
 } // desktop
 } // framework

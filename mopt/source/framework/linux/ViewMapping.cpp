@@ -17,10 +17,22 @@ void logicalToBacking(int w, int h, int orientation, int x, int y, int& px, int&
 {
 	switch (orientation)
 	{
-	case 1: px = w - 1 - y; py = x; break;
-	case 2: px = w - 1 - x; py = h - 1 - y; break;
-	case 3: px = y; py = h - 1 - x; break;
-	default: px = x; py = y; break;
+	case 1:
+		px = w - 1 - y;
+		py = x;
+		break;
+	case 2:
+		px = w - 1 - x;
+		py = h - 1 - y;
+		break;
+	case 3:
+		px = y;
+		py = h - 1 - x;
+		break;
+	default:
+		px = x;
+		py = y;
+		break;
 	}
 }
 
@@ -43,9 +55,18 @@ ViewTouch windowToView(const ViewGeometry& g, int windowX, int windowY, uint32_t
 	int py = y;
 	switch (g.orientation)
 	{
-	case 1: px = g.backingWidth - y; py = x; break;
-	case 2: px = g.backingWidth - x; py = g.backingHeight - y; break;
-	case 3: px = y; py = g.backingHeight - x; break;
+	case 1:
+		px = g.backingWidth - y;
+		py = x;
+		break;
+	case 2:
+		px = g.backingWidth - x;
+		py = g.backingHeight - y;
+		break;
+	case 3:
+		px = y;
+		py = g.backingHeight - x;
+		break;
 	default: break;
 	}
 	// The middle of the pixel, in points, so that scaling back and truncating finds the pixel again.

@@ -21,10 +21,7 @@ math::float4x4 rotationAboutZ(float angle)
 	return math::float4x4(math::float3x3(math::float3(0, 0, 1), angle), math::float3(0, 0, 0));
 }
 
-EGL_State& state()
-{
-	return EGL_State::sm_current;
-}
+EGL_State& state() { return EGL_State::sm_current; }
 
 } // namespace
 
@@ -32,8 +29,7 @@ const math::float4x4 rot90 = rotationAboutZ(-PI / 2);
 const math::float4x4 rot180 = rotationAboutZ(PI);
 const math::float4x4 rot270 = rotationAboutZ(PI / 2);
 
-EGL_Context::EGL_Context(int width, int height, OrientationType orientation,
-                         PresentCallback presentCallback) :
+EGL_Context::EGL_Context(int width, int height, OrientationType orientation, PresentCallback presentCallback) :
 	cameraPosition(0, 0, 0, 0),
 	m_batcher(this),
 	m_worldTransform(1.0f),
@@ -194,10 +190,7 @@ void EGL_Context::setProjection(const math::float4x4& proj)
 	state().loadMatrix(GL_PROJECTION, m_projection);
 }
 
-void EGL_Context::setOrthographicProjection()
-{
-	setProjection(math::float4x4(1.0f));
-}
+void EGL_Context::setOrthographicProjection() { setProjection(math::float4x4(1.0f)); }
 
 void EGL_Context::setPerspectiveProjection(float fov, float front, float back, float aspect)
 {
@@ -218,10 +211,7 @@ void EGL_Context::setViewMatrix(const math::float4x4& tm)
 	m_modelViewStale = true;
 }
 
-void EGL_Context::applyViewMatrix()
-{
-	state().loadMatrix(GL_MODELVIEW, m_viewTransform);
-}
+void EGL_Context::applyViewMatrix() { state().loadMatrix(GL_MODELVIEW, m_viewTransform); }
 
 void EGL_Context::applyModelViewMatrix(const math::float4& scaleBias)
 {

@@ -49,7 +49,7 @@ void EGL_Context::fillRect2D(unsigned int argb, int x, int y, int width, int hei
 	const math::float4 colors[4] = {c, c, c, c};
 	const bool opaque = (argb >> 24) == 0xFF && m_renderState2D.alpha == 1.0f;
 	Shader* shader = opaque ? lazyShader(this, m_plainShader, "sprite-plain")
-	                        : lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
+							: lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
 	m_batcher.render(EGL_RenderBatcher::BATCH_FILLED, shader, corners, nullptr, colors, nullptr, 1);
 }
 
@@ -66,11 +66,12 @@ void EGL_Context::drawLine2D(unsigned int argb, int x0, int y0, int x1, int y1, 
 	const math::float4 colors[2] = {c, c};
 	const bool opaque = (argb >> 24) == 0xFF && m_renderState2D.alpha == 1.0f;
 	Shader* shader = opaque ? lazyShader(this, m_plainShader, "sprite-plain")
-	                        : lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
+							: lazyShader(this, m_alphaPlainShader, "sprite-alphaplain");
 	// A horizontal line is thickened by the vertical zoom, a vertical one by the horizontal zoom.
 	const float length = sqrtf(dx * dx + dy * dy);
 	const float nx = dx / length, ny = dy / length;
-	const float drawn = nx * nx * m_renderState2D.scale[1] * float(width) + ny * ny * m_renderState2D.scale[0] * float(width);
+	const float drawn =
+		nx * nx * m_renderState2D.scale[1] * float(width) + ny * ny * m_renderState2D.scale[0] * float(width);
 	int lineWidth = int(drawn);
 	if (lineWidth < 1)
 		lineWidth = 1;

@@ -26,10 +26,7 @@ namespace
 {
 
 // Pool capacities are multiples of 32, so that one primitive serves many nearby sizes.
-int roundUp32(int n)
-{
-	return (n + 31) & ~31;
-}
+int roundUp32(int n) { return (n + 31) & ~31; }
 
 // The size that a PNG or PVR file states in its header. Their readers decode every pixel as
 // they open the file, so a size the device cannot take is refused before that. The stream is
@@ -38,7 +35,8 @@ bool peekStatedSize(io::InputStream* in, io::FileFormat kind, int64_t* width, in
 {
 	unsigned char h[24];
 	bool found = false;
-	if (kind == io::FILEFORMAT_PNG && in->read(h, 24) == 24 && h[12] == 'I' && h[13] == 'H' && h[14] == 'D' && h[15] == 'R')
+	if (kind == io::FILEFORMAT_PNG && in->read(h, 24) == 24 && h[12] == 'I' && h[13] == 'H' && h[14] == 'D' &&
+		h[15] == 'R')
 	{
 		*width = int64_t(h[16]) << 24 | int64_t(h[17]) << 16 | int64_t(h[18]) << 8 | h[19];
 		*height = int64_t(h[20]) << 24 | int64_t(h[21]) << 16 | int64_t(h[22]) << 8 | h[23];
@@ -62,14 +60,18 @@ void refuseLargerThanDevice(const lang::String& file, int64_t width, int64_t hei
 	int64_t w = width, h = height;
 	if (powerOfTwo)
 	{
-		for (w = 1; w < width; w <<= 1) {}
-		for (h = 1; h < height; h <<= 1) {}
+		for (w = 1; w < width; w <<= 1)
+		{
+		}
+		for (h = 1; h < height; h <<= 1)
+		{
+		}
 	}
 	if (w > maxSize || h > maxSize)
 	{
-		lang::throwError(GraphicsException(lang::Format(
-			"Image {0} is too large: {1}x{2}, maximum supported texture size: {3}x{3}", file, double(width),
-			double(height), double(maxSize))));
+		lang::throwError(
+			GraphicsException(lang::Format("Image {0} is too large: {1}x{2}, maximum supported texture size: {3}x{3}",
+				file, double(width), double(height), double(maxSize))));
 	}
 }
 
@@ -102,7 +104,8 @@ public:
 			const int wk = m_reader->surfaceWidth();
 			const int hk = m_reader->surfaceHeight();
 			const int bytes = std::max(d.getMemoryUsage(wk, hk), 32);
-			std::unique_ptr<unsigned char, void (*)(void*)> buffer(static_cast<unsigned char*>(calloc(size_t(bytes), 1)), &free);
+			std::unique_ptr<unsigned char, void (*)(void*)> buffer(
+				static_cast<unsigned char*>(calloc(size_t(bytes), 1)), &free);
 			if (!buffer)
 				lang::throw_OutOfMemoryException();
 			const int pitch = d.getMemoryUsage(wk, 1);
@@ -131,13 +134,13 @@ SurfaceFormat convertToCompatibleSurfaceFormat(const SurfaceFormat& format)
 	case SurfaceFormat::P8: return SurfaceFormat::A8B8G8R8;
 	case SurfaceFormat::ETC1_RGB_4BPP:
 		return hasGLExtension("GL_OES_compressed_ETC1_RGB8_texture") ? SurfaceFormat::ETC1_RGB_4BPP
-		                                                              : SurfaceFormat::R5G6B5;
+																	 : SurfaceFormat::R5G6B5;
 	default: return format;
 	}
 }
 
-Texture* EGL_Context::createTexture(int width, int height, int mipLevels, const SurfaceFormat& format,
-                                    Palette* palette, int usage)
+Texture* EGL_Context::createTexture(
+	int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette, int usage)
 {
 	const SurfaceFormat f = convertToCompatibleSurfaceFormat(format);
 	EGL_Texture* t = new EGL_Texture(this, width, height, mipLevels, f, palette, usage);
@@ -147,8 +150,7 @@ Texture* EGL_Context::createTexture(int width, int height, int mipLevels, const 
 	return t;
 }
 
-Image* EGL_Context::createImage(int width, int height, int mipLevels, const SurfaceFormat& format,
-                                Palette* palette)
+Image* EGL_Context::createImage(int width, int height, int mipLevels, const SurfaceFormat& format, Palette* palette)
 {
 	const SurfaceFormat f = convertToCompatibleSurfaceFormat(format);
 	EGL_Image* i = new EGL_Image(this, width, height, mipLevels, f, palette);
@@ -172,12 +174,12 @@ Texture* EGL_Context::createTexture(const lang::String& file)
 	{
 		texture->setName(file);
 		const SurfaceFormat d = texture->format();
-		lang::Debug::printf("Loading texture %s: %dx%d %s (as %s) mips: %d\n", file.c_str(), w, h, r.format().toString(),
-		                    d.toString(), image.lastLevel());
-		image.readLevels(d, &statistics.allocatedTextureMemory,
-		                 [&](int level, const void* data, int pitch, int wk, int hk) {
-			                 texture->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
-		                 });
+		lang::Debug::printf("Loading texture %s: %dx%d %s (as %s) mips: %d\n", file.c_str(), w, h,
+			r.format().toString(), d.toString(), image.lastLevel());
+		image.readLevels(
+			d, &statistics.allocatedTextureMemory, [&](int level, const void* data, int pitch, int wk, int hk) {
+				texture->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
+			});
 	}
 	catch (...)
 	{
@@ -199,11 +201,11 @@ Image* EGL_Context::createImage(const lang::String& file)
 		texture->setName(file);
 		const SurfaceFormat d = image->format();
 		lang::Debug::printf("Loading image %s: %dx%d %s (as %dx%d %s) mips: %d\n", file.c_str(), w, h,
-		                    r.format().toString(), texture->width(), texture->height(), d.toString(), imageFile.lastLevel());
-		imageFile.readLevels(d, &statistics.allocatedImageMemory,
-		                     [&](int level, const void* data, int pitch, int wk, int hk) {
-			                     image->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
-		                     });
+			r.format().toString(), texture->width(), texture->height(), d.toString(), imageFile.lastLevel());
+		imageFile.readLevels(
+			d, &statistics.allocatedImageMemory, [&](int level, const void* data, int pitch, int wk, int hk) {
+				image->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
+			});
 	}
 	catch (...)
 	{
@@ -213,19 +215,16 @@ Image* EGL_Context::createImage(const lang::String& file)
 	return image;
 }
 
-Palette* EGL_Context::createPalette(int entries)
-{
-	return new EGL_Palette(entries);
-}
+Palette* EGL_Context::createPalette(int entries) { return new EGL_Palette(entries); }
 
-Primitive* EGL_Context::createPrimitive(Primitive::PrimType type, const VertexFormat& format, int maxVertices,
-                                        int maxIndices, UsageFlags usage)
+Primitive* EGL_Context::createPrimitive(
+	Primitive::PrimType type, const VertexFormat& format, int maxVertices, int maxIndices, UsageFlags usage)
 {
 	return new EGL_Primitive(this, type, format, maxVertices, maxIndices, usage);
 }
 
-Primitive* EGL_Context::getDynamicPrimitive(Primitive::PrimType type, const VertexFormat& format, int vertices,
-                                            int indices)
+Primitive* EGL_Context::getDynamicPrimitive(
+	Primitive::PrimType type, const VertexFormat& format, int vertices, int indices)
 {
 	// First fit: the first pooled primitive of the same kind and format that is large enough.
 	lang::Ptr<Primitive>* tooSmall = nullptr;
@@ -264,10 +263,7 @@ Primitive* EGL_Context::getDynamicPrimitive(Primitive::PrimType type, const Vert
 	return m_dynamicPrimitives.back();
 }
 
-void EGL_Context::addTexture(EGL_Texture* texture)
-{
-	m_textures.push_back(texture);
-}
+void EGL_Context::addTexture(EGL_Texture* texture) { m_textures.push_back(texture); }
 
 void EGL_Context::removeTexture(Texture* texture)
 {

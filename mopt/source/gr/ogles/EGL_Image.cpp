@@ -19,13 +19,12 @@ int EGL_Image::roundUpToPowerOfTwo(int n)
 	return int(v + 1u);
 }
 
-EGL_Image::EGL_Image(EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format,
-                     Palette* palette) :
-	m_context(context), m_width(width), m_height(height), m_invTextureWidth(0), m_invTextureHeight(0),
-	m_hasAlpha(false)
+EGL_Image::EGL_Image(
+	EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette) :
+	m_context(context), m_width(width), m_height(height), m_invTextureWidth(0), m_invTextureHeight(0), m_hasAlpha(false)
 {
-	m_texture = context->createTexture(roundUpToPowerOfTwo(width), roundUpToPowerOfTwo(height), mipLevels,
-	                                   format, palette, 0);
+	m_texture =
+		context->createTexture(roundUpToPowerOfTwo(width), roundUpToPowerOfTwo(height), mipLevels, format, palette, 0);
 	if (m_texture->width() > 0)
 		m_invTextureWidth = 1.0f / float(m_texture->width());
 	if (m_texture->height() > 0)
@@ -42,26 +41,23 @@ EGL_Image::~EGL_Image()
 		m_context->getBatcher()->flush();
 }
 
-Shader* EGL_Image::getShader() const
-{
-	return m_context->spriteShader(m_hasAlpha);
-}
+Shader* EGL_Image::getShader() const { return m_context->spriteShader(m_hasAlpha); }
 
 void EGL_Image::blt(int x, int y, const void* data, int pitch, int mipLevel, int width, int height,
-                    const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat)
+	const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat)
 {
 	m_texture->blt(x, y, data, pitch, mipLevel, width, height, format, palette, paletteFormat);
 }
 
-void EGL_Image::draw(Context*, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight, float width,
-                     float height)
+void EGL_Image::draw(
+	Context*, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight, float width, float height)
 {
 	const float uLeft = float(srcX) * m_invTextureWidth;
 	const float uRight = float(srcX + srcWidth) * m_invTextureWidth;
 	const float vTop = float(srcY) * m_invTextureHeight;
 	const float vBottom = float(srcY + srcHeight) * m_invTextureHeight;
 	const math::float2 texCoords[4] = {math::float2(uLeft, vTop), math::float2(uRight, vTop),
-	                                   math::float2(uLeft, vBottom), math::float2(uRight, vBottom)};
+		math::float2(uLeft, vBottom), math::float2(uRight, vBottom)};
 	place(x, y, width, height, texCoords);
 }
 

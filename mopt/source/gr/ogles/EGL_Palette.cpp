@@ -5,8 +5,7 @@ namespace gr
 {
 
 EGL_Palette::EGL_Palette(int count) :
-	m_entries(size_t(count > 0 ? count : 0) * 4u, 0), m_count(count > 0 ? count : 0),
-	m_format(SurfaceFormat::A8R8G8B8)
+	m_entries(size_t(count > 0 ? count : 0) * 4u, 0), m_count(count > 0 ? count : 0), m_format(SurfaceFormat::A8R8G8B8)
 {
 }
 
@@ -23,16 +22,16 @@ void EGL_Palette::setEntries(int first, const void* data, const SurfaceFormat& f
 {
 	if (data == nullptr || !clip(&first, &count))
 		return;
-	m_format.copyPixels(m_entries.data() + size_t(first) * 4u, SurfaceFormat(), nullptr, format, data,
-	                    SurfaceFormat(), nullptr, count);
+	m_format.copyPixels(
+		m_entries.data() + size_t(first) * 4u, SurfaceFormat(), nullptr, format, data, SurfaceFormat(), nullptr, count);
 }
 
 void EGL_Palette::getEntries(int first, void* data, const SurfaceFormat& format, int count)
 {
 	if (data == nullptr || !clip(&first, &count))
 		return;
-	format.copyPixels(data, SurfaceFormat(), nullptr, m_format, m_entries.data() + size_t(first) * 4u,
-	                  SurfaceFormat(), nullptr, count);
+	format.copyPixels(data, SurfaceFormat(), nullptr, m_format, m_entries.data() + size_t(first) * 4u, SurfaceFormat(),
+		nullptr, count);
 }
 
 } // gr

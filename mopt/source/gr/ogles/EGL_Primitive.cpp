@@ -10,17 +10,11 @@ namespace gr
 namespace
 {
 
-EGL_State& state()
-{
-	return EGL_State::sm_current;
-}
+EGL_State& state() { return EGL_State::sm_current; }
 
 const GLenum GL_MODES[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
-bool isTexCoordSet(int type)
-{
-	return type >= VertexFormat::DT_TEX0 && type <= VertexFormat::DT_TEX3;
-}
+bool isTexCoordSet(int type) { return type >= VertexFormat::DT_TEX0 && type <= VertexFormat::DT_TEX3; }
 
 // The GL component type of an element: by the byte size of one component.
 GLenum componentType(VertexFormat::DataType type, VertexFormat::DataFormat format)
@@ -72,14 +66,9 @@ void disableClientState(VertexFormat::DataType type)
 	}
 }
 
-EGL_Primitive::EGL_Primitive(EGL_Context* context, PrimType type, const VertexFormat& format, int vertices,
-                             int indices, int usage) :
-	m_context(context),
-	m_indexBuffer(0),
-	m_primType(type),
-	m_lockType(0),
-	m_usage(usage),
-	m_elementCount(0)
+EGL_Primitive::EGL_Primitive(
+	EGL_Context* context, PrimType type, const VertexFormat& format, int vertices, int indices, int usage) :
+	m_context(context), m_indexBuffer(0), m_primType(type), m_lockType(0), m_usage(usage), m_elementCount(0)
 {
 	memset(m_vertexBuffers, 0, sizeof(m_vertexBuffers));
 	VertexFormat f = format;
@@ -138,10 +127,7 @@ void EGL_Primitive::deleteBuffers()
 	}
 }
 
-void EGL_Primitive::lock(LockType type)
-{
-	m_lockType = type;
-}
+void EGL_Primitive::lock(LockType type) { m_lockType = type; }
 
 void EGL_Primitive::unlock()
 {
@@ -174,10 +160,7 @@ void EGL_Primitive::unlock()
 	m_lockType = 0;
 }
 
-void EGL_Primitive::setShader(Shader* shader)
-{
-	m_shader = shader;
-}
+void EGL_Primitive::setShader(Shader* shader) { m_shader = shader; }
 
 void EGL_Primitive::sortTriangles()
 {
@@ -274,7 +257,7 @@ void EGL_Primitive::render()
 		}
 		state().bindElementArrayBuffer(dynamic ? 0 : m_indexBuffer);
 		gGL.glDrawElements(mode, indexRangeEnd() - indexRangeBegin(), GL_UNSIGNED_SHORT,
-		                   reinterpret_cast<const void*>(base + 2 * uintptr_t(indexRangeBegin())));
+			reinterpret_cast<const void*>(base + 2 * uintptr_t(indexRangeBegin())));
 		stats.renderedPoints += vertexRangeEnd() - vertexRangeBegin();
 		stats.renderedTriangles += (indexRangeEnd() - indexRangeBegin()) / 3;
 	}

@@ -28,39 +28,35 @@ EGL_RenderBatcher::EGL_RenderBatcher(Context* context) :
 {
 }
 
-EGL_RenderBatcher::~EGL_RenderBatcher()
-{
-}
+EGL_RenderBatcher::~EGL_RenderBatcher() {}
 
-bool EGL_RenderBatcher::fits(Type type, Shader* shader, Image* image, bool texCoords, bool colors, int lineWidth,
-                             const RenderState2D& s) const
+bool EGL_RenderBatcher::fits(
+	Type type, Shader* shader, Image* image, bool texCoords, bool colors, int lineWidth, const RenderState2D& s) const
 {
 	// The shader is compared as well: a batch drawn with one shader must not carry requests that
 	// need another (an opaque batch would draw a translucent fill opaque). So are the vertex
 	// arrays a request brings: each array must hold one entry per position.
 	return type == m_type && shader == m_shader.ptr() && image == m_image.ptr() &&
-	       texCoords == (m_texCoords.size() > 0) && colors == (m_colors.size() > 0) &&
-	       (type != BATCH_LINES || lineWidth == m_lineWidth) && s.clipRect == m_state.clipRect &&
-	       s.flagA == m_state.flagA && s.paramA1 == m_state.paramA1 && s.paramA2 == m_state.paramA2 &&
-	       s.flagB == m_state.flagB && s.paramB1 == m_state.paramB1 && s.paramB2 == m_state.paramB2 &&
-	       s.alpha == m_state.alpha;
+		texCoords == (m_texCoords.size() > 0) && colors == (m_colors.size() > 0) &&
+		(type != BATCH_LINES || lineWidth == m_lineWidth) && s.clipRect == m_state.clipRect &&
+		s.flagA == m_state.flagA && s.paramA1 == m_state.paramA1 && s.paramA2 == m_state.paramA2 &&
+		s.flagB == m_state.flagB && s.paramB1 == m_state.paramB1 && s.paramB2 == m_state.paramB2 &&
+		s.alpha == m_state.alpha;
 }
 
-void EGL_RenderBatcher::render(Type type, Shader* shader, const math::float3* positions,
-                               const math::float2* texCoords, const math::float4* colors, Image* image,
-                               int lineWidth)
+void EGL_RenderBatcher::render(Type type, Shader* shader, const math::float3* positions, const math::float2* texCoords,
+	const math::float4* colors, Image* image, int lineWidth)
 {
 	if (type == BATCH_IMAGE)
 		m_context->statistics.renderedImages += 1;
-	if (pending() && !fits(type, shader, image, texCoords != nullptr, colors != nullptr, lineWidth,
-	                       *m_context->getRenderState2D()))
+	if (pending() &&
+		!fits(type, shader, image, texCoords != nullptr, colors != nullptr, lineWidth, *m_context->getRenderState2D()))
 		flush();
 	add(type, shader, positions, texCoords, colors, image, lineWidth);
 }
 
-void EGL_RenderBatcher::add(Type type, Shader* shader, const math::float3* positions,
-                            const math::float2* texCoords, const math::float4* colors, Image* image,
-                            int lineWidth)
+void EGL_RenderBatcher::add(Type type, Shader* shader, const math::float3* positions, const math::float2* texCoords,
+	const math::float4* colors, Image* image, int lineWidth)
 {
 	if (!pending())
 	{
@@ -124,11 +120,11 @@ void EGL_RenderBatcher::draw()
 		ContextObject::Lock lock(primitive, ContextObject::LOCK_WRITE);
 		primitive->setVertexData(VertexFormat::DT_POSITION, 0, m_positions.begin(), VertexFormat::DF_V3_32, n);
 		if (m_texCoords.size() > 0)
-			primitive->setVertexData(VertexFormat::DT_TEX0, 0, m_texCoords.begin(), VertexFormat::DF_V2_32,
-			                         m_texCoords.size());
+			primitive->setVertexData(
+				VertexFormat::DT_TEX0, 0, m_texCoords.begin(), VertexFormat::DF_V2_32, m_texCoords.size());
 		if (m_colors.size() > 0)
-			primitive->setVertexData(VertexFormat::DT_DIFFUSE, 0, m_colors.begin(), VertexFormat::DF_V4_32,
-			                         m_colors.size());
+			primitive->setVertexData(
+				VertexFormat::DT_DIFFUSE, 0, m_colors.begin(), VertexFormat::DF_V4_32, m_colors.size());
 		primitive->setVertexRangeBegin(0);
 		primitive->setVertexRangeEnd(n);
 	}

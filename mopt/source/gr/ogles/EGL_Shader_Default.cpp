@@ -12,10 +12,7 @@ namespace
 
 const float ZERO_FLOAT4[4] = {0, 0, 0, 0};
 
-EGL_State& state()
-{
-	return EGL_State::sm_current;
-}
+EGL_State& state() { return EGL_State::sm_current; }
 
 // The GL name of a texture set as a base map; 0 for anything that is not one of our textures.
 GLuint textureName(BaseTexture* texture)
@@ -31,7 +28,8 @@ void setUnit(GLenum unit, BaseTexture* texture)
 	// only does not switch the active unit back and forth at every draw.
 	EGL_State& s = state();
 	const int index = int(unit - GL_TEXTURE0);
-	if (name == 0 && index > 0 && s.m_boundTexture[index] == 0 && !s.m_capabilities[EGL_State::TEXTURE_UNIT_KEY + index])
+	if (name == 0 && index > 0 && s.m_boundTexture[index] == 0 &&
+		!s.m_capabilities[EGL_State::TEXTURE_UNIT_KEY + index])
 		return;
 	s.activeTexture(unit);
 	if (name != 0)
@@ -132,10 +130,7 @@ int EGL_Shader_Default::begin()
 	return 1;
 }
 
-void EGL_Shader_Default::end()
-{
-	m_shared->m_begun = false;
-}
+void EGL_Shader_Default::end() { m_shared->m_begun = false; }
 
 void EGL_Shader_Default::beginPass(int)
 {

@@ -14,14 +14,13 @@ namespace
 
 // The capabilities known at start, all off except multisampling (GL's own initial values,
 // apart from dithering, which the shadow takes as off although GL starts with it on).
-const unsigned int INITIAL_CAPABILITIES[] = {
-	GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_POINT_SIZE_ARRAY_OES,
-	GL_NORMALIZE, GL_RESCALE_NORMAL, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-	GL_CLIP_PLANE4, GL_CLIP_PLANE5, GL_FOG, GL_LIGHTING, GL_COLOR_MATERIAL, GL_LIGHT0, GL_POINT_SMOOTH,
+const unsigned int INITIAL_CAPABILITIES[] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY,
+	GL_POINT_SIZE_ARRAY_OES, GL_NORMALIZE, GL_RESCALE_NORMAL, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2,
+	GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5, GL_FOG, GL_LIGHTING, GL_COLOR_MATERIAL, GL_LIGHT0, GL_POINT_SMOOTH,
 	GL_POINT_SPRITE_OES, GL_LINE_SMOOTH, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL, GL_MULTISAMPLE,
-	GL_SAMPLE_ALPHA_TO_COVERAGE, GL_SAMPLE_ALPHA_TO_ONE, GL_SAMPLE_COVERAGE, GL_SAMPLE_COVERAGE_INVERT,
-	0x0DE1, 0x0DE2, 0x0DE3, 0x0DE4, 0x0DE5, 0x0DE6, 0x0DE7, 0x0DE8, GL_SCISSOR_TEST, GL_ALPHA_TEST,
-	GL_STENCIL_TEST, GL_DEPTH_TEST, GL_BLEND, GL_DITHER, GL_COLOR_LOGIC_OP};
+	GL_SAMPLE_ALPHA_TO_COVERAGE, GL_SAMPLE_ALPHA_TO_ONE, GL_SAMPLE_COVERAGE, GL_SAMPLE_COVERAGE_INVERT, 0x0DE1, 0x0DE2,
+	0x0DE3, 0x0DE4, 0x0DE5, 0x0DE6, 0x0DE7, 0x0DE8, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST,
+	GL_BLEND, GL_DITHER, GL_COLOR_LOGIC_OP};
 
 const Rect UNSET_BOX(-10000, -10000, 10000, 10000);
 
@@ -44,10 +43,7 @@ void loadTransposed(const math::float4x4& m)
 
 } // namespace
 
-EGL_State::EGL_State()
-{
-	reset();
-}
+EGL_State::EGL_State() { reset(); }
 
 void EGL_State::reset()
 {
@@ -79,10 +75,7 @@ void EGL_State::reset()
 	m_depthMask = true;
 }
 
-void EGL_State::forgetCapabilities()
-{
-	m_capabilities.destroy();
-}
+void EGL_State::forgetCapabilities() { m_capabilities.destroy(); }
 
 unsigned int EGL_State::capabilityKey(GLenum cap) const
 {
@@ -109,10 +102,7 @@ void EGL_State::disable(GLenum cap)
 	}
 }
 
-bool EGL_State::isEnabled(GLenum cap)
-{
-	return m_capabilities[capabilityKey(cap)];
-}
+bool EGL_State::isEnabled(GLenum cap) { return m_capabilities[capabilityKey(cap)]; }
 
 void EGL_State::activeTexture(GLenum unit)
 {
@@ -133,10 +123,7 @@ void EGL_State::bindTexture(GLuint name)
 	}
 }
 
-void EGL_State::unbindTexture()
-{
-	bindTexture(0);
-}
+void EGL_State::unbindTexture() { bindTexture(0); }
 
 void EGL_State::blendFunc(GLenum src, GLenum dst)
 {
@@ -237,8 +224,7 @@ bool* EGL_State::clientArrayFlag(GLenum array)
 	case GL_COLOR_ARRAY: return &m_colorArray;
 	case GL_POINT_SIZE_ARRAY_OES: return &m_pointSizeArray;
 	case GL_TEXTURE_COORD_ARRAY: return &m_texCoordArray[m_clientActiveTexture - GL_TEXTURE0];
-	default:
-		lang::throwError(GraphicsException(lang::Format("Unknown client array {0,x}", double(array))));
+	default: lang::throwError(GraphicsException(lang::Format("Unknown client array {0,x}", double(array))));
 	}
 }
 
@@ -255,10 +241,7 @@ void EGL_State::clientArray(GLenum array, bool on)
 	}
 }
 
-void EGL_State::texCoordArray(bool on)
-{
-	clientArray(GL_TEXTURE_COORD_ARRAY, on);
-}
+void EGL_State::texCoordArray(bool on) { clientArray(GL_TEXTURE_COORD_ARRAY, on); }
 
 void EGL_State::bindArrayBuffer(GLuint name)
 {

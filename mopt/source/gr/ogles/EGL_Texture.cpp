@@ -13,20 +13,14 @@ namespace gr
 namespace
 {
 
-EGL_State& state()
-{
-	return EGL_State::sm_current;
-}
+EGL_State& state() { return EGL_State::sm_current; }
 
 bool isPVRTC(SurfaceFormat::SurfaceFormatType t)
 {
 	return t >= SurfaceFormat::RGB_PVRTC_GL_2BPP && t <= SurfaceFormat::RGBA_PVRTC_GL_4BPP;
 }
 
-bool isPalettised(SurfaceFormat::SurfaceFormatType t)
-{
-	return t == SurfaceFormat::P4 || t == SurfaceFormat::P8;
-}
+bool isPalettised(SurfaceFormat::SurfaceFormatType t) { return t == SurfaceFormat::P4 || t == SurfaceFormat::P8; }
 
 bool hasNoColor(SurfaceFormat::SurfaceFormatType t)
 {
@@ -78,8 +72,7 @@ EGL_TextureStorage EGL_TextureStorage::of(const SurfaceFormat& format, bool hasP
 		return hasPVRTC ? EGL_TextureStorage{GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0, true, t} : RGBA8;
 	case SurfaceFormat::RGBA_PVRTC_GL_4BPP:
 		return hasPVRTC ? EGL_TextureStorage{GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0, true, t} : RGBA8;
-	case SurfaceFormat::ETC1_RGB_4BPP:
-		return hasETC1 ? EGL_TextureStorage{GL_ETC1_RGB8_OES, 0, true, t} : RGB8;
+	case SurfaceFormat::ETC1_RGB_4BPP: return hasETC1 ? EGL_TextureStorage{GL_ETC1_RGB8_OES, 0, true, t} : RGB8;
 	default: break;
 	}
 	if (hasNoColor(t))
@@ -90,8 +83,8 @@ EGL_TextureStorage EGL_TextureStorage::of(const SurfaceFormat& format, bool hasP
 	return opaque ? RGB8 : RGBA8;
 }
 
-EGL_Texture::EGL_Texture(EGL_Context* context, int width, int height, int mipLevels,
-                         SurfaceFormat format, Palette* palette, int usage) :
+EGL_Texture::EGL_Texture(
+	EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette, int usage) :
 	m_textureName(0),
 	m_framebuffer(0),
 	m_depthBuffer(0),
@@ -141,13 +134,10 @@ void EGL_Texture::deleteGLObjects()
 	}
 }
 
-void EGL_Texture::deallocate()
-{
-	deleteGLObjects();
-}
+void EGL_Texture::deallocate() { deleteGLObjects(); }
 
-void EGL_Texture::allocate(EGL_Context* context, int width, int height, int mipLevels,
-                           SurfaceFormat format, Palette*, int usage)
+void EGL_Texture::allocate(
+	EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette*, int usage)
 {
 	deleteGLObjects();
 	const int chain = fullChain(m_width, m_height);
@@ -155,9 +145,9 @@ void EGL_Texture::allocate(EGL_Context* context, int width, int height, int mipL
 	GLint maxSize = 0;
 	gGL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
 	if (maxSize < width || maxSize < height)
-		lang::throwError(GraphicsException(lang::Format(
-			"Texture is too large: {0}x{1}, maximum supported size: {2}x{3}", double(width), double(height),
-			double(maxSize), double(maxSize))));
+		lang::throwError(
+			GraphicsException(lang::Format("Texture is too large: {0}x{1}, maximum supported size: {2}x{3}",
+				double(width), double(height), double(maxSize), double(maxSize))));
 	const bool pvrtc = context != nullptr && context->hasPVRTC();
 	const bool etc1 = context != nullptr && context->hasETC1();
 	m_storage = EGL_TextureStorage::of(format, pvrtc, etc1);
@@ -165,8 +155,8 @@ void EGL_Texture::allocate(EGL_Context* context, int width, int height, int mipL
 	gGL.glGenTextures(1, &m_textureName);
 	state().activeTexture(GL_TEXTURE0);
 	state().bindTexture(m_textureName);
-	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-	                    mipLevels == chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+	gGL.glTexParameteri(
+		GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipLevels == chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 	if (!m_storage.compressed)
 	{
@@ -175,7 +165,7 @@ void EGL_Texture::allocate(EGL_Context* context, int width, int height, int mipL
 			const int w = width >> level > 1 ? width >> level : 1;
 			const int h = height >> level > 1 ? height >> level : 1;
 			gGL.glTexImage2D(GL_TEXTURE_2D, level, GLint(m_storage.glFormat), w, h, 0, m_storage.glFormat,
-			                 m_storage.glType, nullptr);
+				m_storage.glType, nullptr);
 		}
 	}
 	if (usage & Context::USAGE_RENDERTARGET)
@@ -191,8 +181,7 @@ void EGL_Texture::makeRenderTarget(int width, int height)
 	gGL.glGenRenderbuffersOES(1, &m_depthBuffer);
 	gGL.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_depthBuffer);
 	gGL.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
-	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-	                                 m_depthBuffer);
+	gGL.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, m_depthBuffer);
 	const GLenum status = gGL.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
 	const GLuint previous = m_context != nullptr ? m_context->currentFramebuffer() : EAGLBackbufferFrameBuffer;
 	if (status != GL_FRAMEBUFFER_COMPLETE_OES)
@@ -201,9 +190,9 @@ void EGL_Texture::makeRenderTarget(int width, int height)
 		gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, previous);
 		const SurfaceFormat format = m_format;
 		deleteGLObjects();
-		lang::throwError(GraphicsException(lang::Format(
-			"Render target {0}x{1} {2} is incomplete (framebuffer status {3,x})", double(width), double(height),
-			format.toString(), double(status))));
+		lang::throwError(
+			GraphicsException(lang::Format("Render target {0}x{1} {2} is incomplete (framebuffer status {3,x})",
+				double(width), double(height), format.toString(), double(status))));
 	}
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -226,7 +215,7 @@ void EGL_Texture::restore()
 	{
 		for (const lang::Ptr<ShadowingSurfaceData>& s : m_shadows)
 			blt(s->x, s->y, s->data.data(), s->pitch, s->mipLevel, s->width, s->height, s->format, nullptr,
-			    s->paletteFormat);
+				s->paletteFormat);
 	}
 	catch (...)
 	{
@@ -237,7 +226,7 @@ void EGL_Texture::restore()
 }
 
 void EGL_Texture::blt(int x, int y, const void* data, int pitch, int mipLevel, int width, int height,
-                      const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat)
+	const SurfaceFormat& format, const void* palette, const SurfaceFormat& paletteFormat)
 {
 	const SurfaceFormat::SurfaceFormatType t = format.type();
 	if (hasNoColor(t))
@@ -268,10 +257,10 @@ void EGL_Texture::blt(int x, int y, const void* data, int pitch, int mipLevel, i
 	{
 		// Compressed data goes up whole, as it is; nothing converts into a compressed layout.
 		if (format != m_storage.layout)
-			lang::throwError(GraphicsException(lang::Format("Cannot write {0} pixels into a {1} texture",
-			                                                format.toString(), m_storage.layout.toString())));
-		gGL.glCompressedTexImage2D(GL_TEXTURE_2D, mipLevel, m_storage.glFormat, width, height, 0,
-		                           format.getMemoryUsage(width, height), data);
+			lang::throwError(GraphicsException(lang::Format(
+				"Cannot write {0} pixels into a {1} texture", format.toString(), m_storage.layout.toString())));
+		gGL.glCompressedTexImage2D(
+			GL_TEXTURE_2D, mipLevel, m_storage.glFormat, width, height, 0, format.getMemoryUsage(width, height), data);
 	}
 	else
 	{
@@ -287,23 +276,23 @@ void EGL_Texture::blt(int x, int y, const void* data, int pitch, int mipLevel, i
 			if (format == layout)
 			{
 				for (int row = 0; row < height; ++row)
-					memcpy(&converted[size_t(row) * dstPitch], static_cast<const unsigned char*>(data) +
-					       size_t(row) * srcPitch, size_t(dstPitch));
+					memcpy(&converted[size_t(row) * dstPitch],
+						static_cast<const unsigned char*>(data) + size_t(row) * srcPitch, size_t(dstPitch));
 			}
 			else if (isPalettised(t) && palette == nullptr)
-				lang::throwError(GraphicsException(
-					lang::Format("Palettised {0} pixels need a palette", format.toString())));
+				lang::throwError(
+					GraphicsException(lang::Format("Palettised {0} pixels need a palette", format.toString())));
 			else if (isPVRTC(t))
 			{
 				// This GL has no PVRTC: decoded here and uploaded as 32-bit colour.
 				std::vector<uint32_t> argb(size_t(width) * height);
 				decodePvrtc(format, data, format.getMemoryUsage(width, height), width, height, argb.data());
 				layout.copyPixels(converted.data(), dstPitch, SurfaceFormat(), nullptr, SurfaceFormat::A8R8G8B8,
-				                  argb.data(), width * 4, SurfaceFormat(), nullptr, width, height);
+					argb.data(), width * 4, SurfaceFormat(), nullptr, width, height);
 			}
 			else
 				layout.copyPixels(converted.data(), dstPitch, SurfaceFormat(), nullptr, format, data, srcPitch,
-				                  paletteFormat, palette, width, height);
+					paletteFormat, palette, width, height);
 			upload(x, y, converted.data(), mipLevel, width, height);
 		}
 	}

@@ -49,8 +49,8 @@ void createShaders(EGL_Context* context)
 	}
 }
 
-EGL_Context* EGL_createContext(int width, int height, Context::OrientationType orientation,
-                               EGL_Context::PresentCallback presentCallback)
+EGL_Context* EGL_createContext(
+	int width, int height, Context::OrientationType orientation, EGL_Context::PresentCallback presentCallback)
 {
 	std::unique_ptr<EGL_Context> context(new EGL_Context(width, height, orientation, presentCallback));
 	createShaders(context.get());
@@ -61,8 +61,8 @@ void EGL_Context::addShaderTemplate(Shader* shader)
 {
 	EGL_Shader* s = dynamic_cast<EGL_Shader*>(shader);
 	if (s == nullptr)
-		lang::throwError(GraphicsException(lang::Format("Shader template {0} is not an OpenGL ES shader",
-		                                                shader != nullptr ? shader->name() : lang::String())));
+		lang::throwError(GraphicsException(lang::Format(
+			"Shader template {0} is not an OpenGL ES shader", shader != nullptr ? shader->name() : lang::String())));
 	m_shaderTemplates.push_back(lang::Ptr<EGL_Shader>(s));
 }
 

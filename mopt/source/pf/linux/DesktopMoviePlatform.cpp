@@ -44,9 +44,6 @@ MoviePlatform* MoviePlatform::current()
 	return s_platform != nullptr ? s_platform : &s_desktop;
 }
 
-void MoviePlatform::setCurrent(MoviePlatform* platform)
-{
-	s_platform = platform;
-}
+void MoviePlatform::setCurrent(MoviePlatform* platform) { s_platform = platform; }
 
 } // pf

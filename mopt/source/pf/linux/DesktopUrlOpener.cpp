@@ -17,9 +17,6 @@ UrlOpener* UrlOpener::current()
 	return s_opener != nullptr ? s_opener : &s_desktop;
 }
 
-void UrlOpener::setCurrent(UrlOpener* opener)
-{
-	s_opener = opener;
-}
+void UrlOpener::setCurrent(UrlOpener* opener) { s_opener = opener; }
 
 } // pf

@@ -15,10 +15,7 @@ namespace
 {
 
 /** WebKitGTK's functions; called only by a GtkWebEngine, which exists once they are loaded. */
-const WebKitLibrary& wk()
-{
-	return *WebKitLibrary::load();
-}
+const WebKitLibrary& wk() { return *WebKitLibrary::load(); }
 
 /**
  * Pages on no display (or without WebKitGTK): nothing is shown and every load fails, told after
@@ -62,10 +59,7 @@ void shellScreenBounds(float& width, float& height)
 		controller->host()->screenBounds(width, height);
 }
 
-void HeadlessWebEngine::screenBounds(float& width, float& height)
-{
-	shellScreenBounds(width, height);
-}
+void HeadlessWebEngine::screenBounds(float& width, float& height) { shellScreenBounds(width, height); }
 
 /**
  * A WebKitGTK page in a borderless window of its own that lies over the game's window, kept in
@@ -80,10 +74,17 @@ public:
 		return s_ok;
 	}
 
-	GtkWebEngine()
-		: m_client(nullptr), m_transform(AffineTransform::identity()), m_failed(false), m_opacity(0),
-		  m_fadeFrom(0), m_fadeTo(0), m_fadeSeconds(0), m_fadeStart(0), m_fadeSource(0),
-		  m_cancellable(wk().g_cancellable_new())
+	GtkWebEngine() :
+		m_client(nullptr),
+		m_transform(AffineTransform::identity()),
+		m_failed(false),
+		m_opacity(0),
+		m_fadeFrom(0),
+		m_fadeTo(0),
+		m_fadeSeconds(0),
+		m_fadeStart(0),
+		m_fadeSource(0),
+		m_cancellable(wk().g_cancellable_new())
 	{
 		m_frame = PageRect{0, 0, 1, 1};
 		m_placed = OverlayRect{0, 0, 0, 0};
@@ -97,7 +98,8 @@ public:
 		const GdkRGBA clear = {0, 0, 0, 0};
 		wk().webkit_web_view_set_background_color(m_view, &clear);
 		wk().gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-		wk().g_signal_connect_data(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this, nullptr, GConnectFlags(0));
+		wk().g_signal_connect_data(
+			m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this, nullptr, GConnectFlags(0));
 		wk().g_signal_connect_data(m_view, "load-changed", G_CALLBACK(onLoadChanged), this, nullptr, GConnectFlags(0));
 		wk().g_signal_connect_data(m_view, "load-failed", G_CALLBACK(onLoadFailed), this, nullptr, GConnectFlags(0));
 		sm_engines.insert(this);
@@ -160,8 +162,8 @@ public:
 
 	void evaluateScript(const lang::String& script) override
 	{
-		wk().webkit_web_view_evaluate_javascript(m_view, script.c_str(), script.length(), nullptr, nullptr, nullptr,
-			nullptr, nullptr);
+		wk().webkit_web_view_evaluate_javascript(
+			m_view, script.c_str(), script.length(), nullptr, nullptr, nullptr, nullptr, nullptr);
 	}
 
 	lang::String title() override { return m_title; }
@@ -192,7 +194,8 @@ private:
 	{
 		GError* error = nullptr;
 		JSCValue* value = wk().webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-		const bool gone = error != nullptr && wk().g_error_matches(error, wk().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+		const bool gone =
+			error != nullptr && wk().g_error_matches(error, wk().g_io_error_quark(), G_IO_ERROR_CANCELLED);
 		if (error != nullptr)
 			wk().g_error_free(error);
 		if (gone)
@@ -290,10 +293,11 @@ private:
 			startPump();
 	}
 
-	static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
-		WebKitPolicyDecisionType type, gpointer data)
+	static gboolean onDecidePolicy(
+		WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 	{
-		if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+		if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+			type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
 			return FALSE;
 		GtkWebEngine* self = static_cast<GtkWebEngine*>(data);
 		WebKitNavigationAction* action =
@@ -323,9 +327,7 @@ private:
 		const lang::Ptr<GtkWebEngine> keep(self);
 		switch (event)
 		{
-		case WEBKIT_LOAD_STARTED:
-			self->m_failed = false;
-			break;
+		case WEBKIT_LOAD_STARTED: self->m_failed = false; break;
 		case WEBKIT_LOAD_COMMITTED:
 			if (self->m_client != nullptr)
 			{
@@ -336,11 +338,10 @@ private:
 		case WEBKIT_LOAD_FINISHED:
 			// The page's title reaches the view later than the end of the load: ask the page.
 			if (!self->m_failed)
-				wk().webkit_web_view_evaluate_javascript(view, "document.title", -1, nullptr, nullptr, self->m_cancellable,
-					onTitle, self);
+				wk().webkit_web_view_evaluate_javascript(
+					view, "document.title", -1, nullptr, nullptr, self->m_cancellable, onTitle, self);
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 
@@ -350,9 +351,11 @@ private:
 		const lang::Ptr<GtkWebEngine> keep(self);
 		self->m_failed = true;
 		// A load that the policy refused never started, as far as the page's owner is concerned.
-		if (!wk().g_error_matches(error, wk().webkit_policy_error_quark(), WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+		if (!wk().g_error_matches(
+				error, wk().webkit_policy_error_quark(), WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
 			self->m_client != nullptr)
-			self->m_client->didFailLoad(wk().g_error_matches(error, wk().webkit_network_error_quark(), WEBKIT_NETWORK_ERROR_CANCELLED));
+			self->m_client->didFailLoad(
+				wk().g_error_matches(error, wk().webkit_network_error_quark(), WEBKIT_NETWORK_ERROR_CANCELLED));
 		// No error page: a failed load leaves the view as it was.
 		return TRUE;
 	}
@@ -372,14 +375,8 @@ WebEngine::Factory s_factory = nullptr;
 
 } // namespace
 
-lang::Ptr<WebEngine> WebEngine::create()
-{
-	return s_factory != nullptr ? s_factory() : createDesktopEngine();
-}
+lang::Ptr<WebEngine> WebEngine::create() { return s_factory != nullptr ? s_factory() : createDesktopEngine(); }
 
-void WebEngine::setFactory(Factory factory)
-{
-	s_factory = factory;
-}
+void WebEngine::setFactory(Factory factory) { s_factory = factory; }
 
 } // pf

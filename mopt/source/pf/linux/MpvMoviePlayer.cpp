@@ -16,21 +16,18 @@ int s_nextId = 1;
 
 } // namespace
 
-MpvMoviePlayer::MpvMoviePlayer(const lang::String& path, const std::string& program)
-	: m_program(program), m_path(path), m_listener(nullptr), m_pid(-1), m_id(s_nextId++), m_presented(false)
+MpvMoviePlayer::MpvMoviePlayer(const lang::String& path, const std::string& program) :
+	m_program(program), m_path(path), m_listener(nullptr), m_pid(-1), m_id(s_nextId++), m_presented(false)
 {
 }
 
-MpvMoviePlayer::~MpvMoviePlayer()
-{
-	s_players.erase(m_id);
-}
+MpvMoviePlayer::~MpvMoviePlayer() { s_players.erase(m_id); }
 
 std::vector<std::string> MpvMoviePlayer::arguments(const lang::String& path)
 {
 	// "--" ends the options: a path is never read as one, whatever it begins with.
-	return {"--fs", "--no-osc", "--osd-level=0", "--keepaspect=yes", "--no-terminal",
-		"--", std::string(path.c_str(), size_t(path.length()))};
+	return {"--fs", "--no-osc", "--osd-level=0", "--keepaspect=yes", "--no-terminal", "--",
+		std::string(path.c_str(), size_t(path.length()))};
 }
 
 void MpvMoviePlayer::present()
@@ -48,7 +45,8 @@ void MpvMoviePlayer::present()
 		return;
 	}
 	// A player left on the screen when the game ends goes with it.
-	ChildProcess::watch(m_pid, [id](int) { framework::MainQueue::post([id]() { finished(id); }); }, true);
+	ChildProcess::watch(
+		m_pid, [id](int) { framework::MainQueue::post([id]() { finished(id); }); }, true);
 }
 
 void MpvMoviePlayer::dismiss()

@@ -14,8 +14,8 @@ namespace
 
 int64_t nowMicros()
 {
-	return std::chrono::duration_cast<std::chrono::microseconds>(
-		std::chrono::steady_clock::now().time_since_epoch()).count();
+	return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+		.count();
 }
 
 /**
@@ -103,14 +103,8 @@ void LocalNotificationsImpl::scheduleLocalNotification(const LocalNotification& 
 	timer().schedule(notification, seconds);
 }
 
-void LocalNotificationsImpl::cancelAllLocalNotifications()
-{
-	timer().cancelAll();
-}
+void LocalNotificationsImpl::cancelAllLocalNotifications() { timer().cancelAll(); }
 
-int LocalNotificationsImpl::scheduledCount()
-{
-	return timer().size();
-}
+int LocalNotificationsImpl::scheduledCount() { return timer().size(); }
 
 } // pf

@@ -13,10 +13,22 @@ void toLogical(const OverlayGeometry& g, float px, float py, float& lx, float& l
 {
 	switch (g.orientation)
 	{
-	case 1: lx = py; ly = g.screenWidth - px; break;
-	case 2: lx = g.screenWidth - px; ly = g.screenHeight - py; break;
-	case 3: lx = g.screenHeight - py; ly = px; break;
-	default: lx = px; ly = py; break;
+	case 1:
+		lx = py;
+		ly = g.screenWidth - px;
+		break;
+	case 2:
+		lx = g.screenWidth - px;
+		ly = g.screenHeight - py;
+		break;
+	case 3:
+		lx = g.screenHeight - py;
+		ly = px;
+		break;
+	default:
+		lx = px;
+		ly = py;
+		break;
 	}
 }
 

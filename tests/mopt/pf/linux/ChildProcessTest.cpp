@@ -23,10 +23,11 @@ TEST(ChildProcessTest, ArgumentsReachTheProgramExactlyWithoutAShell)
 	unlink(out.c_str());
 	unlink(marker.c_str());
 
-	const std::vector<std::string> args = {out, "http://x/?a=1;touch " + marker, "$(touch " + marker + ")",
-		"a b", "-n"};
-	const pid_t pid = pf::ChildProcess::spawn("/bin/sh", {"-c", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0\"",
-		args[0], args[1], args[2], args[3], args[4]});
+	const std::vector<std::string> args = {
+		out, "http://x/?a=1;touch " + marker, "$(touch " + marker + ")", "a b", "-n"};
+	const pid_t pid = pf::ChildProcess::spawn("/bin/sh",
+		{"-c", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0\"", args[0], args[1], args[2], args[3],
+			args[4]});
 	ASSERT_GT(pid, 0);
 	int status = 0;
 	ASSERT_EQ(pid, waitpid(pid, &status, 0));
@@ -66,10 +67,11 @@ TEST(ChildProcessTest, AMissingProgramIsReportedAsNotStarted)
 TEST(ChildProcessTest, ChildrenThatEndWithTheProcessAreEndedAndReported)
 {
 	// Shared with the watcher thread, which may outlive a failed test.
-	const auto reported = std::make_shared<std::atomic<int> >(-1);
+	const auto reported = std::make_shared<std::atomic<int>>(-1);
 	const pid_t pid = pf::ChildProcess::spawn("sleep", {"30"});
 	ASSERT_GT(pid, 0);
-	pf::ChildProcess::watch(pid, [reported](int status) { *reported = status; }, true);
+	pf::ChildProcess::watch(
+		pid, [reported](int status) { *reported = status; }, true);
 	pf::ChildProcess::endAll();
 	for (int i = 0; i < 2000 && *reported < 0; ++i)
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));

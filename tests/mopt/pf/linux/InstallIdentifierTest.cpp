@@ -54,8 +54,8 @@ TEST(InstallIdentifierTest, UnsoundFileIsReplacedAndALinkIsNotFollowed)
 {
 	const std::string folder = freshFolder("pf-install-id-bad");
 	const std::string path = folder + InstallIdentifier::FILE_NAME;
-	for (const char* content : {"", "0123", "0123456789ABCDEF0123456789abcdef01234567",
-		"0123456789abcdef0123456789abcdef01234567\n"})
+	for (const char* content :
+		{"", "0123", "0123456789ABCDEF0123456789abcdef01234567", "0123456789abcdef0123456789abcdef01234567\n"})
 	{
 		std::ofstream(path) << content;
 		const lang::String id = InstallIdentifier::readOrCreate(folder.c_str());

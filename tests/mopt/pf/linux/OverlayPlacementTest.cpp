@@ -39,7 +39,8 @@ TEST(OverlayPlacementTest, AgreesWithTheDesktopsMappingOfWindowPixelsToTheView)
 		const int wh = turned ? 640 : 960;
 		const pf::OverlayGeometry g = {0, 0, ww, wh, 320, 480, orientation};
 		const framework::desktop::ViewGeometry view = {ww, wh, 640, 960, 2.0f, orientation};
-		for (const pf::PageRect r : {pf::PageRect{0, 0, 1, 1}, pf::PageRect{10, 20, 1, 1}, pf::PageRect{300, 470, 1, 1}})
+		for (const pf::PageRect r :
+			{pf::PageRect{0, 0, 1, 1}, pf::PageRect{10, 20, 1, 1}, pf::PageRect{300, 470, 1, 1}})
 		{
 			const pf::OverlayRect o = pf::placeOverlay(g, r);
 			const framework::ViewTouch t =

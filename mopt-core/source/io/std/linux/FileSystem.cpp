@@ -74,7 +74,7 @@ void makeParentFolders(const lang::String& path)
 	if (lastSlash == nullptr || lastSlash == p)
 		return;
 	*lastSlash = 0;
-	for (char* q = p + 1; ; ++q)
+	for (char* q = p + 1;; ++q)
 	{
 		if (*q == '/' || *q == 0)
 		{
@@ -142,10 +142,7 @@ void removeStaleTemporaries(const lang::String& target)
 	closedir(dir);
 }
 
-bool flushToDisk(FILE* file)
-{
-	return fflush(file) == 0 && fsync(fileno(file)) == 0;
-}
+bool flushToDisk(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 bool replaceFile(const lang::String& from, const lang::String& to)
 {
@@ -163,10 +160,7 @@ bool replaceFile(const lang::String& from, const lang::String& to)
 	return true;
 }
 
-void removeFile(const lang::String& path)
-{
-	unlink(path.c_str());
-}
+void removeFile(const lang::String& path) { unlink(path.c_str()); }
 
 } // filesystem
 } // io
