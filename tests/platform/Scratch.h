@@ -2,6 +2,7 @@
 // Scratch files and tool runs for the platform checks: fixtures are made at test time by the
 // system's own tools (7zz, sox, lame, luac) in a folder under MOPT_TEST_TMP.
 #include <gtest/gtest.h>
+#include <support/ScratchFolder.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,29 +16,10 @@ namespace platform_test
 {
 
 // A folder of its own for one test (tests run concurrently), removed with everything in it.
-class ScratchFolder
+class ScratchFolder : public fixture::ScratchFolder
 {
 public:
-	ScratchFolder()
-	{
-		const char* base = std::getenv("MOPT_TEST_TMP");
-		const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-		m_path = std::string(base && *base ? base : "/tmp") + "/platform-" + (info ? info->name() : "test") + "-" +
-			std::to_string(getpid());
-		std::filesystem::create_directories(m_path);
-	}
-	~ScratchFolder()
-	{
-		std::error_code ignored;
-		std::filesystem::remove_all(m_path, ignored);
-	}
-	ScratchFolder(const ScratchFolder&) = delete;
-	ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-	std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-	std::string m_path;
+	ScratchFolder() : fixture::ScratchFolder("platform") {}
 };
 
 // Runs a shell command; a missing tool or a failure makes the calling test fail.

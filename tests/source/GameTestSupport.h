@@ -15,6 +15,7 @@
 #include <lua/LuaState.h>
 #include <lang/HashtableIterator.h>
 #include <mopt-core/io/ArchiveFixtures.h>
+#include <support/ScratchFolder.h>
 #include <support/StubContext.h>
 #include <tools/SevenZipWriter.h>
 #include <gtest/gtest.h>
@@ -90,25 +91,10 @@ public:
 };
 
 /** A fresh folder under MOPT_TEST_TMP, removed with its content afterwards. */
-class ScratchFolder
+class ScratchFolder : public fixture::ScratchFolder
 {
 public:
-	ScratchFolder()
-	{
-		const char* base = std::getenv("MOPT_TEST_TMP");
-		std::string pattern = std::string(base && *base ? base : "/tmp") + "/game-XXXXXX";
-		if (::mkdtemp(&pattern[0]))
-			m_path = pattern;
-	}
-	~ScratchFolder()
-	{
-		if (!m_path.empty())
-			std::system(("rm -rf '" + m_path + "'").c_str());
-	}
-	const std::string& path() const { return m_path; }
-
-private:
-	std::string m_path;
+	ScratchFolder() : fixture::ScratchFolder("game") {}
 };
 
 inline std::string readFile(const std::string& path)

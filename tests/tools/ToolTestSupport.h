@@ -3,6 +3,7 @@
 
 // Scratch files of the tool tests: each test writes into a fresh folder of its own under
 // MOPT_TEST_TMP (else the system's temporary folder), removed afterwards.
+#include <support/ScratchFolder.h>
 #include <support/ThrownMessage.h>
 #include <tools/Bitmap.h>
 #include <gtest/gtest.h>
@@ -19,23 +20,10 @@ namespace tooltest
 class ToolTest : public ::testing::Test
 {
 protected:
-	std::string folder;
+	fixture::ScratchFolder scratch{"tools"};
+	std::string folder = scratch.path();
 
-	void SetUp() override
-	{
-		const char* base = std::getenv("MOPT_TEST_TMP");
-		std::string pattern = std::string(base && *base ? base : "/tmp") + "/tools-XXXXXX";
-		ASSERT_TRUE(::mkdtemp(&pattern[0]) != nullptr);
-		folder = pattern;
-	}
-
-	void TearDown() override
-	{
-		if (!folder.empty())
-			std::system(("rm -rf '" + folder + "'").c_str());
-	}
-
-	std::string path(const std::string& name) const { return folder + "/" + name; }
+	std::string path(const std::string& name) const { return scratch.path(name); }
 
 	void write(const std::string& name, const std::string& bytes) const
 	{

@@ -1,6 +1,7 @@
 #include "ImageFixtures.h"
 #include "ImgHuffman16Encoder.h"
 #include <lang/Throwable.h>
+#include <support/ScratchFolder.h>
 #include <png.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -253,15 +254,8 @@ bool decodeWithImageMagick(const Bytes& file, const char* suffix, std::vector<ui
 {
 	if (std::system("convert -version >/dev/null 2>&1") != 0)
 		return false;
-	static int s_counter = 0;
-	const char* tmp = std::getenv("MOPT_TEST_TMP");
-	std::string dir = tmp && *tmp ? tmp : testing::TempDir();
-	const std::string path = dir + "/imgfixture_" + std::to_string(++s_counter) + "." + suffix;
-	FILE* f = std::fopen(path.c_str(), "wb");
-	if (!f)
-		return false;
-	std::fwrite(file.data(), 1, file.size(), f);
-	std::fclose(f);
+	const fixture::ScratchFolder scratch("imgfixture");
+	const std::string path = scratch.write(std::string("image.") + suffix, std::string(file.begin(), file.end()));
 	const std::string command = "convert '" + path + "' -auto-orient -depth 8 rgba:-";
 	FILE* p = popen(command.c_str(), "r");
 	if (!p)
@@ -272,7 +266,6 @@ bool decodeWithImageMagick(const Bytes& file, const char* suffix, std::vector<ui
 	while ((n = std::fread(buf, 1, sizeof(buf), p)) > 0)
 		rgba.insert(rgba.end(), buf, buf + n);
 	const int status = pclose(p);
-	std::remove(path.c_str());
 	if (status != 0)
 		return false;
 	argb->clear();

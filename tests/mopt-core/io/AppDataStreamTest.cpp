@@ -26,7 +26,7 @@ class AppDataStreamTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		dir = iotest::makeTempDir();
+		dir = scratch.path();
 		AppDataInputStream::setRootPath(dir.c_str());
 		AppDataOutputStream::setRootPath(dir.c_str());
 	}
@@ -67,6 +67,7 @@ protected:
 		return count;
 	}
 
+	fixture::ScratchFolder scratch{"io"};
 	std::string dir;
 };
 

@@ -8,6 +8,7 @@
 #include <lang/throwError.h>
 #include <lang/Format.h>
 #include <support/ReadAll.h>
+#include <support/ScratchFolder.h>
 #include <support/ThrownMessage.h>
 
 #include <gtest/gtest.h>
@@ -29,22 +30,9 @@ namespace archivetest
 class ArchiveMaker
 {
 public:
-	ArchiveMaker()
-	{
-		const char* base = std::getenv("MOPT_TEST_TMP");
-		std::string pattern = std::string(base && *base ? base : "/tmp") + "/archive-XXXXXX";
-		::mkdir(pattern.substr(0, pattern.rfind('/')).c_str(), 0700);
-		if (::mkdtemp(&pattern[0]))
-			m_dir = pattern;
-	}
+	ArchiveMaker() : m_scratch("archive") {}
 
-	~ArchiveMaker()
-	{
-		if (!m_dir.empty())
-			run("cd .. && rm -rf '" + m_dir + "'");
-	}
-
-	bool ok() const { return !m_dir.empty(); }
+	bool ok() const { return !m_scratch.path().empty(); }
 
 	/** Writes a member file (its folders are made as needed). */
 	void file(const std::string& name, const std::string& bytes)
@@ -52,7 +40,7 @@ public:
 		const size_t slash = name.rfind('/');
 		if (slash != std::string::npos)
 			run("mkdir -p '" + name.substr(0, slash) + "'");
-		FILE* f = std::fopen((m_dir + "/" + name).c_str(), "wb");
+		FILE* f = std::fopen(m_scratch.path(name).c_str(), "wb");
 		if (!f)
 			return;
 		std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -74,21 +62,21 @@ public:
 	}
 
 private:
-	std::string m_dir;
+	fixture::ScratchFolder m_scratch;
 
 	int run(const std::string& command)
 	{
-		const std::string line = "cd '" + m_dir + "' && LC_ALL=C.UTF-8 " + command + " >/dev/null 2>&1";
+		const std::string line = "cd '" + m_scratch.path() + "' && LC_ALL=C.UTF-8 " + command + " >/dev/null 2>&1";
 		return std::system(line.c_str());
 	}
 
 	std::string make(const std::string& command, const std::string& out)
 	{
-		::unlink((m_dir + "/" + out).c_str());
+		::unlink(m_scratch.path(out).c_str());
 		if (run(command) != 0)
 			return std::string();
 		std::string bytes;
-		FILE* f = std::fopen((m_dir + "/" + out).c_str(), "rb");
+		FILE* f = std::fopen(m_scratch.path(out).c_str(), "rb");
 		if (!f)
 			return bytes;
 		char buf[4096];

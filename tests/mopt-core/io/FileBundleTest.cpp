@@ -15,7 +15,7 @@ namespace
 class FileBundleTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { dir = iotest::makeTempDir(); }
+	void SetUp() override { dir = scratch.path(); }
 
 	/** Writes the index text and parses it with base folder "base". */
 	void parse(FileBundle& bundle, const std::string& text)
@@ -31,6 +31,7 @@ protected:
 		return iotest::messageOf<io::DataCorruptedException>([&] { parse(bundle, text); });
 	}
 
+	fixture::ScratchFolder scratch{"io"};
 	std::string dir;
 };
 

@@ -19,7 +19,7 @@ class FileStreamTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		dir = iotest::makeTempDir();
+		dir = scratch.path();
 		plain = dir + "/plain.bin";
 		iotest::writeFile(plain, "0123456789");
 		// Bundle bytes: byte i is 'A' + i % 26, so every window's content is known.
@@ -41,6 +41,7 @@ protected:
 
 	void TearDown() override { FileInputStream::sm_fileBundle = nullptr; }
 
+	fixture::ScratchFolder scratch{"io"};
 	std::string dir, plain, bundlePath, bundleBytes;
 	lang::Ptr<io::FileBundle> bundle;
 };

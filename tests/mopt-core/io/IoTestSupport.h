@@ -4,6 +4,7 @@
 #include <lang/String.h>
 #include <lang/Throwable.h>
 #include <gtest/gtest.h>
+#include <support/ScratchFolder.h>
 #include <support/ThrownMessage.h>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +14,6 @@
 
 namespace iotest
 {
-
-/** A fresh scratch folder for one test, under MOPT_TEST_TMP (or the system's temporary folder). */
-inline std::string makeTempDir()
-{
-	const char* base = getenv("MOPT_TEST_TMP");
-	std::string pattern = std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/io-XXXXXX";
-	mkdir(pattern.substr(0, pattern.rfind('/')).c_str(), 0700);
-	char* made = mkdtemp(&pattern[0]);
-	EXPECT_NE(made, nullptr);
-	return pattern;
-}
 
 inline void writeFile(const std::string& path, const std::string& bytes)
 {

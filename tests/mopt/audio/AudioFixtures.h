@@ -5,6 +5,7 @@
 // by sox and lame at test time, scratch folders, and expectations on exception messages.
 #include <gtest/gtest.h>
 #include <lang/Throwable.h>
+#include <support/ScratchFolder.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -80,35 +81,10 @@ inline std::vector<int16_t> samples16(const std::vector<char>& bytes, int count)
 }
 
 /** A folder of its own for one test (test processes run at once), removed with its files. */
-class ScratchFolder
+class ScratchFolder : public fixture::ScratchFolder
 {
 public:
-	ScratchFolder()
-	{
-		const char* base = std::getenv("MOPT_TEST_TMP");
-		const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-		m_path = std::string(base && *base ? base : "/tmp") + "/audio-" + (info ? info->name() : "test") + "-" +
-			std::to_string(getpid());
-		std::filesystem::create_directories(m_path);
-	}
-	~ScratchFolder()
-	{
-		std::error_code ignored;
-		std::filesystem::remove_all(m_path, ignored);
-	}
-	ScratchFolder(const ScratchFolder&) = delete;
-	ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-	std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-	std::string write(const std::string& name, const std::string& bytes) const
-	{
-		std::ofstream(path(name), std::ios::binary) << bytes;
-		return path(name);
-	}
-
-private:
-	std::string m_path;
+	ScratchFolder() : fixture::ScratchFolder("audio") {}
 };
 
 inline std::vector<unsigned char> readFile(const std::string& path)

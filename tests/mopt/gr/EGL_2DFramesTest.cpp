@@ -7,6 +7,7 @@
 #include <gr/Image.h>
 #include <gr/Texture.h>
 #include <support/HeadlessGL.h>
+#include "LogicalCentre.h"
 #include <gtest/gtest.h>
 #include "PngFixture.h"
 #include <functional>
@@ -31,30 +32,7 @@ lang::Ptr<gr::EGL_Context> makeContext(int w, int h, int orientation)
 	return gr::EGL_createContext(w, h, gr::Context::OrientationType(orientation), &noPresent);
 }
 
-// The logical position of the centre of surface pixel (sx, sy) (row 0 at the top) under the orientation.
-void logicalCentre(int orientation, int lw, int lh, int sx, int sy, float* lx, float* ly)
-{
-	const float x = sx + 0.5f, y = sy + 0.5f;
-	switch (orientation)
-	{
-	case 1:
-		*lx = y;
-		*ly = lh - x;
-		break;
-	case 2:
-		*lx = lw - x;
-		*ly = lh - y;
-		break;
-	case 3:
-		*lx = lw - y;
-		*ly = x;
-		break;
-	default:
-		*lx = x;
-		*ly = y;
-		break;
-	}
-}
+using fixture::logicalCentre;
 
 void writeDiff(
 	const std::string& name, int w, int h, const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual)

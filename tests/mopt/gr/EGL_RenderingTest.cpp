@@ -7,6 +7,7 @@
 #include <gr/PvrtcDecoder.h>
 #include <gr/GraphicsException.h>
 #include <support/HeadlessGL.h>
+#include "LogicalCentre.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,31 +27,7 @@ lang::Ptr<EGL_Context> makeContext(int w, int h, int orientation = 0)
 	return gr::EGL_createContext(w, h, gr::Context::OrientationType(orientation), &noPresent);
 }
 
-// Where the centre of surface pixel (sx, sy) lands in logical coordinates: the point mapping of
-// the touch input, taken as the reference for how each orientation turns the surface.
-void logicalCentre(int orientation, int logicalW, int logicalH, int sx, int sy, float* lx, float* ly)
-{
-	const float x = sx + 0.5f, y = sy + 0.5f;
-	switch (orientation)
-	{
-	case 1:
-		*lx = y;
-		*ly = logicalH - x;
-		break;
-	case 2:
-		*lx = logicalW - x;
-		*ly = logicalH - y;
-		break;
-	case 3:
-		*lx = logicalW - y;
-		*ly = x;
-		break;
-	default:
-		*lx = x;
-		*ly = y;
-		break;
-	}
-}
+using fixture::logicalCentre;
 
 std::vector<unsigned char> noise(int bytes, unsigned seed)
 {
