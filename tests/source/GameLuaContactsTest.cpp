@@ -55,20 +55,6 @@ protected:
 	lua::LuaTable table(const char* name) { return game->getTable("objects").getTable("world").getTable(name); }
 	std::string text(const char* name) { return game->getString(name).c_str(); }
 	float score() { return game->getTable("scoreTable").getTable("blocks").getNumber("score"); }
-
-	/** The message of the error that one frame raises; "" when it runs. */
-	std::string frameError()
-	{
-		try
-		{
-			game->update(s_step);
-		}
-		catch (const lang::Throwable& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
 };
 
 /**

@@ -29,19 +29,6 @@ protected:
 			"setPhysicsEnabled(true)");
 	}
 
-	std::string frameError()
-	{
-		try
-		{
-			game->update(s_step);
-		}
-		catch (const lang::Throwable& e)
-		{
-			return e.getMessage().format().c_str();
-		}
-		return "";
-	}
-
 	/**
 	 * Every registered object has its body in the world and every regular joint record holds a
 	 * joint of the world between two registered objects' bodies.

@@ -187,6 +187,20 @@ protected:
 		game->read(&in);
 	}
 
+	/** The message of the error that one frame of one fixed step raises; "" when it runs. */
+	std::string frameError()
+	{
+		try
+		{
+			game->update(1.f / 30.f);
+		}
+		catch (const lang::Throwable& e)
+		{
+			return e.getMessage().format().c_str();
+		}
+		return "";
+	}
+
 	/** The message of the error the script raises; "" when it runs. */
 	std::string errorOf(const std::string& script)
 	{
