@@ -727,6 +727,8 @@ private:
 	/** The records in the iteration order of m_objects, for the frame's walks; rebuilt when stale. */
 	lang::Array<RenderObjectData*> m_recordOrder;
 	bool m_recordOrderStale = true;
+	/** A force was applied since the world's forces were last cleared (they are zero otherwise). */
+	bool m_forcesApplied = false;
 
 	/** The records in the iteration order of m_objects. */
 	const lang::Array<RenderObjectData*>& recordsInOrder();
