@@ -144,9 +144,19 @@ public:
 			float x = 0, y = 0, angle = 0;
 		};
 
+		// What every walk of the frame reads of a record, sleeping or not, shares its first cache line.
+		b2Body* body = nullptr;
+		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
+		bool removed = false;
+		bool wasAwake = false;
+		bool hasPendingVelocity = false;
+		bool destroyTimerOn = false;
+		bool gettingUp = false;
+		bool animated = false;
+		bool wobbling = false;
+
 		lang::String name;
 		lua::LuaTable table;
-		b2Body* body = nullptr;
 		lang::String spriteName;
 		game::Sprite* sprite = nullptr;
 		game::CompoSprite* compoSprite = nullptr;
@@ -166,27 +176,19 @@ public:
 		bool canGetUp = false;
 		bool ignoresFlyerContacts = false;
 		bool collisionEnabled = false;
-		bool gettingUp = false;
 		float getUpTimer = 0;
 		bool isFlyer = false;
 		bool isCircle = false;
 		bool isCreature = false;
-		bool animated = false;
 		int32_t material = 0;
-		bool hasPendingVelocity = false;
 		float pendingVelocityX = 0, pendingVelocityY = 0;
 		float zOrder = 0;
-		bool wasAwake = false;
-		bool destroyTimerOn = false;
 		float destroyTimer = 0;
-		bool wobbling = false;
 		float wobbleTime = 0;
 		float wobbleAmplitude = 0;
 		float wobbleStart = 0;
 		float wobbleRate = 0;
 		float wobbleFactor = 0;
-		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
-		bool removed = false;
 	};
 
 	/** The parameters of "setObjectParameter"; the others change nothing. */
