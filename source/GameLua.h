@@ -754,12 +754,22 @@ private:
 
 	void startAudioIfAllowed();
 	void publishScreenZoomAndTouches();
-	/** The fixed steps that the accumulated time allows, with "removeBlocks" after each. */
-	void runFixedSteps(float dt);
+	/** How a frame's fixed steps ended: none was due, or the last one saves the poses or not. */
+	enum LastStep
+	{
+		NO_STEP,
+		STEP,
+		STEP_WITH_SNAPSHOT
+	};
+	/**
+	 * The fixed steps that the accumulated time allows, with "removeBlocks" after each. The walk
+	 * after the last step (afterStep) is left to interpolatePoses, which runs next.
+	 */
+	LastStep runFixedSteps(float dt);
 	/** After a step: the contacts' pending velocities, and the poses when snapshot is set. */
 	void afterStep(bool snapshot);
-	/** Drawn poses between the last two snapshots; destruction countdowns. */
-	void interpolatePoses(float dt);
+	/** The walk after the last step, if any; drawn poses between the last two snapshots; destruction countdowns. */
+	void interpolatePoses(float dt, LastStep lastStep);
 	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */
 	struct ObjectPassResult
 	{
