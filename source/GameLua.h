@@ -144,9 +144,19 @@ public:
 			float x = 0, y = 0, angle = 0;
 		};
 
+		// What every walk of the frame reads of a record, sleeping or not, shares its first cache line.
+		b2Body* body = nullptr;
+		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
+		bool removed = false;
+		bool wasAwake = false;
+		bool hasPendingVelocity = false;
+		bool destroyTimerOn = false;
+		bool gettingUp = false;
+		bool animated = false;
+		bool wobbling = false;
+
 		lang::String name;
 		lua::LuaTable table;
-		b2Body* body = nullptr;
 		lang::String spriteName;
 		game::Sprite* sprite = nullptr;
 		game::CompoSprite* compoSprite = nullptr;
@@ -166,27 +176,19 @@ public:
 		bool canGetUp = false;
 		bool ignoresFlyerContacts = false;
 		bool collisionEnabled = false;
-		bool gettingUp = false;
 		float getUpTimer = 0;
 		bool isFlyer = false;
 		bool isCircle = false;
 		bool isCreature = false;
-		bool animated = false;
 		int32_t material = 0;
-		bool hasPendingVelocity = false;
 		float pendingVelocityX = 0, pendingVelocityY = 0;
 		float zOrder = 0;
-		bool wasAwake = false;
-		bool destroyTimerOn = false;
 		float destroyTimer = 0;
-		bool wobbling = false;
 		float wobbleTime = 0;
 		float wobbleAmplitude = 0;
 		float wobbleStart = 0;
 		float wobbleRate = 0;
 		float wobbleFactor = 0;
-		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
-		bool removed = false;
 	};
 
 	/** The parameters of "setObjectParameter"; the others change nothing. */
@@ -727,6 +729,8 @@ private:
 	/** The records in the iteration order of m_objects, for the frame's walks; rebuilt when stale. */
 	lang::Array<RenderObjectData*> m_recordOrder;
 	bool m_recordOrderStale = true;
+	/** A force was applied since the world's forces were last cleared (they are zero otherwise). */
+	bool m_forcesApplied = false;
 
 	/** The records in the iteration order of m_objects. */
 	const lang::Array<RenderObjectData*>& recordsInOrder();
@@ -750,12 +754,22 @@ private:
 
 	void startAudioIfAllowed();
 	void publishScreenZoomAndTouches();
-	/** The fixed steps that the accumulated time allows, with "removeBlocks" after each. */
-	void runFixedSteps(float dt);
+	/** How a frame's fixed steps ended: none was due, or the last one saves the poses or not. */
+	enum LastStep
+	{
+		NO_STEP,
+		STEP,
+		STEP_WITH_SNAPSHOT
+	};
+	/**
+	 * The fixed steps that the accumulated time allows, with "removeBlocks" after each. The walk
+	 * after the last step (afterStep) is left to interpolatePoses, which runs next.
+	 */
+	LastStep runFixedSteps(float dt);
 	/** After a step: the contacts' pending velocities, and the poses when snapshot is set. */
 	void afterStep(bool snapshot);
-	/** Drawn poses between the last two snapshots; destruction countdowns. */
-	void interpolatePoses(float dt);
+	/** The walk after the last step, if any; drawn poses between the last two snapshots; destruction countdowns. */
+	void interpolatePoses(float dt, LastStep lastStep);
 	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */
 	struct ObjectPassResult
 	{

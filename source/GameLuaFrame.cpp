@@ -13,10 +13,16 @@ void GameLua::update(float dt)
 
 	if (m_physicsEnabled)
 	{
-		runFixedSteps(dt);
-		// The world keeps forces across the steps of a frame; they end with the frame.
-		m_world->ClearForces();
-		interpolatePoses(dt);
+		const LastStep lastStep = runFixedSteps(dt);
+		// The world keeps forces across the steps of a frame; they end with the frame. Box2D adds
+		// forces only where "applyForce" asks and zeroes them when a body falls asleep, so without
+		// one since the last clear they are all zero already and the walk over the bodies is saved.
+		if (m_forcesApplied)
+		{
+			m_world->ClearForces();
+			m_forcesApplied = false;
+		}
+		interpolatePoses(dt, lastStep);
 	}
 	// A script may have switched physics off during the steps.
 	if (!m_physicsEnabled)

@@ -240,7 +240,10 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			if (record.removed)
 				continue;
 		}
-		record.wasAwake = record.body->IsAwake();
+		// Written only when it changes: a sleeping record's memory stays clean, frame after frame.
+		const bool awake = record.body->IsAwake();
+		if (record.wasAwake != awake)
+			record.wasAwake = awake;
 		++counter;
 		if (record.wobbling)
 			advanceWobble(record, dt, (s_pi * 0.5f) * float(counter / flyerCount));

@@ -633,7 +633,10 @@ void GameLua::applyForce(lang::String name, float fx, float fy, float px, float 
 	requirePush("applyForce", fx, fy, px, py);
 	// Box2D acts on dynamic bodies only.
 	if (b2Body* body = getBody(name))
+	{
 		body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
+		m_forcesApplied = true;
+	}
 }
 
 void GameLua::applyImpulse(lang::String name, float ix, float iy, float px, float py)

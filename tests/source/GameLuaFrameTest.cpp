@@ -221,6 +221,19 @@ TEST_F(GameFrameTest, PendingVelocitiesAreAppliedAfterTheStep)
 	EXPECT_FALSE(record("wall")->hasPendingVelocity);
 }
 
+TEST_F(GameFrameTest, AForceActsForTheStepsOfItsFrameOnly)
+{
+	run("createBox('box', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)");
+	b2Body* box = record("box")->body;
+	// Gravity 20 down against 60 up on 1 kg: 40 up, for both steps of a frame of two.
+	run("applyForce('box', 0, -60, 0, 0)");
+	game->update(2 * s_step + s_step / 4);
+	EXPECT_NEAR(-80.f / 30.f, box->GetLinearVelocity().y, 1e-4);
+	// The frames after it feel gravity alone.
+	frames(2);
+	EXPECT_NEAR(-40.f / 30.f, box->GetLinearVelocity().y, 1e-4);
+}
+
 TEST_F(GameFrameTest, APartnerOfARemovedObjectBreaksWhenItsCountdownEnds)
 {
 	run("createBox('a', '', 0, 0, 1, 1, 0, 0, 0, true, false, 0)\n"
