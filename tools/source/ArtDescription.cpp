@@ -273,7 +273,7 @@ private:
 };
 
 /** The fill and outline of a shape line. */
-struct PaintSpec
+struct PaintSettings
 {
 	std::unique_ptr<Paint> fill;
 	std::unique_ptr<Paint> outline;
@@ -281,9 +281,9 @@ struct PaintSpec
 	BlendMode mode = BLEND_OVER;
 };
 
-PaintSpec readPaint(ArgumentReader& args)
+PaintSettings readPaint(ArgumentReader& args)
 {
-	PaintSpec spec;
+	PaintSettings settings;
 	while (!args.atEnd())
 	{
 		const std::string option = args.word("a paint");
@@ -296,7 +296,7 @@ PaintSpec readPaint(ArgumentReader& args)
 				const Colour c1 = args.colour("the first colour");
 				const float x2 = args.number("x2"), y2 = args.number("y2");
 				const Colour c2 = args.colour("the second colour");
-				spec.fill = linearGradient(Point{x1, y1}, c1, Point{x2, y2}, c2);
+				settings.fill = linearGradient(Point{x1, y1}, c1, Point{x2, y2}, c2);
 			}
 			else if (!args.atEnd() && args.peek() == "radial")
 			{
@@ -304,43 +304,43 @@ PaintSpec readPaint(ArgumentReader& args)
 				const float cx = args.number("cx"), cy = args.number("cy"), r = args.number("radius", 0);
 				const Colour c1 = args.colour("the centre colour");
 				const Colour c2 = args.colour("the edge colour");
-				spec.fill = radialGradient(Point{cx, cy}, r, c1, c2);
+				settings.fill = radialGradient(Point{cx, cy}, r, c1, c2);
 			}
 			else
 			{
-				spec.fill = solid(args.colour("the fill colour"));
+				settings.fill = solid(args.colour("the fill colour"));
 			}
 		}
 		else if (option == "outline")
 		{
-			spec.outline = solid(args.colour("the outline colour"));
-			spec.outlineWidth = args.number("the outline width", 0, 1000);
+			settings.outline = solid(args.colour("the outline colour"));
+			settings.outlineWidth = args.number("the outline width", 0, 1000);
 		}
 		else if (option == "atop")
 		{
-			spec.mode = BLEND_ATOP;
+			settings.mode = BLEND_ATOP;
 		}
 		else if (option == "erase")
 		{
-			spec.mode = BLEND_ERASE;
+			settings.mode = BLEND_ERASE;
 		}
 		else
 		{
 			failArt(args.line(), "unknown paint \"" + option + "\" (fill, outline, atop or erase)");
 		}
 	}
-	if (!spec.fill && !spec.outline)
+	if (!settings.fill && !settings.outline)
 		failArt(args.line(), "the shape has no fill and no outline");
-	return spec;
+	return settings;
 }
 
 void paintShape(Canvas& canvas, const Shape& shape, ArgumentReader& args)
 {
-	const PaintSpec spec = readPaint(args);
-	if (spec.fill)
-		canvas.fill(shape, *spec.fill, spec.mode);
-	if (spec.outline)
-		canvas.outline(shape, *spec.outline, spec.outlineWidth, spec.mode);
+	const PaintSettings settings = readPaint(args);
+	if (settings.fill)
+		canvas.fill(shape, *settings.fill, settings.mode);
+	if (settings.outline)
+		canvas.outline(shape, *settings.outline, settings.outlineWidth, settings.mode);
 }
 
 /** A point on the picture's edge, one pixel inside, and the direction towards the middle. */
