@@ -8,7 +8,7 @@
 // (LP_NUM_THREADS=0: on a shared machine its worker threads turn frame times into waits); and a GL
 // that only counts calls, which leaves the CPU cost of each side alone. Counters per frame: draw
 // calls and heap allocations through operator new, counted over frames after warm-up.
-#include "gr/CountingGL.h"
+#include "support/CountingGL.h"
 #include <GameLua.h>
 #include <framework/App.h>
 #include <game/Resources.h>

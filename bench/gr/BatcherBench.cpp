@@ -4,7 +4,7 @@
 // hand-written GLES 1.1 sprite loop that fills one vertex array and draws it once. Each
 // iteration is one frame, ended by present. Counters per frame: draw calls, all GL calls,
 // image flushes and heap allocations (counted after warm-up frames, so steady state).
-#include "CountingGL.h"
+#include "support/CountingGL.h"
 #include <gr/ogles/EGL_Context.h>
 #include <gr/Image.h>
 #include <benchmark/benchmark.h>

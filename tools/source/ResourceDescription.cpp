@@ -60,6 +60,37 @@ unsigned parseCode(const DescriptionLine& line, size_t index)
 	return unsigned(value);
 }
 
+/** The x, y, width and height of a rectangle in a ready picture, from four tokens at first. */
+void readArea(const DescriptionLine& line, size_t first, PictureItem& item)
+{
+	item.x = integerArgument(line, first, "x", 0, INT16_MAX_VALUE);
+	item.y = integerArgument(line, first + 1, "y", 0, INT16_MAX_VALUE);
+	item.width = integerArgument(line, first + 2, "width", 0, INT16_MAX_VALUE);
+	item.height = integerArgument(line, first + 3, "height", 0, INT16_MAX_VALUE);
+}
+
+/** Adds a sprite whose name the sheet does not hold yet. */
+void appendSprite(const DescriptionLine& line, PictureSection* sheet, const PictureItem& item)
+{
+	for (const PictureItem& other : sheet->items)
+		if (other.name == item.name)
+			failAt(line, "a second sprite named \"" + item.name + "\"");
+	if (sheet->items.size() == MAX_COUNT)
+		failAt(line, "more than 32767 sprites");
+	sheet->items.push_back(item);
+}
+
+/** Adds a glyph whose code the font does not hold yet. */
+void appendGlyph(const DescriptionLine& line, PictureSection* font, const PictureItem& item)
+{
+	for (const PictureItem& other : font->items)
+		if (other.code == item.code)
+			failAt(line, "a second glyph for code " + std::to_string(item.code));
+	if (font->items.size() == MAX_COUNT)
+		failAt(line, "more than 32767 glyphs");
+	font->items.push_back(item);
+}
+
 } // namespace
 
 ResourceDescription::ResourceDescription(const std::vector<DescriptionLine>& lines, const std::string& file) :
@@ -234,12 +265,7 @@ void ResourceDescription::addSprite(const DescriptionLine& line, PictureSection*
 	item.name = line.tokens[1];
 	item.png = line.tokens[2];
 	checkName(line, item.name, "the sprite name");
-	for (const PictureItem& other : sheet->items)
-		if (other.name == item.name)
-			failAt(line, "a second sprite named \"" + item.name + "\"");
-	if (sheet->items.size() == MAX_COUNT)
-		failAt(line, "more than 32767 sprites");
-	sheet->items.push_back(item);
+	appendSprite(line, sheet, item);
 }
 
 void ResourceDescription::addRect(const DescriptionLine& line, PictureSection* sheet)
@@ -252,18 +278,10 @@ void ResourceDescription::addRect(const DescriptionLine& line, PictureSection* s
 	item.pivot = PIVOT_GIVEN;
 	item.name = line.tokens[1];
 	checkName(line, item.name, "the sprite name");
-	item.x = integerArgument(line, 2, "x", 0, INT16_MAX_VALUE);
-	item.y = integerArgument(line, 3, "y", 0, INT16_MAX_VALUE);
-	item.width = integerArgument(line, 4, "width", 0, INT16_MAX_VALUE);
-	item.height = integerArgument(line, 5, "height", 0, INT16_MAX_VALUE);
+	readArea(line, 2, item);
 	item.pivotX = integerArgument(line, 6, "pivot x", INT16_MIN_VALUE, INT16_MAX_VALUE);
 	item.pivotY = integerArgument(line, 7, "pivot y", INT16_MIN_VALUE, INT16_MAX_VALUE);
-	for (const PictureItem& other : sheet->items)
-		if (other.name == item.name)
-			failAt(line, "a second sprite named \"" + item.name + "\"");
-	if (sheet->items.size() == MAX_COUNT)
-		failAt(line, "more than 32767 sprites");
-	sheet->items.push_back(item);
+	appendSprite(line, sheet, item);
 }
 
 void ResourceDescription::addGlyph(const DescriptionLine& line, PictureSection* font)
@@ -278,12 +296,7 @@ void ResourceDescription::addGlyph(const DescriptionLine& line, PictureSection* 
 	item.code = parseCode(line, 1);
 	item.png = line.tokens[2];
 	item.pivotY = integerArgument(line, 4, "baseline", INT16_MIN_VALUE, INT16_MAX_VALUE);
-	for (const PictureItem& other : font->items)
-		if (other.code == item.code)
-			failAt(line, "a second glyph for code " + std::to_string(item.code));
-	if (font->items.size() == MAX_COUNT)
-		failAt(line, "more than 32767 glyphs");
-	font->items.push_back(item);
+	appendGlyph(line, font, item);
 }
 
 void ResourceDescription::addGlyphRect(const DescriptionLine& line, PictureSection* font)
@@ -295,17 +308,9 @@ void ResourceDescription::addGlyphRect(const DescriptionLine& line, PictureSecti
 	item.line = line;
 	item.pivot = PIVOT_GIVEN;
 	item.code = parseCode(line, 1);
-	item.x = integerArgument(line, 2, "x", 0, INT16_MAX_VALUE);
-	item.y = integerArgument(line, 3, "y", 0, INT16_MAX_VALUE);
-	item.width = integerArgument(line, 4, "width", 0, INT16_MAX_VALUE);
-	item.height = integerArgument(line, 5, "height", 0, INT16_MAX_VALUE);
+	readArea(line, 2, item);
 	item.pivotY = integerArgument(line, 6, "baseline", INT16_MIN_VALUE, INT16_MAX_VALUE);
-	for (const PictureItem& other : font->items)
-		if (other.code == item.code)
-			failAt(line, "a second glyph for code " + std::to_string(item.code));
-	if (font->items.size() == MAX_COUNT)
-		failAt(line, "more than 32767 glyphs");
-	font->items.push_back(item);
+	appendGlyph(line, font, item);
 }
 
 void ResourceDescription::openTexts(const DescriptionLine& line)

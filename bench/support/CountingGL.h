@@ -1,5 +1,5 @@
-#ifndef BENCH_GR_COUNTINGGL_H
-#define BENCH_GR_COUNTINGGL_H
+#ifndef BENCH_SUPPORT_COUNTINGGL_H
+#define BENCH_SUPPORT_COUNTINGGL_H
 
 // A GL that draws nothing and counts calls, so that a benchmark measures the CPU side of the
 // graphics layer alone. Names are handed out in increasing order; queries answer what a small
