@@ -30,6 +30,9 @@ lang::String s_localizationPath;
 lang::String s_levelPath;
 lang::String s_scriptPath;
 lang::String s_deviceModel;
+/** The start-up texts, which construction clears together. */
+lang::String* const s_startUpTexts[] = {&s_datapath, &s_imagePath, &s_fontPath, &s_audioPath, &s_localizationPath,
+	&s_levelPath, &s_scriptPath, &s_deviceModel};
 bool s_liteVersion = false;
 bool s_isHDVersion = false;
 
@@ -55,9 +58,7 @@ framework::App* GameApp::init(framework::OSInterface* os, gr::Context* context) 
 
 bool GameApp::startUpTextsCleared()
 {
-	const lang::String* texts[] = {&s_datapath, &s_imagePath, &s_fontPath, &s_audioPath, &s_localizationPath,
-		&s_levelPath, &s_scriptPath, &s_deviceModel};
-	for (const lang::String* text : texts)
+	for (const lang::String* text : s_startUpTexts)
 		if (text->length() != 0)
 			return false;
 	return true;
@@ -84,14 +85,8 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	loadStartUpScripts();
 	loadGameLogic();
 
-	s_datapath = "";
-	s_imagePath = "";
-	s_fontPath = "";
-	s_audioPath = "";
-	s_localizationPath = "";
-	s_levelPath = "";
-	s_scriptPath = "";
-	s_deviceModel = "";
+	for (lang::String* text : s_startUpTexts)
+		*text = "";
 
 	// Only contexts of platforms with programmable shaders need the 2D shaders made up front.
 	if (context->platform() == 5 || context->platform() == 7)

@@ -105,6 +105,8 @@ private:
 	void startAds();
 	void setStartVolume();
 
+	/** The zoom scale kept within the range the game draws at. */
+	static float clampScale(float scale);
 	void advanceSmoothZoom(float dt);
 	void pinch();
 	void publishKeys();

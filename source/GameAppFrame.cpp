@@ -17,8 +17,6 @@ namespace
 const float s_minScale = 0.01f;
 const float s_maxScale = 100.f;
 
-float clampScale(float scale) { return scale < s_minScale ? s_minScale : scale > s_maxScale ? s_maxScale : scale; }
-
 /** The keys whose flags every frame publishes, in this order. */
 const framework::App::KeyType s_publishedKeys[] = {framework::App::KEY_LBUTTON, framework::App::KEY_BACK,
 	framework::App::KEY_MENU, framework::App::KEY_VOLUME_UP, framework::App::KEY_VOLUME_DOWN};
@@ -43,6 +41,11 @@ void GameApp::update(float dt, gr::Context* context, int)
 	context->present();
 	context->statistics.reset();
 	m_game->getTable("cursor").setBoolean("wheelTriggered", false);
+}
+
+float GameApp::clampScale(float scale)
+{
+	return scale < s_minScale ? s_minScale : scale > s_maxScale ? s_maxScale : scale;
 }
 
 void GameApp::advanceSmoothZoom(float dt)

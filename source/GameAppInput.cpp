@@ -5,13 +5,6 @@
 #include <game/LuaResources.h>
 #include <pf/Accelerometer.h>
 
-namespace
-{
-
-float clampScale(float scale) { return scale < 0.01f ? 0.01f : scale > 100.f ? 100.f : scale; }
-
-} // namespace
-
 void GameApp::keyDown(KeyType key)
 {
 	if (key >= 0 && key < KEY_COUNT)

@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "DrawingNumbers.h"
 #include "GameAppState.h"
 #include "ScriptArguments.h"
 #include <framework/App.h>
@@ -20,9 +21,6 @@ GameAppState* appStateOf(framework::App* app)
 
 framework::OSInterface* osOf(framework::App* app) { return app != nullptr ? app->osInterface() : nullptr; }
 
-/** A colour component 0..255 as an int. */
-int colourComponent(float value) { return scriptInt(value < 0.f ? 0.f : value > 255.f ? 255.f : value); }
-
 } // namespace
 
 void GameLua::requestExit()
@@ -34,10 +32,7 @@ void GameLua::requestExit()
 
 void GameLua::print(lang::String text) { lang::Debug::printf("%s", text.c_str()); }
 
-void GameLua::setBGColor(float r, float g, float b)
-{
-	m_bgColor = colourComponent(r) * 65536 + colourComponent(g) * 256 + colourComponent(b);
-}
+void GameLua::setBGColor(float r, float g, float b) { m_bgColor = DrawingNumbers::packedRgb(r, g, b); }
 
 void GameLua::captureMouse(bool capture)
 {

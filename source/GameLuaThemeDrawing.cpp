@@ -31,7 +31,7 @@ void GameLua::drawBackground()
 {
 	ThemeDrawing drawing(
 		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
-	m_bgColor = ThemeDrawing::packedColor(m_skyColor);
+	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
 	gr::RenderState2D& state = *m_context->getRenderState2D();
 	GameRenderState::setTranslation(state, -m_topLeft[0], -m_topLeft[1]);
 	GameRenderState::setAngle(state, 0);
@@ -88,7 +88,7 @@ void GameLua::drawLayer(float index)
 
 	ThemeDrawing drawing(
 		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
-	m_bgColor = ThemeDrawing::packedColor(m_skyColor);
+	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
 	GameRenderState::setAngle(*m_context->getRenderState2D(), 0);
 	const int backgrounds = m_backgroundLayers.size();
 	const ThemeLayerData& layer = i < backgrounds ? m_backgroundLayers[i] : m_foregroundLayers[i - backgrounds];

@@ -12,25 +12,11 @@ namespace
 
 const game::Anchor s_pivot(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
 
-int colorComponent(float c)
-{
-	if (!(c > 0.f))
-		return 0;
-	if (c >= 255.f)
-		return 255;
-	return int(c);
-}
-
 } // namespace
 
 ThemeDrawing::ThemeDrawing(gr::Context* context, game::Resources* resources, const View& view) :
 	m_context(context), m_resources(resources), m_view(view)
 {
-}
-
-int ThemeDrawing::packedColor(const float rgb[3])
-{
-	return colorComponent(rgb[0]) << 16 | colorComponent(rgb[1]) << 8 | colorComponent(rgb[2]);
 }
 
 bool ThemeDrawing::canTile(const Layer& layer, float parallax) const

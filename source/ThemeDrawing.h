@@ -61,9 +61,6 @@ public:
 	 */
 	void driftSprites(Layer& layer) const;
 
-	/** The sky colour (components 0 to 255, clamped, NaN as 0) packed as 0xRRGGBB. */
-	static int packedColor(const float rgb[3]);
-
 	/** The largest number of tiles drawn per screen pixel of width. */
 	static const int MAX_TILES_PER_PIXEL = 4;
 
