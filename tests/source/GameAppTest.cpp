@@ -5,6 +5,7 @@
 #include <io/FileBundle.h>
 #include <lua/LuaException.h>
 #include <pf/WebViewOrientationDispatcher.h>
+#include <support/ShownFileName.h>
 
 using gametest::GameAppTest;
 
@@ -137,7 +138,7 @@ TEST_F(GameAppTest, AGameLogicThatCannotLoadEndsTheStartUpNamingTheFileAndTheRea
 		std::function<void()> damage;
 		std::string reason;
 	} cases[] = {
-		{"missing", [&] { ::unlink(file.c_str()); }, "Failed to open " + file},
+		{"missing", [&] { ::unlink(file.c_str()); }, "Failed to open " + shownFileName(file)},
 		{"not enciphered", [&] { gametest::writeFile(file, "x = 1\n"); },
 			file + " cannot be deciphered with the data key"},
 		{"failing updateValues",
@@ -178,7 +179,8 @@ TEST_F(GameAppTest, OtherStartUpScriptsMayFailButTheStartUpAssetsMayNot)
 	testing::internal::CaptureStdout();
 	start();
 	const std::string reports = testing::internal::GetCapturedStdout();
-	EXPECT_NE(std::string::npos, reports.find("EXCEPTION: Failed to open " + data + "/scripts/starLimits.lua"))
+	EXPECT_NE(
+		std::string::npos, reports.find("EXCEPTION: Failed to open " + shownFileName(data + "/scripts/starLimits.lua")))
 		<< reports;
 	EXPECT_EQ("achievements, gamelogic, updateValues, createStartUpAssets", trace());
 	EXPECT_FALSE(game().isTable("starTable"));

@@ -1,4 +1,5 @@
 #include "GameAppTestSupport.h"
+#include <support/ShownFileName.h>
 #include <sys/wait.h>
 
 namespace
@@ -71,7 +72,8 @@ TEST_F(ProgramTest, FailuresAtStartUpOrInAFrameEndItWithAMessageAndAFailure)
 
 	::unlink(logic.c_str());
 	EXPECT_EQ(1, runProgram({"--headless", "--data", root, "--app-data", appData}));
-	EXPECT_NE(std::string::npos, errors.find(": Unable to load the game logic " + logic + ": Failed to open " + logic))
+	EXPECT_NE(std::string::npos,
+		errors.find(": Unable to load the game logic " + logic + ": Failed to open " + shownFileName(logic)))
 		<< errors;
 }
 

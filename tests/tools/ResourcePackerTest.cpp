@@ -2,6 +2,7 @@
 // through the engine's own readers over a real OpenGL ES context (which decodes the atlas
 // through the engine's PNG reader). Mistakes in descriptions name the file and the line.
 #include "ToolTestSupport.h"
+#include <support/ShownFileName.h>
 #include <tools/ResourceDescription.h>
 #include <tools/ResourcePacker.h>
 #include <game/BitmapFont.h>
@@ -175,7 +176,7 @@ TEST_F(ResourcePackerTest, MistakesNameTheFileAndTheLine)
 		{"bogus 1\n", 1, "unknown keyword \"bogus\""},
 		{"# nothing here\n", 1, "the description holds no sheet, font, composites or texts section"},
 		{"sprite x a.png\n", 1, "sprite outside a sheet section"},
-		{"sheet s.png\n\tsprite x missing.png\n", 2, "Failed to open " + path("missing.png")},
+		{"sheet s.png\n\tsprite x missing.png\n", 2, "Failed to open " + shownFileName(path("missing.png"))},
 		{"sheet s.png\n\tsprite x a.png\n\tsprite x a.png\n", 3, "a second sprite named \"x\""},
 		{"sheet s.png\n\tsprite x a.png pivot left\n", 2,
 			"unknown pivot \"left\" (center, bottom, top-left or two numbers)"},
