@@ -84,12 +84,9 @@ void mixed(Scene& s)
 			const bool turned = i % 10 == 0;
 			if (turned)
 			{
-				const float r = float(i) * 0.01f;
-				const float t[6] = {cosf(r), sinf(r), -sinf(r), cosf(r), 0, 0};
-				for (int k = 0; k < 6; ++k)
-					state.transform[k] = t[k];
-				state.angle = r;
-				state.pivot[0] = state.pivot[1] = 16;
+				state.setAngle(float(i) * 0.01f);
+				state.setTranslation(0, 0);
+				state.setPivot(16, 16);
 			}
 			sheet->draw(
 				s.context, spriteX(i + layer * 300), spriteY(i + layer * 300), (i % 16) * 32, 0, 32, 32, 32, 32);

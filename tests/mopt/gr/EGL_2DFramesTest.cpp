@@ -184,12 +184,9 @@ TEST(EGL_2DFramesTest, RotatedAndPivotedImages)
 			lang::Ptr<gr::Image> image = quadrants(c, 16);
 			c->clear(BLACK, true, true, false);
 			gr::RenderState2D& s = *c->getRenderState2D();
-			s.angle = angle;
-			const float a = cosf(angle), b = sinf(angle);
-			const float tm[6] = {a, b, -b, a, 3, 2};
-			std::copy(tm, tm + 6, s.transform);
-			s.pivot[0] = 4;
-			s.pivot[1] = 12;
+			s.setAngle(angle);
+			s.setTranslation(3, 2);
+			s.setPivot(4, 12);
 			// Drawn at twice its size, from (10, 8).
 			image->draw(c, 10, 8, 0, 0, 16, 16, 32, 32);
 			c->present();
@@ -199,6 +196,7 @@ TEST(EGL_2DFramesTest, RotatedAndPivotedImages)
 					if (angle == 0)
 						return quadrantAt((x - 13) / 2, (y - 10) / 2, 16);
 					// Undo the turn about the pivot: the image position, at half the drawn size.
+					const float a = std::cos(angle), b = std::sin(angle);
 					const float dx = x - ox, dy = y - oy;
 					const float u = a * dx + b * dy + 4, v = -b * dx + a * dy + 12;
 					return quadrantAt(u / 2, v / 2, 16);

@@ -121,9 +121,8 @@ TEST_F(EGL_Context2DTest, TransformTurnsTheShapeAboutItsPivot)
 	// Zoom scales the logical plane about its top-left corner; the offset moves the shape.
 	batcher().reset();
 	context->setRenderState2D(gr::RenderState2D());
-	state().scale[0] = 2;
-	state().scale[1] = 0.5f;
-	state().transform[4] = 10;
+	state().setScale(2, 0.5f);
+	state().setTranslation(10, 0);
 	context->fillRect2D(0xFFFFFFFF, 20, 40, 10, 10);
 	EXPECT_NEAR(logical(0).x, 60, 1e-3);
 	EXPECT_NEAR(logical(0).y, 20, 1e-3);

@@ -74,10 +74,10 @@ void EGL_Image::place(float x, float y, float width, float height, const math::f
 	if (s.angle == 0)
 	{
 		// Unrotated: the 2x2 part of the transform and the pivot play no part.
-		const float left = (x + s.transform[4]) * factors.kx - 1.0f;
-		const float right = (x + width + s.transform[4]) * factors.kx - 1.0f;
-		const float top = (y + s.transform[5]) * factors.ky + 1.0f;
-		const float bottom = (y + height + s.transform[5]) * factors.ky + 1.0f;
+		const float left = (x + s.translationX()) * factors.kx - 1.0f;
+		const float right = (x + width + s.translationX()) * factors.kx - 1.0f;
+		const float top = (y + s.translationY()) * factors.ky + 1.0f;
+		const float bottom = (y + height + s.translationY()) * factors.ky + 1.0f;
 		const float minX = left < right ? left : right, maxX = left < right ? right : left;
 		const float minY = top < bottom ? top : bottom, maxY = top < bottom ? bottom : top;
 		if (offSurface(minX, maxX, minY, maxY))

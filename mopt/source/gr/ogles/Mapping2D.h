@@ -38,7 +38,7 @@ class Mapping2D
 {
 public:
 	Mapping2D(const RenderState2D& s, const ClipFactors& factors, float x, float y) :
-		m_s(s), m_factors(factors), m_ox(x + s.pivot[0] + s.transform[4]), m_oy(y + s.pivot[1] + s.transform[5])
+		m_s(s), m_factors(factors), m_ox(x + s.pivot[0] + s.translationX()), m_oy(y + s.pivot[1] + s.translationY())
 	{
 	}
 
