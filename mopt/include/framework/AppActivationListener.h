@@ -17,10 +17,26 @@ protected:
 	~AppActivationListener() {}
 };
 
+/**
+ * The listeners the shell tells of activation changes, in the order they were added. The list
+ * owns none: a listener adds itself when it starts listening and removes itself before it goes.
+ */
 class AppActivationListeners
 {
 public:
-	/** Walked in order by the shell; the listeners are not owned. */
+	/** Appends the listener to the list. */
+	static void add(AppActivationListener* listener);
+
+	/** Takes every entry of the listener off the list; nothing when it is not listed. */
+	static void remove(AppActivationListener* listener);
+
+	/** Calls onBecomeActive of every listener, in list order. */
+	static void callBecomeActive();
+
+	/** Calls onResignActive of every listener, in list order. */
+	static void callResignActive();
+
+	/** The list itself; use add and remove (direct access stays only for older callers). */
 	static lang::Array<AppActivationListener*> s_listeners;
 };
 

@@ -28,6 +28,28 @@ AppController* AppController::sm_current = nullptr;
 
 lang::Array<AppActivationListener*> AppActivationListeners::s_listeners;
 
+void AppActivationListeners::add(AppActivationListener* listener) { s_listeners.add(listener); }
+
+void AppActivationListeners::remove(AppActivationListener* listener)
+{
+	for (int i = s_listeners.size() - 1; i >= 0; --i)
+		if (s_listeners[i] == listener)
+			s_listeners.remove(i);
+}
+
+void AppActivationListeners::callBecomeActive()
+{
+	// By index: a listener may change the list while it is told.
+	for (int i = 0; i < s_listeners.size(); ++i)
+		s_listeners[i]->onBecomeActive();
+}
+
+void AppActivationListeners::callResignActive()
+{
+	for (int i = 0; i < s_listeners.size(); ++i)
+		s_listeners[i]->onResignActive();
+}
+
 namespace
 {
 
@@ -121,8 +143,7 @@ void AppController::applicationDidBecomeActive()
 	m_oldtime = m_host->currentTimeMicros();
 	if (m_os == nullptr || !m_os->updateStopped())
 		startUpdate();
-	for (int i = 0; i < AppActivationListeners::s_listeners.size(); ++i)
-		AppActivationListeners::s_listeners[i]->onBecomeActive();
+	AppActivationListeners::callBecomeActive();
 }
 
 void AppController::applicationWillResignActive()
@@ -130,8 +151,7 @@ void AppController::applicationWillResignActive()
 	m_allowUpdate = false;
 	if (m_os == nullptr || !m_os->updateStopped())
 		stopUpdate();
-	for (int i = 0; i < AppActivationListeners::s_listeners.size(); ++i)
-		AppActivationListeners::s_listeners[i]->onResignActive();
+	AppActivationListeners::callResignActive();
 }
 
 void AppController::applicationWillTerminate()

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include <framework/AppActivationListener.h>
 #include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
 #include <framework/MainQueue.h>
@@ -228,6 +229,50 @@ TEST_F(AppControllerTest, ResignStopsFramesAndBecomingActiveRestartsThem)
 	frameAfter(8000);
 	ASSERT_EQ(app().steps.size(), 2u);
 	EXPECT_NEAR(app().steps[1], 0.008f, 1e-6f); // counted from the activation, not the pause
+}
+
+TEST_F(AppControllerTest, ActivationListenersAreToldInOrderUntilTheyAreRemoved)
+{
+	struct Listener : framework::AppActivationListener
+	{
+		Log* log;
+		const char* name;
+		Listener(Log* l, const char* n) : log(l), name(n) {}
+		void onBecomeActive() override { log->push_back(std::string(name) + " active"); }
+		void onResignActive() override { log->push_back(std::string(name) + " resigned"); }
+	};
+	Listener first(&log, "first"), second(&log, "second");
+	// Not listed beyond this test, whatever fails.
+	struct Unlist
+	{
+		Listener* listeners[2];
+		~Unlist()
+		{
+			for (Listener* listener : listeners)
+				framework::AppActivationListeners::remove(listener);
+		}
+	} unlist{{&first, &second}};
+	framework::AppActivationListeners::add(&first);
+	framework::AppActivationListeners::add(&second);
+	framework::AppActivationListeners::add(&first);
+	launch();
+	controller.applicationDidBecomeActive();
+	controller.applicationWillResignActive();
+	framework::AppActivationListeners::remove(&first);
+	framework::AppActivationListeners::remove(&first); // no longer listed: nothing
+	controller.applicationDidBecomeActive();
+	framework::AppActivationListeners::remove(&second);
+	controller.applicationWillResignActive();
+	const Log told = [&] {
+		Log lines;
+		for (const std::string& line : log)
+			if (line.find(" active") != std::string::npos || line.find(" resigned") != std::string::npos)
+				lines.push_back(line);
+		return lines;
+	}();
+	EXPECT_EQ(told,
+		(Log{"first active", "second active", "first active", "first resigned", "second resigned", "first resigned",
+			"second active"}));
 }
 
 TEST_F(AppControllerTest, StartTwiceActivatesTwiceButRunsOneFrameLoop)
