@@ -9,6 +9,10 @@ namespace io
 class InputStream;
 class OutputStream;
 }
+namespace lang
+{
+class Formattable;
+}
 
 namespace lua
 {
@@ -103,6 +107,9 @@ public:
 
 	/** Writes the value at stack position index; a nested table opens a block at indent + 4. */
 	void writeValue(io::OutputStream* out, int index, int indent) const;
+
+	/** Raises the bridge's error for a value of the type (a LuaState::Type) read as a table at key. */
+	[[noreturn]] static void throwNotATable(const lang::Formattable& key, int type);
 
 private:
 	friend class LuaState;

@@ -183,8 +183,7 @@ LuaTable LuaTable::getTable(int index) const
 	lua_rawgeti(lua, -1, index);
 	int t = lua_type(lua, -1);
 	if (t != LUA_TTABLE)
-		lang::throwError(LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
-			index, LuaState::toString(LuaState::Type(t)), "TABLE")));
+		throwNotATable(index, t);
 	return LuaTable(m_state, luaL_ref(lua, LUA_REGISTRYINDEX));
 }
 
@@ -198,8 +197,7 @@ LuaTable LuaTable::getTable(const char* key) const
 	rawGet(lua, key);
 	int t = lua_type(lua, -1);
 	if (t != LUA_TTABLE)
-		lang::throwError(LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
-			key, LuaState::toString(LuaState::Type(t)), "TABLE")));
+		throwNotATable(key, t);
 	return LuaTable(m_state, luaL_ref(lua, LUA_REGISTRYINDEX));
 }
 
@@ -301,6 +299,12 @@ void LuaTable::pushMember(const char* key) const
 	pushSelf(lua, m_ref);
 	rawGet(lua, key);
 	lua_remove(lua, -2);
+}
+
+void LuaTable::throwNotATable(const lang::Formattable& key, int type)
+{
+	lang::throwError(LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
+		key, LuaState::toString(LuaState::Type(type)), "TABLE")));
 }
 
 void LuaTable::read(io::InputStream* in) { m_state->compile(in, in->available(), in->toString(), this, false); }
