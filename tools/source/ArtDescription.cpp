@@ -1,7 +1,9 @@
 #include <tools/ArtDescription.h>
 #include <tools/Files.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace tools
@@ -371,170 +373,217 @@ void drawCrack(
 	}
 }
 
+/** rect <x> <y> <w> <h> [radius <r>] <paint> */
+void drawRect(Canvas& canvas, ArgumentReader& args)
+{
+	const float x = args.number("x"), y = args.number("y"), rw = args.number("width", 0), rh = args.number("height", 0);
+	float radius = 0;
+	if (!args.atEnd() && args.peek() == "radius")
+	{
+		args.word("radius");
+		radius = args.number("the radius", 0);
+	}
+	paintShape(canvas, *roundRect(x, y, rw, rh, radius), args);
+}
+
+/** circle <cx> <cy> <r> <paint> */
+void drawCircle(Canvas& canvas, ArgumentReader& args)
+{
+	const float cx = args.number("cx"), cy = args.number("cy"), r = args.number("the radius", 0);
+	paintShape(canvas, *ellipse(cx, cy, r, r), args);
+}
+
+/** ellipse <cx> <cy> <rx> <ry> <paint> */
+void drawEllipse(Canvas& canvas, ArgumentReader& args)
+{
+	const float cx = args.number("cx"), cy = args.number("cy"), rx = args.number("rx", 0), ry = args.number("ry", 0);
+	paintShape(canvas, *ellipse(cx, cy, rx, ry), args);
+}
+
+/** poly <x> <y> <x> <y> <x> <y> ... <paint> */
+void drawPoly(Canvas& canvas, ArgumentReader& args)
+{
+	std::vector<Point> points;
+	while (args.nextIsNumber())
+	{
+		const float x = args.number("x");
+		points.push_back(Point{x, args.number("y")});
+	}
+	if (points.size() < 3)
+		failArt(args.line(), "a polygon needs at least three points");
+	paintShape(canvas, *polygon(points), args);
+}
+
+/** line <x1> <y1> <x2> <y2> <width> <paint>: a stroke with round ends */
+void drawStroke(Canvas& canvas, ArgumentReader& args)
+{
+	const float x1 = args.number("x1"), y1 = args.number("y1"), x2 = args.number("x2"), y2 = args.number("y2");
+	const float width = args.number("the width", 0);
+	paintShape(canvas, *capsule(Point{x1, y1}, Point{x2, y2}, width), args);
+}
+
+/** star <cx> <cy> <points> <outer> <inner> [angle <degrees>] <paint> */
+void drawStar(Canvas& canvas, ArgumentReader& args)
+{
+	const float cx = args.number("cx"), cy = args.number("cy");
+	const int n = args.whole("the number of points", 2, 100);
+	const float outer = args.number("the outer radius", 0), inner = args.number("the inner radius", 0);
+	float angle = -90;
+	if (!args.atEnd() && args.peek() == "angle")
+	{
+		args.word("angle");
+		angle = args.number("the angle");
+	}
+	std::vector<Point> points;
+	for (int i = 0; i < 2 * n; ++i)
+	{
+		const float a = (angle + 180.f * float(i) / float(n)) * PI / 180.f;
+		const float r = i % 2 == 0 ? outer : inner;
+		points.push_back(Point{cx + r * std::cos(a), cy + r * std::sin(a)});
+	}
+	paintShape(canvas, *polygon(points), args);
+}
+
+/** hills <base> <amplitude> <cycles> <phase> [...] <paint> */
+void drawHills(Canvas& canvas, ArgumentReader& args)
+{
+	const int w = canvas.width(), h = canvas.height();
+	const float base = args.number("the base line");
+	std::vector<Wave> waves;
+	while (args.nextIsNumber())
+	{
+		const float amplitude = args.number("an amplitude");
+		const float cycles = float(args.whole("the cycles across the picture", 0, 1000));
+		waves.push_back(Wave{amplitude, cycles, args.number("a phase")});
+	}
+	if (waves.empty())
+		failArt(args.line(), "hills need at least one wave: amplitude, cycles, phase");
+	paintShape(canvas, *hills(base, waves, float(w), float(h)), args);
+}
+
+/** grain <seed> <count> <width> <colour> */
+void drawGrain(Canvas& canvas, ArgumentReader& args)
+{
+	const int w = canvas.width(), h = canvas.height();
+	Random random(unsigned(args.whole("the seed", 0, 1000000000)));
+	const int count = args.whole("the count", 0, 10000);
+	const float width = args.number("the width", 0, 100);
+	const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
+	for (int i = 0; i < count; ++i)
+	{
+		float y = random.range(0, float(h));
+		float x = random.range(-0.2f * float(w), 0.7f * float(w));
+		const float length = random.range(0.3f, 0.9f) * float(w);
+		const float drift = random.range(-0.05f, 0.05f);
+		for (int s = 0; s < 4; ++s)
+		{
+			const float dx = length / 4;
+			const float dy = drift * dx + random.range(-0.4f, 0.4f);
+			canvas.fill(*capsule(Point{x, y}, Point{x + dx, y + dy}, width), *paint, BLEND_ATOP);
+			x += dx;
+			y += dy;
+		}
+	}
+}
+
+/** speckle <seed> <count> <rmin> <rmax> <colour> */
+void drawSpeckle(Canvas& canvas, ArgumentReader& args)
+{
+	const int w = canvas.width(), h = canvas.height();
+	Random random(unsigned(args.whole("the seed", 0, 1000000000)));
+	const int count = args.whole("the count", 0, 100000);
+	const float rmin = args.number("the smallest radius", 0, 1000),
+				rmax = args.number("the largest radius", rmin, 1000);
+	const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
+	for (int i = 0; i < count; ++i)
+	{
+		const float x = random.range(0, float(w)), y = random.range(0, float(h)), r = random.range(rmin, rmax);
+		canvas.fill(*ellipse(x, y, r, r), *paint, BLEND_ATOP);
+	}
+}
+
+/** cracks <seed> <count> <width> <colour> */
+void drawCracks(Canvas& canvas, ArgumentReader& args)
+{
+	const int w = canvas.width(), h = canvas.height();
+	Random random(unsigned(args.whole("the seed", 0, 1000000000)));
+	const int count = args.whole("the count", 0, 1000);
+	const float width = args.number("the width", 0, 100);
+	const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
+	const float step = float(std::min(w, h)) * 0.22f + float(std::max(w, h)) * 0.04f;
+	for (int i = 0; i < count; ++i)
+	{
+		Point p;
+		float angle;
+		edgePoint(random, w, h, p, angle);
+		drawCrack(canvas, random, p, angle, step, 4, width, *paint);
+		if (random.next() % 2u == 0)
+			drawCrack(canvas, random, Point{p.x + std::cos(angle) * step, p.y + std::sin(angle) * step},
+				angle + random.range(-1.2f, 1.2f), step * 0.7f, 2, width * 0.8f, *paint);
+	}
+}
+
+/** chips <seed> <count> <size> */
+void drawChips(Canvas& canvas, ArgumentReader& args)
+{
+	const int w = canvas.width(), h = canvas.height();
+	Random random(unsigned(args.whole("the seed", 0, 1000000000)));
+	const int count = args.whole("the count", 0, 1000);
+	const float size = args.number("the size", 0, 1000);
+	const std::unique_ptr<Paint> paint = solid(Colour{0, 0, 0, 1});
+	for (int i = 0; i < count; ++i)
+	{
+		Point p;
+		float angle;
+		edgePoint(random, w, h, p, angle);
+		const float s = size * random.range(0.6f, 1.2f);
+		const float spread = random.range(0.5f, 0.9f);
+		// A notch: a triangle with its tip pointing inwards and its base beyond the edge.
+		const Point tip{p.x + std::cos(angle) * s, p.y + std::sin(angle) * s};
+		const Point a{p.x - std::cos(angle) * s + std::cos(angle + PI / 2) * s * spread,
+			p.y - std::sin(angle) * s + std::sin(angle + PI / 2) * s * spread};
+		const Point b{p.x - std::cos(angle) * s - std::cos(angle + PI / 2) * s * spread,
+			p.y - std::sin(angle) * s - std::sin(angle + PI / 2) * s * spread};
+		canvas.fill(*polygon({tip, a, b}), *paint, BLEND_ERASE);
+	}
+}
+
+/** noise <seed> <amount> */
+void drawNoise(Canvas& canvas, ArgumentReader& args)
+{
+	const int seed = args.whole("the seed", 0, 1000000000);
+	canvas.noise(unsigned(seed), args.number("the amount", 0, 1));
+}
+
+/** The drawing commands, by keyword; each reads its arguments after the keyword and draws. */
+const struct
+{
+	const char* keyword;
+	void (*draw)(Canvas& canvas, ArgumentReader& args);
+} s_commands[] = {
+	{"rect", drawRect},
+	{"circle", drawCircle},
+	{"ellipse", drawEllipse},
+	{"poly", drawPoly},
+	{"line", drawStroke},
+	{"star", drawStar},
+	{"hills", drawHills},
+	{"grain", drawGrain},
+	{"speckle", drawSpeckle},
+	{"cracks", drawCracks},
+	{"chips", drawChips},
+	{"noise", drawNoise},
+};
+
 void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, Colour>& colours)
 {
 	ArgumentReader args(line, colours);
 	const std::string& k = line.line.keyword();
-	const int w = canvas.width(), h = canvas.height();
-	if (k == "rect")
-	{
-		const float x = args.number("x"), y = args.number("y"), rw = args.number("width", 0),
-					rh = args.number("height", 0);
-		float radius = 0;
-		if (!args.atEnd() && args.peek() == "radius")
-		{
-			args.word("radius");
-			radius = args.number("the radius", 0);
-		}
-		paintShape(canvas, *roundRect(x, y, rw, rh, radius), args);
-	}
-	else if (k == "circle")
-	{
-		const float cx = args.number("cx"), cy = args.number("cy"), r = args.number("the radius", 0);
-		paintShape(canvas, *ellipse(cx, cy, r, r), args);
-	}
-	else if (k == "ellipse")
-	{
-		const float cx = args.number("cx"), cy = args.number("cy"), rx = args.number("rx", 0),
-					ry = args.number("ry", 0);
-		paintShape(canvas, *ellipse(cx, cy, rx, ry), args);
-	}
-	else if (k == "poly")
-	{
-		std::vector<Point> points;
-		while (args.nextIsNumber())
-		{
-			const float x = args.number("x");
-			points.push_back(Point{x, args.number("y")});
-		}
-		if (points.size() < 3)
-			failArt(line, "a polygon needs at least three points");
-		paintShape(canvas, *polygon(points), args);
-	}
-	else if (k == "line")
-	{
-		const float x1 = args.number("x1"), y1 = args.number("y1"), x2 = args.number("x2"), y2 = args.number("y2");
-		const float width = args.number("the width", 0);
-		paintShape(canvas, *capsule(Point{x1, y1}, Point{x2, y2}, width), args);
-	}
-	else if (k == "star")
-	{
-		const float cx = args.number("cx"), cy = args.number("cy");
-		const int n = args.whole("the number of points", 2, 100);
-		const float outer = args.number("the outer radius", 0), inner = args.number("the inner radius", 0);
-		float angle = -90;
-		if (!args.atEnd() && args.peek() == "angle")
-		{
-			args.word("angle");
-			angle = args.number("the angle");
-		}
-		std::vector<Point> points;
-		for (int i = 0; i < 2 * n; ++i)
-		{
-			const float a = (angle + 180.f * float(i) / float(n)) * PI / 180.f;
-			const float r = i % 2 == 0 ? outer : inner;
-			points.push_back(Point{cx + r * std::cos(a), cy + r * std::sin(a)});
-		}
-		paintShape(canvas, *polygon(points), args);
-	}
-	else if (k == "hills")
-	{
-		const float base = args.number("the base line");
-		std::vector<Wave> waves;
-		while (args.nextIsNumber())
-		{
-			const float amplitude = args.number("an amplitude");
-			const float cycles = float(args.whole("the cycles across the picture", 0, 1000));
-			waves.push_back(Wave{amplitude, cycles, args.number("a phase")});
-		}
-		if (waves.empty())
-			failArt(line, "hills need at least one wave: amplitude, cycles, phase");
-		paintShape(canvas, *hills(base, waves, float(w), float(h)), args);
-	}
-	else if (k == "grain")
-	{
-		Random random(unsigned(args.whole("the seed", 0, 1000000000)));
-		const int count = args.whole("the count", 0, 10000);
-		const float width = args.number("the width", 0, 100);
-		const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
-		for (int i = 0; i < count; ++i)
-		{
-			float y = random.range(0, float(h));
-			float x = random.range(-0.2f * float(w), 0.7f * float(w));
-			const float length = random.range(0.3f, 0.9f) * float(w);
-			const float drift = random.range(-0.05f, 0.05f);
-			for (int s = 0; s < 4; ++s)
-			{
-				const float dx = length / 4;
-				const float dy = drift * dx + random.range(-0.4f, 0.4f);
-				canvas.fill(*capsule(Point{x, y}, Point{x + dx, y + dy}, width), *paint, BLEND_ATOP);
-				x += dx;
-				y += dy;
-			}
-		}
-	}
-	else if (k == "speckle")
-	{
-		Random random(unsigned(args.whole("the seed", 0, 1000000000)));
-		const int count = args.whole("the count", 0, 100000);
-		const float rmin = args.number("the smallest radius", 0, 1000),
-					rmax = args.number("the largest radius", rmin, 1000);
-		const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
-		for (int i = 0; i < count; ++i)
-		{
-			const float x = random.range(0, float(w)), y = random.range(0, float(h)), r = random.range(rmin, rmax);
-			canvas.fill(*ellipse(x, y, r, r), *paint, BLEND_ATOP);
-		}
-	}
-	else if (k == "cracks")
-	{
-		Random random(unsigned(args.whole("the seed", 0, 1000000000)));
-		const int count = args.whole("the count", 0, 1000);
-		const float width = args.number("the width", 0, 100);
-		const std::unique_ptr<Paint> paint = solid(args.colour("the colour"));
-		const float step = float(std::min(w, h)) * 0.22f + float(std::max(w, h)) * 0.04f;
-		for (int i = 0; i < count; ++i)
-		{
-			Point p;
-			float angle;
-			edgePoint(random, w, h, p, angle);
-			drawCrack(canvas, random, p, angle, step, 4, width, *paint);
-			if (random.next() % 2u == 0)
-				drawCrack(canvas, random, Point{p.x + std::cos(angle) * step, p.y + std::sin(angle) * step},
-					angle + random.range(-1.2f, 1.2f), step * 0.7f, 2, width * 0.8f, *paint);
-		}
-	}
-	else if (k == "chips")
-	{
-		Random random(unsigned(args.whole("the seed", 0, 1000000000)));
-		const int count = args.whole("the count", 0, 1000);
-		const float size = args.number("the size", 0, 1000);
-		const std::unique_ptr<Paint> paint = solid(Colour{0, 0, 0, 1});
-		for (int i = 0; i < count; ++i)
-		{
-			Point p;
-			float angle;
-			edgePoint(random, w, h, p, angle);
-			const float s = size * random.range(0.6f, 1.2f);
-			const float spread = random.range(0.5f, 0.9f);
-			// A notch: a triangle with its tip pointing inwards and its base beyond the edge.
-			const Point tip{p.x + std::cos(angle) * s, p.y + std::sin(angle) * s};
-			const Point a{p.x - std::cos(angle) * s + std::cos(angle + PI / 2) * s * spread,
-				p.y - std::sin(angle) * s + std::sin(angle + PI / 2) * s * spread};
-			const Point b{p.x - std::cos(angle) * s - std::cos(angle + PI / 2) * s * spread,
-				p.y - std::sin(angle) * s - std::sin(angle + PI / 2) * s * spread};
-			canvas.fill(*polygon({tip, a, b}), *paint, BLEND_ERASE);
-		}
-	}
-	else if (k == "noise")
-	{
-		const int seed = args.whole("the seed", 0, 1000000000);
-		canvas.noise(unsigned(seed), args.number("the amount", 0, 1));
-	}
-	else
-	{
+	const auto* command = std::find_if(
+		std::begin(s_commands), std::end(s_commands), [&k](const auto& entry) { return k == entry.keyword; });
+	if (command == std::end(s_commands))
 		failArt(line, "unknown keyword \"" + k + "\"");
-	}
+	command->draw(canvas, args);
 	if (!args.atEnd())
 		failArt(line, "unexpected \"" + args.peek() + "\" at the end of the line");
 }
