@@ -69,6 +69,7 @@ local function tapped(screenX, screenY)
 			return
 		elseif _G.string.sub(name, 1, 6) == "crate_" then
 			removeObject(name)
+			objects.world[name] = nil -- the engine leaves the object's table to the game
 			message = "Knocked out " .. name
 			print("starter: knocked out " .. name .. "\n")
 			return
