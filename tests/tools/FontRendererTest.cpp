@@ -69,10 +69,30 @@ TEST_F(FontRendererTest, GlyphsCarryTheirAdvanceBaselineAndColours)
 TEST_F(FontRendererTest, FacesWithoutTheGlyphOrNotFontsAreRefused)
 {
 	write("notafont.ttf", "plain text");
-	const tools::FontDefinition d = definition("face x\nsize 12\nchars U+E000 U+E000\n");
+	const tools::FontDefinition d = definition("# a font\nface x\nsize 12\nchars U+E000 U+E000\n");
 	EXPECT_EQ(FACE + " has no glyph for U+E000", messageOf([&] { tools::FontRenderer::render(d, FACE); }));
-	const std::string message = messageOf([&] { tools::FontRenderer::render(d, path("notafont.ttf")); });
-	EXPECT_EQ(0u, message.find(path("notafont.ttf") + ": not a font FreeType can read (FreeType error ")) << message;
+	// A face that cannot be read or is no font: the definition's face line and the file.
+	std::string message = messageOf([&] { tools::FontRenderer::render(d, path("notafont.ttf")); });
+	EXPECT_EQ(
+		0u, message.find("f.fontdef:2: " + path("notafont.ttf") + ": not a font FreeType can read (FreeType error "))
+		<< message;
+	message = messageOf([&] { tools::FontRenderer::render(d, path("missing.ttf")); });
+	EXPECT_EQ(0u, message.find("f.fontdef:2: the face \"x\" cannot be read: Failed to open ")) << message;
+	EXPECT_NE(std::string::npos, message.find("missing.ttf")) << message;
+}
+
+TEST_F(FontRendererTest, ColoursAreWrittenAsInArtFiles)
+{
+	const tools::FontDefinition d =
+		definition("face a.ttf\nsize 12\ncolor #fFf #0a0b0c80\noutline #123 1\nchars 65 65\n");
+	EXPECT_FLOAT_EQ(1.f, d.top.r);
+	EXPECT_FLOAT_EQ(1.f, d.top.g);
+	EXPECT_FLOAT_EQ(1.f, d.top.a);
+	EXPECT_FLOAT_EQ(10.f / 255.f, d.bottom.r);
+	EXPECT_FLOAT_EQ(12.f / 255.f, d.bottom.b);
+	EXPECT_FLOAT_EQ(128.f / 255.f, d.bottom.a);
+	EXPECT_FLOAT_EQ(0x22 / 255.f, d.outlineColour.g);
+	EXPECT_FLOAT_EQ(1.f, d.outlineColour.a);
 }
 
 TEST_F(FontRendererTest, MistakesInDefinitionsNameTheLine)
@@ -87,7 +107,8 @@ TEST_F(FontRendererTest, MistakesInDefinitionsNameTheLine)
 		{"face a.ttf\nsize 12\nchars 90 65\n", "f.fontdef:3: the range ends before it starts"},
 		{"face a.ttf\nsize 12\ntext \"\xf0\x9f\x98\x80\"\n",
 			"f.fontdef:3: the font holds characters of the basic plane only"},
-		{"face a.ttf\nsize 12\ncolor white\n", "f.fontdef:3: a colour is #rrggbb or #rrggbbaa"},
+		{"face a.ttf\nsize 12\ncolor white\n", "f.fontdef:3: a colour is #rgb, #rrggbb or #rrggbbaa, not \"white\""},
+		{"face a.ttf\nsize 12\noutline #12 1\n", "f.fontdef:3: a colour is #rgb, #rrggbb or #rrggbbaa, not \"#12\""},
 		{"size 12\nchars 65 66\n", "f.fontdef:1: the definition names no face"},
 		{"face a.ttf\nsize 12\n", "f.fontdef:1: the definition names no characters"},
 		{"face a.ttf\nbold yes\n", "f.fontdef:2: unknown keyword \"bold\""},

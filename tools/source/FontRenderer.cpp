@@ -18,26 +18,11 @@ namespace tools
 namespace
 {
 
-bool colourToken(const std::string& token, Colour& colour)
-{
-	unsigned v = 0;
-	int used = 0;
-	if (token.size() != 7 && token.size() != 9)
-		return false;
-	if (token[0] != '#' || std::sscanf(token.c_str() + 1, "%x%n", &v, &used) != 1 || size_t(used) != token.size() - 1)
-		return false;
-	if (token.size() == 7)
-		v = (v << 8) | 0xff;
-	colour = Colour{float((v >> 24) & 0xff) / 255.f, float((v >> 16) & 0xff) / 255.f, float((v >> 8) & 0xff) / 255.f,
-		float(v & 0xff) / 255.f};
-	return true;
-}
-
 Colour colourArgument(const DescriptionLine& line, size_t index)
 {
 	Colour c;
-	if (index >= line.tokens.size() || !colourToken(line.tokens[index], c))
-		failAt(line, "a colour is #rrggbb or #rrggbbaa");
+	if (index >= line.tokens.size() || !parseColour(line.tokens[index], c))
+		failAt(line, "a colour is #rgb, #rrggbb or #rrggbbaa, not \"" + line.tokens[index] + "\"");
 	return c;
 }
 
@@ -62,10 +47,10 @@ uint32_t codePointArgument(const DescriptionLine& line, size_t index)
 	return uint32_t(value);
 }
 
-[[noreturn]] void failFont(const std::string& file, const char* what, int error)
+/** Fails at the definition's face line: the face file and what FreeType said of it. */
+[[noreturn]] void failFont(const DescriptionLine& faceLine, const std::string& file, const char* what, int error)
 {
-	lang::throwError(lang::Exception(
-		lang::Format("{0}: {1} (FreeType error {2})", lang::String(file.c_str()), lang::String(what), error)));
+	failAt(faceLine, file + ": " + what + " (FreeType error " + std::to_string(error) + ")");
 }
 
 /** The largest coverage within the radius of each pixel: the glyph grown by the outline. */
@@ -111,6 +96,7 @@ FontDefinition FontDefinition::parse(const std::vector<DescriptionLine>& lines, 
 		{
 			expectArguments(line, 1, 1, "face <font file>");
 			d.face = line.tokens[1];
+			d.faceLine = line;
 		}
 		else if (k == "size")
 		{
@@ -182,11 +168,21 @@ FontDefinition FontDefinition::read(const std::string& path) { return parse(read
 
 std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition, const std::string& fontFile)
 {
-	// The face is read through the engine's file stream and handed to FreeType from memory.
-	const std::string bytes = readFile(fontFile);
+	// The face is read through the engine's file stream and handed to FreeType from memory. A
+	// face that cannot be read is the definition's mistake: the message names its face line.
+	std::string bytes;
+	try
+	{
+		bytes = readFile(fontFile);
+	}
+	catch (const lang::Exception& e)
+	{
+		failAt(definition.faceLine,
+			"the face \"" + definition.face + "\" cannot be read: " + e.getMessage().format().c_str());
+	}
 	FT_Library library = nullptr;
 	if (const int error = FT_Init_FreeType(&library))
-		failFont(fontFile, "FreeType did not start", error);
+		failFont(definition.faceLine, fontFile, "FreeType did not start", error);
 	FT_Face face = nullptr;
 	struct Release
 	{
@@ -202,9 +198,9 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 
 	if (const int error = FT_New_Memory_Face(
 			library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face))
-		failFont(fontFile, "not a font FreeType can read", error);
+		failFont(definition.faceLine, fontFile, "not a font FreeType can read", error);
 	if (const int error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(definition.size)))
-		failFont(fontFile, "the size cannot be set", error);
+		failFont(definition.faceLine, fontFile, "the size cannot be set", error);
 
 	const int ascender = int(face->size->metrics.ascender >> 6);
 	const int outline = definition.outlineWidth;
@@ -222,7 +218,7 @@ std::vector<RenderedGlyph> FontRenderer::render(const FontDefinition& definition
 								 .c_str()))));
 		}
 		if (const int error = FT_Load_Char(face, code, FT_LOAD_RENDER))
-			failFont(fontFile, "a glyph cannot be rendered", error);
+			failFont(definition.faceLine, fontFile, "a glyph cannot be rendered", error);
 		const FT_GlyphSlot slot = face->glyph;
 		const FT_Bitmap& ink = slot->bitmap;
 		const int advance = int((slot->advance.x + 32) >> 6);

@@ -2,6 +2,8 @@
 #define GAME_LUARESOURCES_H
 
 #include <game/Resources.h>
+#include <lang/Hash.h>
+#include <lang/HashTable.h>
 #include <lang/String.h>
 #include <lua/LuaObject.h>
 
@@ -26,6 +28,10 @@ namespace game
  * Typed functions are called with a dot (res.useFont("big")); the drawing and measuring
  * functions that take a sprite name also accept a colon call. Argument type errors and the
  * registry's errors are thrown out of the function to the native code that ran the script.
+ *
+ * A sprite, composite sprite or font name that nothing loaded is no error (the registry draws
+ * nothing, answers zeros or keeps the current font), but the debug log names it, once per
+ * function and name, so that a misspelt name does not fail silently.
  */
 class LuaResources : public lua::LuaObject
 {
@@ -41,6 +47,13 @@ public:
 
 private:
 	Resources m_resources;
+	/** "function name" of every unknown name the debug log has told of. */
+	lang::Hashtable<lang::String, bool, lang::Hash<lang::String>> m_reported;
+
+	/** Tells the debug log of an unknown name once: "res.<function>: <what>\n". */
+	void reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome);
+	/** Reports name when the debug log is on and no sprite or composite sprite has it. */
+	void checkSpriteName(const char* function, const lang::String& name, const char* outcome);
 
 	// Typed script functions: arguments by position with exact types.
 	void setPath(const lang::String& folder);

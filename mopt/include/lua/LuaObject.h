@@ -43,18 +43,27 @@ public:
 		registerClosure(name, &functor, &LuaRawMethodDispatcher<T, F>::dispatch);
 	}
 
-	/** Calls the script function table[name] with the arguments; results are dropped. */
+	/**
+	 * Calls the script function table[name] with the arguments; results are dropped. When the
+	 * field holds nothing callable, the interpreter's error is raised as for any call, and the
+	 * debug log names the function first (the error itself cannot: the call has no script name).
+	 */
 	template <class... A>
 	void call(const char* name, A... args)
 	{
 		LuaState* st = state();
 		LuaStackRestore restore(st);
 		pushMember(name);
+		if (st->type(-1) != LuaState::FUNCTION)
+			reportUncallable(name);
 		(pushArgument(st, args), ...);
 		st->call(int(sizeof...(A)), 0);
 	}
 
 private:
+	/** Writes a debug-log line naming the field on top of the stack, which no call can run. */
+	void reportUncallable(const char* name) const;
+
 	static void pushArgument(LuaState* st, const lang::String& value) { st->pushString(value); }
 	static void pushArgument(LuaState* st, const char* value) { st->pushString(value); }
 	static void pushArgument(LuaState* st, float value) { st->pushNumber(value); }

@@ -2,6 +2,7 @@
 #include <audio/AudioConfiguration.h>
 #include <game/Anchor.h>
 #include <gr/Rect.h>
+#include <lang/Debug.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
 #include <pf/Launcher.h>
@@ -42,6 +43,22 @@ LuaResources::LuaResources(lua::LuaState* state, gr::Context* context) : lua::Lu
 }
 
 LuaResources::~LuaResources() {}
+
+void LuaResources::reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome)
+{
+	const lang::String key = lang::String(function) + " " + name;
+	if (m_reported.containsKey(key))
+		return;
+	m_reported[key] = true;
+	lang::Debug::printf("res.%s: no %s \"%s\" is loaded; %s\n", function, what, name.c_str(), outcome);
+}
+
+void LuaResources::checkSpriteName(const char* function, const lang::String& name, const char* outcome)
+{
+	// The lookup is made only for the debug log: drawing and measuring look the name up themselves.
+	if (lang::Debug::enabled() && m_resources.getSpriteEntry(name).type == Resources::SpriteEntry::TYPE_NONE)
+		reportOnce(function, name, "sprite or composite sprite", outcome);
+}
 
 void LuaResources::registerFunctions()
 {
@@ -124,7 +141,18 @@ void LuaResources::loadLocale(const lang::String& setKey, const lang::String& co
 
 void LuaResources::useLocale(const lang::String& code) { m_resources.useLocale(code); }
 
-void LuaResources::useFont(const lang::String& key) { m_resources.useFont(key); }
+void LuaResources::useFont(const lang::String& key)
+{
+	m_resources.useFont(key);
+	// An unknown key keeps the selection, so the current font's name differs from it.
+	if (lang::Debug::enabled() && !(m_resources.getCurrentFontName() == key))
+	{
+		const lang::String current = m_resources.getCurrentFontName();
+		const lang::String outcome = "a font is known by its file's base name, as \"title\" for fonts/title.font; " +
+			(current.length() > 0 ? "the current font stays \"" + current + "\"" : lang::String("no font is selected"));
+		reportOnce("useFont", key, "font", outcome.c_str());
+	}
+}
 
 void LuaResources::setClipRect(float x, float y, float width, float height)
 {
@@ -238,6 +266,7 @@ int LuaResources::drawSprite(lua::LuaState* state)
 	const lang::String name = state->toString(1 + self);
 	const float x = state->toNumber(2 + self);
 	const float y = state->toNumber(3 + self);
+	checkSpriteName("drawSprite", name, "nothing is drawn");
 
 	Anchor anchor(Anchor::VPIVOT, Anchor::HPIVOT);
 	if (args >= 4)
@@ -300,6 +329,7 @@ int LuaResources::isAudioPlaying(lua::LuaState* state)
 int LuaResources::getSpriteBounds(lua::LuaState* state)
 {
 	const lang::String name = state->toString(namePosition(state));
+	checkSpriteName("getSpriteBounds", name, "the bounds are 0, 0");
 	state->pushNumber(static_cast<float>(m_resources.getSpriteWidth(name)));
 	state->pushNumber(static_cast<float>(m_resources.getSpriteHeight(name)));
 	return 2;
@@ -308,6 +338,7 @@ int LuaResources::getSpriteBounds(lua::LuaState* state)
 int LuaResources::getSpritePivot(lua::LuaState* state)
 {
 	const lang::String name = state->toString(namePosition(state));
+	checkSpriteName("getSpritePivot", name, "the pivot is 0, 0");
 	state->pushNumber(static_cast<float>(m_resources.getSpritePivotX(name)));
 	state->pushNumber(static_cast<float>(m_resources.getSpritePivotY(name)));
 	return 2;
@@ -316,6 +347,7 @@ int LuaResources::getSpritePivot(lua::LuaState* state)
 int LuaResources::getCompoSpriteBounds(lua::LuaState* state)
 {
 	const lang::String name = state->toString(namePosition(state));
+	checkSpriteName("getCompoSpriteBounds", name, "the bounds are 0, 0, 0, 0");
 	const int width = m_resources.getSpriteWidth(name);
 	const int height = m_resources.getSpriteHeight(name);
 	const int pivotX = m_resources.getSpritePivotX(name);
@@ -332,6 +364,8 @@ int LuaResources::getCompoSpriteData(lua::LuaState* state)
 {
 	const lang::String name = state->toString(1);
 	const CompoSprite* compo = m_resources.getCompoSprite(name);
+	if (compo == nullptr && lang::Debug::enabled())
+		reportOnce("getCompoSpriteData", name, "composite sprite", "the table is empty");
 	state->newTable();
 	const int count = compo != nullptr ? compo->getSpriteCount() : 0;
 	for (int i = 0; i < count; ++i)

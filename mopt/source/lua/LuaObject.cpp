@@ -1,4 +1,6 @@
 #include <lua/LuaObject.h>
+#include <lang/Debug.h>
+#include <lauxlib.h>
 
 namespace lua
 {
@@ -32,6 +34,20 @@ void LuaObject::registerClosure(const char* name, const LuaFunctor* functor, lua
 	lua_pushcclosure(lua, dispatch, 3);
 	// Raw: the object's table has no metatable, so this is the plain assignment.
 	lua_rawset(lua, -3);
+}
+
+void LuaObject::reportUncallable(const char* name) const
+{
+	lua_State* lua = state()->lua();
+	// A table or userdata with a __call metamethod is called as a function.
+	if (luaL_getmetafield(lua, -1, "__call"))
+	{
+		lua_pop(lua, 1);
+		return;
+	}
+	lang::Debug::printf("Native code calls the script function \"%s\", but the table holds %s, not a function, "
+						"under that name\n",
+		name, LuaState::toString(LuaState::Type(lua_type(lua, -1))));
 }
 
 } // lua

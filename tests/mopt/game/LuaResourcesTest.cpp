@@ -2,6 +2,7 @@
 #include <game/LuaResources.h>
 #include <io/ByteArrayInputStream.h>
 #include <io/IOException.h>
+#include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lua/LuaException.h>
 #include <lua/LuaState.h>
@@ -305,6 +306,39 @@ TEST_F(LuaResourcesTest, CompositeDataListsThePartsInOrder)
 		"empty = 0; for k in pairs(res.getCompoSpriteData('ball')) do empty = empty + 1 end");
 	EXPECT_EQ("2:ball,0,0;box,40,-3", string("text"));
 	EXPECT_EQ(0, number("empty"));
+}
+
+TEST_F(LuaResourcesTest, UnknownSpriteAndFontNamesAreNamedInTheDebugLogOnce)
+{
+	fixture::writeFont("font.fnt", 30, 2, {{65, 0, 0, 10, 25, 20}});
+	run("res.createSpriteSheet('menu.res'); res.createCompoSpriteSet('compos.res'); res.createBitmapFont('font.fnt')");
+	testing::internal::CaptureStderr();
+	lang::Debug::setEnabled(true);
+	run("res.useFont('font.font')\n"
+		"for i = 1, 2 do\n"
+		"  res.drawSprite('ball', 1, 2); res.drawSprite('bal', 1, 2); res:drawCompoSprite('pair', 1, 2)\n"
+		"  res.drawCompoSprite('pear', 1, 2); res.getSpriteBounds('bal'); res:getSpritePivot('bal')\n"
+		"  res.getCompoSpriteBounds('pear'); res.getCompoSpriteData('ball')\n"
+		"end\n"
+		"res.useFont('font'); res.useFont('big'); res.useFont('font')");
+	lang::Debug::setEnabled(false);
+	EXPECT_EQ("res.useFont: no font \"font.font\" is loaded; a font is known by its file's base name, as \"title\" "
+			  "for fonts/title.font; no font is selected\n"
+			  "res.drawSprite: no sprite or composite sprite \"bal\" is loaded; nothing is drawn\n"
+			  "res.drawSprite: no sprite or composite sprite \"pear\" is loaded; nothing is drawn\n"
+			  "res.getSpriteBounds: no sprite or composite sprite \"bal\" is loaded; the bounds are 0, 0\n"
+			  "res.getSpritePivot: no sprite or composite sprite \"bal\" is loaded; the pivot is 0, 0\n"
+			  "res.getCompoSpriteBounds: no sprite or composite sprite \"pear\" is loaded; the bounds are 0, 0, 0, 0\n"
+			  "res.getCompoSpriteData: no composite sprite \"ball\" is loaded; the table is empty\n"
+			  "res.useFont: no font \"big\" is loaded; a font is known by its file's base name, as \"title\" for "
+			  "fonts/title.font; the current font stays \"font\"\n",
+		testing::internal::GetCapturedStderr());
+	EXPECT_EQ(lang::String("font"), res.getCurrentFontName());
+
+	// Without the debug log nothing is written.
+	testing::internal::CaptureStderr();
+	run("res.drawSprite('other', 1, 2); res.useFont('other')");
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)

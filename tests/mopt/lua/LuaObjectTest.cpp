@@ -3,6 +3,7 @@
 #include <lua/LuaObject.h>
 #include <lua/LuaState.h>
 #include <io/IOException.h>
+#include <lang/Debug.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -178,6 +179,52 @@ TEST_F(LuaObjectTest, CallPassesArguments)
 
 	EXPECT_EQ("attempt to call a nil value (call stack not available)", errorOf("x = 1"));
 	EXPECT_EQ(0, state.top());
+}
+
+TEST_F(LuaObjectTest, CallingAFieldThatHoldsNoFunctionNamesItInTheDebugLog)
+{
+	run(state, "notAFunction = 3 callable = setmetatable({}, {__call = function() called = true end})", &obj);
+	const struct
+	{
+		const char* name;
+		const char* logged;
+	} cases[] = {
+		{"missing",
+			"Native code calls the script function \"missing\", but the table holds NIL, not a function, "
+			"under that name\n"},
+		{"notAFunction",
+			"Native code calls the script function \"notAFunction\", but the table holds NUMBER, not a "
+			"function, under that name\n"},
+		{"callable", ""},
+	};
+	for (const auto& c : cases)
+	{
+		testing::internal::CaptureStderr();
+		lang::Debug::setEnabled(true);
+		std::string error;
+		try
+		{
+			obj.call(c.name);
+		}
+		catch (const LuaException& e)
+		{
+			error = message(e);
+		}
+		lang::Debug::setEnabled(false);
+		const std::string log = testing::internal::GetCapturedStderr();
+		// The line comes first; the interpreter's own error is raised as before.
+		if (*c.logged != 0)
+		{
+			EXPECT_EQ(0u, log.find(c.logged)) << log;
+			EXPECT_NE(std::string::npos, error.find("attempt to call")) << error;
+		}
+		else
+		{
+			EXPECT_EQ("", log);
+			EXPECT_EQ("", error);
+		}
+	}
+	EXPECT_TRUE(obj.getBoolean("called"));
 }
 
 TEST_F(LuaObjectTest, NativeExceptionsKeepTheirType)

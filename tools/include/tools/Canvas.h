@@ -3,6 +3,7 @@
 
 #include <tools/Bitmap.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tools
@@ -13,6 +14,12 @@ struct Colour
 {
 	float r, g, b, a;
 };
+
+/**
+ * A colour written as art files and font definitions write it: "#rgb" (each digit doubled),
+ * "#rrggbb" or "#rrggbbaa" in hexadecimal digits of either case; false for anything else.
+ */
+bool parseColour(const std::string& token, Colour& colour);
 
 /** A point of the canvas; pixel (x, y) covers x..x+1, y..y+1 with its centre at x+0.5, y+0.5. */
 struct Point

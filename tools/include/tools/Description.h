@@ -11,9 +11,9 @@ namespace tools
 struct DescriptionLine
 {
 	std::string file;
-	int number;
+	int number = 0;
 	/** Columns of leading blanks (a tab counts as one); tells nested lines from their owner. */
-	int indent;
+	int indent = 0;
 	std::vector<std::string> tokens;
 
 	const std::string& keyword() const { return tokens[0]; }

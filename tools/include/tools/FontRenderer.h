@@ -25,6 +25,7 @@ struct RenderedGlyph
  *     face <font file>                   a TrueType or OpenType file, found in the font folder
  *     size <pixels>                      the em size in pixels
  *     color <top colour> [<bottom colour>]   glyph colour, a gradient from the ascender down
+ *                                        (colours as in art files: #rgb, #rrggbb, #rrggbbaa)
  *     outline <colour> <width>           an outline of whole pixels around every glyph
  *     leading <n>                        the font's line spacing, stored in the font file
  *     tracking <n>                       extra space after each glyph, stored in the font file
@@ -34,6 +35,8 @@ struct RenderedGlyph
 struct FontDefinition
 {
 	std::string face;
+	/** The line that names the face, for messages about the face file. */
+	DescriptionLine faceLine;
 	int size = 0;
 	Colour top{1, 1, 1, 1};
 	Colour bottom{1, 1, 1, 1};

@@ -1,0 +1,2 @@
+-- Read at start-up into the game table: the game's achievements, for the game service. This game
+-- has none.

@@ -1,0 +1,2 @@
+-- Read at start-up into the table "leaderboards": the game service's leaderboard categories by
+-- key (total = "my.game.total"); postHighscore accepts only these. This game has none.

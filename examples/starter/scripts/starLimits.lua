@@ -1,0 +1,2 @@
+-- Read at start-up into the table "starTable": the scores a level needs for one, two and three
+-- stars, by level key (level1 = { 1000, 2000, 3000 }). This game has no levels.
