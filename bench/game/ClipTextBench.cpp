@@ -9,13 +9,12 @@
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
 #include <lua/LuaState.h>
-#include <support/ResourcePacker.h>
+#include <support/ProportionalFont.h>
 #include <support/ScratchFolder.h>
 #include <support/StubContext.h>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -56,16 +55,7 @@ public:
 	{
 		io::AppDataInputStream::setRootPath(m_scratch.path().c_str());
 		io::AppDataOutputStream::setRootPath(m_scratch.path().c_str());
-		std::vector<fixture::GlyphRecord> glyphs;
-		for (int i = 0; i < 26; ++i)
-			glyphs.push_back({unsigned('a' + i), 0, 0, 2 + (i * 5) % 9, 7, 7});
-		glyphs.push_back({unsigned(' '), 0, 0, 3, 7, 7});
-		glyphs.push_back({unsigned('-'), 0, 0, 4, 7, 7});
-		const std::string font = m_scratch.path("font.font");
-		fixture::ResourcePacker::writeFile(font,
-			fixture::ResourcePacker()
-				.chunk("FONT", fixture::ResourcePacker::fontBody("font.png", 9, 1, glyphs))
-				.container());
+		const std::string font = fixture::writeProportionalFont(m_scratch.path());
 		m_resources = new game::Resources(&m_context);
 		m_resources->createBitmapFont(font.c_str(), false);
 		m_resources->useFont("font");

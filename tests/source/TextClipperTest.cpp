@@ -1,9 +1,10 @@
 // Text clipping as a table of cases over a font of fixed widths, and "clipText" through the game
-// table: its lines and widest line, the empty text, and the missing font that leaves the old result.
+// table: its lines and widest line, the empty text, the missing font that leaves the old result,
+// and long texts in a bitmap font, whose lines stay those of measuring every piece on the whole text.
 #include "GameTestSupport.h"
 #include <TextClipper.h>
 #include <game/Resources.h>
-#include <support/ResourcePacker.h>
+#include <support/ProportionalFont.h>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -167,16 +168,7 @@ protected:
 	void SetUp() override
 	{
 		GameTest::SetUp();
-		std::vector<fixture::GlyphRecord> glyphs;
-		for (int i = 0; i < 26; ++i)
-			glyphs.push_back({unsigned('a' + i), 0, 0, 2 + (i * 5) % 9, 7, 7});
-		glyphs.push_back({unsigned(' '), 0, 0, 3, 7, 7});
-		glyphs.push_back({unsigned('-'), 0, 0, 4, 7, 7});
-		const std::string font = scratch.path() + "/font.font";
-		fixture::ResourcePacker::writeFile(font,
-			fixture::ResourcePacker()
-				.chunk("FONT", fixture::ResourcePacker::fontBody("font.png", 9, 1, glyphs))
-				.container());
+		const std::string font = fixture::writeProportionalFont(scratch.path());
 		resources = new game::Resources(&context);
 		resources->createBitmapFont(font.c_str(), false);
 		resources->useFont("font");
