@@ -16,11 +16,41 @@ bool isHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 
 bool isLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
+/**
+ * Finds the first break at or after a position. The last break found also answers every later
+ * position up to it, and the clipper asks for positions that only move forward (a word cut
+ * over several lines asks again from each cut), so the text is scanned about once.
+ */
+class BreakFinder
+{
+public:
+	BreakFinder(const uint16_t* units, int n) : m_units(units), m_n(n), m_from(0), m_break(-1) {}
+
+	int firstAtOrAfter(int pos)
+	{
+		if (pos < m_from || pos > m_break)
+		{
+			m_from = pos;
+			m_break = pos;
+			while (m_break < m_n && !isBreak(m_units[m_break]))
+				++m_break;
+		}
+		return m_break;
+	}
+
+private:
+	const uint16_t* m_units;
+	int m_n;
+	int m_from; // no break lies from m_from up to m_break
+	int m_break;
+};
+
 } // namespace
 
 int TextClipper::clip(const uint16_t* units, int n, float maxWidth, const Measure& measure, lang::Array<Line>& lines)
 {
 	lines.resize(0);
+	BreakFinder breaks(units, n);
 	int widest = 0;
 	int start = 0;
 	while (start < n)
@@ -32,9 +62,7 @@ int TextClipper::clip(const uint16_t* units, int n, float maxWidth, const Measur
 		for (;;)
 		{
 			// The next word runs to the first break at or after pos; a hyphen stays with it.
-			int breakPos = pos;
-			while (breakPos < n && !isBreak(units[breakPos]))
-				++breakPos;
+			int breakPos = breaks.firstAtOrAfter(pos);
 			if (breakPos < n && units[breakPos] == HYPHEN)
 				++breakPos;
 

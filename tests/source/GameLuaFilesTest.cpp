@@ -1,6 +1,9 @@
 #include "GameTestSupport.h"
 #include <io/IOException.h>
 #include <lua/LuaException.h>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 using gametest::GameTest;
 
@@ -116,6 +119,53 @@ TEST_F(SaveFileTest, MissingSaveFileGivesAnEmptyTable)
 	lua::LuaTable t = game->loadPersistentFile("none.lua");
 	EXPECT_EQ(0, t.size());
 	EXPECT_TRUE(analytics.events.empty());
+}
+
+class SaveFoldersTest : public GameTest
+{
+};
+
+TEST_F(SaveFoldersTest, FoldersNamedAsTheSaveFilesGiveDefaultsAndStayUntouched)
+{
+	// Read as files, such folders were sized 2 GiB each: the start-up took seconds and gigabytes.
+	for (const std::string name : {"settings.lua", "highscores.lua"})
+	{
+		ASSERT_EQ(0, ::mkdir((appDataDir + name).c_str(), 0700));
+		putAppData(name + "/keep", "kept");
+	}
+	// The game starts and ends (saving "settings.lua") in a process of its own, whose peak memory
+	// the system counts.
+	const pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+	{
+		int fault = 0;
+		try
+		{
+			makeGame();
+			run("if _G.next(settings) ~= nil or _G.next(highscores) ~= nil then error('saved values') end");
+			game = nullptr;
+		}
+		catch (...)
+		{
+			fault = 1;
+		}
+		_exit(fault);
+	}
+	int status = 0;
+	rusage usage = {};
+	ASSERT_EQ(child, wait4(child, &status, 0, &usage));
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(0, WEXITSTATUS(status)) << "the game did not start with empty tables";
+	EXPECT_LT(usage.ru_maxrss, 1024L * 1024L) << "kilobytes at the peak";
+	for (const std::string name : {"settings.lua", "highscores.lua"})
+		EXPECT_EQ("kept", appData(name + "/keep"));
+	// No save was begun beside the folder.
+	DIR* folder = opendir(appDataDir.c_str());
+	ASSERT_NE(nullptr, folder);
+	while (const dirent* entry = readdir(folder))
+		EXPECT_EQ(std::string::npos, std::string(entry->d_name).find(".tmp-")) << entry->d_name;
+	closedir(folder);
 }
 
 TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)

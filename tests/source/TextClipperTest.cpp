@@ -1,8 +1,12 @@
 // Text clipping as a table of cases over a font of fixed widths, and "clipText" through the game
-// table: its lines and widest line, the empty text, and the missing font that leaves the old result.
+// table: its lines and widest line, the empty text, the missing font that leaves the old result,
+// and long texts in a bitmap font, whose lines stay those of measuring every piece on the whole text.
 #include "GameTestSupport.h"
 #include <TextClipper.h>
+#include <game/Resources.h>
+#include <support/ProportionalFont.h>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace
@@ -146,4 +150,143 @@ TEST_F(ClipTextTest, AnEmptyTextNeedsNoFontAndAMissingFontKeepsTheLastResult)
 	}
 	EXPECT_FLOAT_EQ(7.f, game->getTable("clippedText").getNumber("widestLine"));
 	EXPECT_EQ("", linesOf());
+}
+
+namespace
+{
+
+/**
+ * "clipText" with a font of glyphs 2 to 10 pixels wide for the letters a to z, a space of 3 and a
+ * hyphen of 4, tracking 1; "Q", the zero-width space and characters beyond the basic plane have
+ * no glyph.
+ */
+class ClipLongTextTest : public gametest::GameTest
+{
+protected:
+	lang::Ptr<game::Resources> resources;
+
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		const std::string font = fixture::writeProportionalFont(scratch.path());
+		resources = new game::Resources(&context);
+		resources->createBitmapFont(font.c_str(), false);
+		resources->useFont("font");
+		game = new GameLua(app.get(), resources, &lua, &context);
+	}
+
+	void TearDown() override
+	{
+		game = nullptr;
+		resources = nullptr;
+		GameTest::TearDown();
+	}
+
+	/** About n characters of words and breaks of every kind, the same for every run. */
+	static std::string text(int n)
+	{
+		const char* const breaks[] = {" ", " ", " ", " ", "-", "\n", "  ", "\xE2\x80\x8B", "\n\n"};
+		uint32_t seed = uint32_t(n);
+		const auto next = [&seed](uint32_t m) {
+			seed = seed * 1664525u + 1013904223u;
+			return (seed >> 8) % m;
+		};
+		std::string s;
+		while (int(s.size()) < n)
+		{
+			// Now and then a word longer than any line.
+			const uint32_t length = next(40) == 0 ? 150 + next(150) : 1 + next(12);
+			for (uint32_t i = 0; i < length; ++i)
+			{
+				const uint32_t pick = next(60);
+				if (pick == 0)
+					s += "Q";
+				else if (pick == 1)
+					s += "\xF0\x9F\x98\x80"; // two units, no glyph
+				else
+					s += char('a' + pick % 26);
+			}
+			s += breaks[next(9)];
+		}
+		return s;
+	}
+
+	/** The lines and widest line of "clipText" as one text: each line ends with "|". */
+	std::string clippedByTheGame(const std::string& text, float maxWidth)
+	{
+		game->clipText("NO SET", text.c_str(), maxWidth);
+		lua::LuaTable result = game->getTable("clippedText");
+		lua::LuaTable lines = result.getTable("lines");
+		std::string s = std::to_string(int(result.getNumber("widestLine"))) + ":";
+		for (int i = 1; i <= lines.size(); ++i)
+			s += std::string(lines.getString(i).c_str()) + "|";
+		return s;
+	}
+
+	/** The same from the clipper with every width measured on the whole text, as the registry does. */
+	std::string clippedMeasuringTheWholeText(const std::string& text, float maxWidth)
+	{
+		class WholeTextMeasure : public TextClipper::Measure
+		{
+		public:
+			WholeTextMeasure(const game::Resources* r, const lang::String& t) : m_resources(r), m_text(t) {}
+			int width(int start, int count) const override { return m_resources->getStringWidth(m_text, start, count); }
+
+		private:
+			const game::Resources* m_resources;
+			lang::String m_text;
+		};
+		const lang::String whole(text.c_str());
+		std::vector<uint16_t> units(text.size() + 1);
+		const int n = whole.getUTF16(units.data(), int(units.size()));
+		lang::Array<TextClipper::Line> lines;
+		const int widest = TextClipper::clip(units.data(), n, maxWidth, WholeTextMeasure(resources, whole), lines);
+		std::string s = std::to_string(widest) + ":";
+		for (int i = 0; i < lines.size(); ++i)
+		{
+			std::vector<uint16_t> piece(units.begin() + lines[i].start, units.begin() + lines[i].end);
+			piece.push_back(0);
+			s += std::string(lang::String::fromUTF16(piece.data()).c_str()) + "|";
+		}
+		return s;
+	}
+};
+
+/** FNV-1a of the bytes. */
+uint32_t digest(const std::string& bytes)
+{
+	uint32_t h = 2166136261u;
+	for (char c : bytes)
+		h = (h ^ uint8_t(c)) * 16777619u;
+	return h;
+}
+
+} // namespace
+
+TEST_F(ClipLongTextTest, LongTextsClipAsWhenEveryWidthWasMeasuredOnTheWholeText)
+{
+	// The digests were taken from the clipper and measure of before (each width converting the
+	// whole text again), so the lines stay byte for byte what they were.
+	const struct
+	{
+		int length;
+		float maxWidth;
+		uint32_t digest;
+	} cases[] = {
+		{500, 0, 191963888u},
+		{500, 12, 1482926665u},
+		{500, 100, 2374124850u},
+		{4000, 7, 559257769u},
+		{4000, 61, 1340254585u},
+		{4000, 250, 1618673189u},
+		{4000, 1e6f, 186731819u},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.length << " characters in " << c.maxWidth);
+		const std::string t = text(c.length);
+		const std::string clipped = clippedByTheGame(t, c.maxWidth);
+		EXPECT_EQ(clippedMeasuringTheWholeText(t, c.maxWidth), clipped);
+		EXPECT_EQ(c.digest, digest(clipped)) << c.length << ", " << c.maxWidth;
+	}
 }

@@ -15,7 +15,10 @@ public:
 	static void setRootPath(const lang::String& path);
 	static const lang::String& rootPath();
 
-	/** Opens root + name "rb"; io::IOException "Failed to open {0}" when it cannot. */
+	/**
+	 * Opens root + name "rb"; io::IOException "Failed to open {0}" when it cannot, or when the
+	 * name is a folder (or anything but a regular file).
+	 */
 	explicit AppDataInputStream(const lang::String& name);
 	~AppDataInputStream() override;
 

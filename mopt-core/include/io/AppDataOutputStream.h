@@ -24,7 +24,8 @@ public:
 	/**
 	 * Creates the temporary file beside root + name (and the missing folders above it), then
 	 * removes the stale temporary files of that name; io::IOException "Failed to open {0} for
-	 * writing" when the temporary file cannot be created.
+	 * writing" when the temporary file cannot be created, or, before anything is touched, when
+	 * root + name is a folder (or anything but a regular file), which no save may replace.
 	 */
 	explicit AppDataOutputStream(const lang::String& name);
 

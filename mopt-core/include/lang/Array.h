@@ -1,8 +1,22 @@
 #ifndef LANG_ARRAY_H
 #define LANG_ARRAY_H
 
+#include <type_traits>
+
 namespace lang
 {
+
+namespace array_detail
+{
+
+/** Element moves that cannot throw let the array shift and reset its elements in place. */
+template <class T>
+constexpr bool movesInPlace()
+{
+	return std::is_nothrow_move_assignable<T>::value;
+}
+
+} // array_detail
 
 /**
  * Growable array holding its elements by value in one heap block. The block is one array
@@ -30,8 +44,13 @@ public:
 	/** Resizes to other's size and assigns its elements in ascending order. */
 	Array& operator=(const Array& other);
 
-	/** Takes other's block and lets go of its own; other is left empty, without a block. */
-	Array& operator=(Array&& other) noexcept;
+	/**
+	 * Takes other's elements without ever lowering the capacity: other's block is taken (and
+	 * the own one freed) only when the elements do not fit the own block; otherwise they are
+	 * moved into it, or copied when their moves could throw. Other is left empty: with its block
+	 * when its elements were moved out, without one otherwise.
+	 */
+	Array& operator=(Array&& other) noexcept(array_detail::movesInPlace<T>());
 
 	/** Exchanges the blocks and sizes of two arrays. */
 	void swap(Array& other) noexcept;

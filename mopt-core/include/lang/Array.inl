@@ -12,13 +12,6 @@ namespace lang
 namespace array_detail
 {
 
-/** Element moves that cannot throw let the array shift and reset its elements in place. */
-template <class T>
-constexpr bool movesInPlace()
-{
-	return std::is_nothrow_move_assignable<T>::value;
-}
-
 template <class T>
 using Transferred = typename std::conditional<movesInPlace<T>(), T&&, const T&>::type;
 
@@ -68,13 +61,35 @@ Array<T>& Array<T>::operator=(const Array& other)
 }
 
 template <class T>
-Array<T>& Array<T>::operator=(Array&& other) noexcept
+Array<T>& Array<T>::operator=(Array&& other) noexcept(array_detail::movesInPlace<T>())
 {
-	if (this != &other)
+	if (this == &other)
+		return *this;
+	if (other.m_size > m_cap)
 	{
+		// Only a larger block is taken: the capacity never decreases.
 		Array taken(std::move(other));
 		swap(taken);
+		return *this;
 	}
+	if (!array_detail::movesInPlace<T>())
+	{
+		// Elements that cannot move without risk are copied, which leaves this array as it
+		// was when a copy fails.
+		*this = static_cast<const Array&>(other);
+		Array dropped(std::move(other));
+		return *this;
+	}
+	// The elements fit the own block: they move in, and the slots left over and other's
+	// vacated slots get default elements.
+	for (int i = 0; i < other.m_size; ++i)
+		m_a[i] = std::move(other.m_a[i]);
+	for (int i = other.m_size; i < m_size; ++i)
+		m_a[i] = T();
+	for (int i = 0; i < other.m_size; ++i)
+		other.m_a[i] = T();
+	m_size = other.m_size;
+	other.m_size = 0;
 	return *this;
 }
 

@@ -35,7 +35,12 @@ public:
 	~String();
 
 	String& operator=(const String& other);
-	/** Takes other's bytes (and heap block), freeing its own; other is left as a new empty string. */
+	/**
+	 * Takes other's bytes without ever lowering the capacity: they are copied into this string's
+	 * own storage when they fit (other is then left empty, keeping its storage); otherwise other's
+	 * larger heap block is taken, this string's own block freed, and other left as a new empty
+	 * string.
+	 */
 	String& operator=(String&& other) noexcept;
 	String& operator=(const char* s);
 

@@ -33,17 +33,27 @@ String& String::operator=(const String& other) { return assign(other, 0, ~0u); }
 
 String& String::operator=(String&& other) noexcept
 {
-	if (this != &other)
+	if (this == &other)
+		return *this;
+	if (other.m_size <= m_capacity)
 	{
-		if (m_capacity > INLINE_CAPACITY)
-			delete[] m_data.m_ptr;
-		m_data = other.m_data;
+		// The text fits the own block (or inline buffer), which is kept: the capacity never
+		// decreases. Other keeps its storage, emptied.
+		memcpy(buffer(), other.c_str(), static_cast<size_t>(other.m_size) + 1);
 		m_size = other.m_size;
-		m_capacity = other.m_capacity;
 		other.m_size = 0;
-		other.m_capacity = INLINE_CAPACITY;
-		other.m_data.m_buf[0] = 0;
+		other.buffer()[0] = 0;
+		return *this;
 	}
+	// The text does not fit, so other's block is a larger heap block: take it.
+	if (m_capacity > INLINE_CAPACITY)
+		delete[] m_data.m_ptr;
+	m_data = other.m_data;
+	m_size = other.m_size;
+	m_capacity = other.m_capacity;
+	other.m_size = 0;
+	other.m_capacity = INLINE_CAPACITY;
+	other.m_data.m_buf[0] = 0;
 	return *this;
 }
 

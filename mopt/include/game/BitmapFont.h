@@ -46,6 +46,9 @@ public:
 	int getLeading() const override { return m_leading; }
 	int getTracking() const override { return m_tracking; }
 
+	/** The glyph widths of the range plus the tracking between its units (missing glyphs add no width). */
+	int getStringWidth(const unsigned short* units, int first, int count) const override;
+
 	/** The glyph sprite of a code unit, or null when the font has none. */
 	Sprite* getGlyph(unsigned short unit) const { return m_glyphs.get(unit); }
 
@@ -61,8 +64,6 @@ private:
 	int m_maxAscending;
 	int m_maxDescending;
 	int m_leading;
-
-	int rangeWidth(const unsigned short* units, int first, int count) const;
 
 	BitmapFont(const BitmapFont&) = delete;
 	BitmapFont& operator=(const BitmapFont&) = delete;

@@ -39,6 +39,14 @@ public:
 	virtual int getMaxDescending() const = 0;
 	virtual int getLeading() const = 0;
 	virtual int getTracking() const = 0;
+
+	/**
+	 * Width in pixels of count code units of an array from first, as getStringWidth measures
+	 * them; the caller keeps the range inside the array. A text converted to units once can so
+	 * be measured piece by piece without converting it again. Widths add up: count units from
+	 * first measure as a units from first, plus the tracking, plus the count - a units after them.
+	 */
+	virtual int getStringWidth(const unsigned short* units, int first, int count) const = 0;
 };
 
 } // game

@@ -140,6 +140,8 @@ public:
 	// The current font's operations; each throws lang::Exception when no font is selected.
 	void drawString(const lang::String& setKey, const lang::String& id, float x, float y, Anchor anchor);
 	int getStringWidth(const lang::String& text, int first, int count) const;
+	/** The width of count units of an array from first (see IFont): a text converted once, measured in pieces. */
+	int getStringWidth(const unsigned short* units, int first, int count) const;
 	int getFontHeight() const;
 	int getFontMaxAscending() const;
 	int getFontMaxDescending() const;

@@ -38,6 +38,21 @@ lang::Format streamMessage(const char* pattern, io::InputStream* stream)
 {
 	return lang::Format(pattern, stream->toString());
 }
+
+/**
+ * Refuses a layout the mixer cannot play: it mixes one or two channels of 8-bit or 16-bit
+ * samples and would read anything else as noise.
+ */
+template <class E>
+void checkMixable(int channels, int bitsPerSample, io::InputStream* stream)
+{
+	if (channels != 1 && channels != 2)
+		lang::throwError(
+			E(lang::Format("Unsupported channel count {1} while reading {0}", stream->toString(), channels)));
+	if (bitsPerSample != 8 && bitsPerSample != 16)
+		lang::throwError(
+			E(lang::Format("Unsupported bits per sample {1} while reading {0}", stream->toString(), bitsPerSample)));
+}
 } // namespace
 
 AudioReader::AudioReader(io::InputStream* stream, io::FileFormat format) :
@@ -170,6 +185,7 @@ void AudioReader::readHeader_wav()
 			if (audioFormat != 1)
 				lang::throwError(lang::Exception(
 					lang::Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", audioFormat)));
+			checkMixable<lang::Exception>(getUInt16LE(fmt, 2), getUInt16LE(fmt, 14), m_stream);
 			m_audioFormat = audioFormat;
 			m_channels = getUInt16LE(fmt, 2);
 			m_sampleRate = getUInt32LE(fmt, 4);
@@ -269,6 +285,7 @@ void AudioReader::readHeader_mp3()
 		m_bitsPerSample = 32;
 	else
 		lang::throwError(io::IOException(streamMessage("Invalid bits per sample while reading {0}", m_stream)));
+	checkMixable<io::IOException>(m_channels, m_bitsPerSample, m_stream);
 	m_dataSize = -1;
 }
 

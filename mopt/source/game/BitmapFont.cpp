@@ -117,8 +117,8 @@ void BitmapFont::drawString(
 	}
 	switch (anchor.horizontal())
 	{
-	case Anchor::HCENTER: x -= static_cast<float>(halfDown(rangeWidth(units, first, count))); break;
-	case Anchor::RIGHT: x -= static_cast<float>(rangeWidth(units, first, count)); break;
+	case Anchor::HCENTER: x -= static_cast<float>(halfDown(getStringWidth(units, first, count))); break;
+	case Anchor::RIGHT: x -= static_cast<float>(getStringWidth(units, first, count)); break;
 	default: break;
 	}
 	const Anchor pen(Anchor::VPIVOT, Anchor::HPIVOT);
@@ -132,7 +132,7 @@ void BitmapFont::drawString(
 	}
 }
 
-int BitmapFont::rangeWidth(const unsigned short* units, int first, int count) const
+int BitmapFont::getStringWidth(const unsigned short* units, int first, int count) const
 {
 	int width = 0;
 	for (int i = first; i < first + count; ++i)
@@ -165,7 +165,7 @@ int BitmapFont::getStringWidth(const lang::String& text, int first, int count) c
 		return 0;
 	const std::vector<uint16_t> units = codeUnits(text);
 	clampRange(static_cast<int>(units.size()), &first, &count);
-	return rangeWidth(reinterpret_cast<const unsigned short*>(units.data()), first, count);
+	return getStringWidth(reinterpret_cast<const unsigned short*>(units.data()), first, count);
 }
 
 } // game

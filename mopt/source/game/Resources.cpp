@@ -335,6 +335,11 @@ int Resources::getStringWidth(const lang::String& text, int first, int count) co
 	return currentFont("No font is set while trying to get string width")->getStringWidth(text, first, count);
 }
 
+int Resources::getStringWidth(const unsigned short* units, int first, int count) const
+{
+	return currentFont("No font is set while trying to get string width")->getStringWidth(units, first, count);
+}
+
 int Resources::getFontHeight() const
 {
 	const IFont* font = currentFont("No font is set while trying to get font height!");

@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include <support/ShownFileName.h>
 #include <framework/App.h>
 #include <io/AppDataFolder.h>
 #include <io/AppDataInputStream.h>
@@ -217,14 +218,28 @@ TEST_F(AppDataStreamTest, KilledSavesLeaveNothingBehindTheNextSave)
 
 TEST_F(AppDataStreamTest, FailedCloseIsReported)
 {
-	// A folder where the file should go makes the final rename fail.
+	// A folder made where the file should go while the save runs makes the final rename fail.
+	AppDataOutputStream out("save.lua");
 	ASSERT_EQ(mkdir((dir + "/save.lua").c_str(), 0700), 0);
 	iotest::writeFile(dir + "/save.lua/keep", "k");
-	AppDataOutputStream out("save.lua");
 	out.write("data", 4);
 	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { out.close(); }), "Failed to close " + dir + "/save.lua");
 	EXPECT_EQ(listing(), "save.lua;");
 	EXPECT_EQ(iotest::readFile(dir + "/save.lua/keep"), "k");
+}
+
+TEST_F(AppDataStreamTest, AFolderOfTheNameIsNoFileToReadOrReplace)
+{
+	// Read as a file, a folder answered a size of 2 GiB; a save would try to replace it.
+	ASSERT_EQ(mkdir((dir + "/settings.lua").c_str(), 0700), 0);
+	iotest::writeFile(dir + "/settings.lua/keep", "k");
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataInputStream in("settings.lua"); }),
+		"Failed to open " + shownFileName(dir + "/settings.lua"));
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataOutputStream out("settings.lua"); }),
+		"Failed to open " + dir + "/settings.lua for writing");
+	// Nothing was written beside it, and the folder is as it was.
+	EXPECT_EQ(listing(), "settings.lua;");
+	EXPECT_EQ(iotest::readFile(dir + "/settings.lua/keep"), "k");
 }
 
 TEST_F(AppDataStreamTest, UncreatableFileFailsToOpen)

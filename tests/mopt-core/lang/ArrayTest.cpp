@@ -269,6 +269,17 @@ Array<T> numbered(int n, int cap)
 	return a;
 }
 
+/** A copy of a made while no copy fails. */
+template <class T>
+Array<T> copyUnfailing(const Array<T>& a)
+{
+	const int left = fragile::g_copiesLeft;
+	fragile::g_copiesLeft = -1;
+	Array<T> copy(a);
+	fragile::g_copiesLeft = left;
+	return copy;
+}
+
 } // namespace
 
 TYPED_TEST(ArrayCopyFailureTest, FailedCopiesLeaveTheArrayAsItWas)
@@ -296,6 +307,8 @@ TYPED_TEST(ArrayCopyFailureTest, FailedCopiesLeaveTheArrayAsItWas)
 		{"shrink", 8, 8, [](A& a) { a.resize(1); }, true},
 		{"assign a longer array", 3, 8, [&](A& a) { a = longer; }, true},
 		{"assign a shorter array", 8, 8, [&](A& a) { a = shorter; }, true},
+		// Moved into a block where they fit, elements that have no safe move are copied.
+		{"move a shorter array in", 8, 8, [&](A& a) { a = copyUnfailing(shorter); }, !movesCopyNothing},
 	};
 	for (const auto& c : cases)
 	{
@@ -346,4 +359,61 @@ TEST(ArrayTest, MovesTakeTheBlock)
 	EXPECT_EQ(1, Counted::live);
 	EXPECT_EQ(1, other.size());
 	EXPECT_EQ(0, shared.size());
+}
+
+TEST(ArrayTest, MoveAssignmentNeverLowersTheCapacity)
+{
+	// Elements that fit move into the own block, which stays; the slots beyond and the moved-from
+	// array's vacated slots hold default elements, and the moved-from array keeps its block.
+	Array<String> target;
+	target.resize(20, "old");
+	target.resize(10);
+	const String* block = target.begin();
+	Array<String> source;
+	source.add("a");
+	source.add("b");
+	source.add("c");
+	const int sourceCapacity = source.capacity();
+	const String* sourceBlock = source.begin();
+	target = std::move(source);
+	EXPECT_EQ(20, target.capacity());
+	EXPECT_EQ(block, target.begin());
+	ASSERT_EQ(3, target.size());
+	EXPECT_EQ(String("c"), target[2]);
+	for (int i = 3; i < 10; ++i)
+		EXPECT_EQ(String(), target.begin()[i]) << i;
+	EXPECT_EQ(0, source.size());
+	EXPECT_EQ(sourceCapacity, source.capacity());
+	EXPECT_EQ(sourceBlock, source.begin());
+	EXPECT_EQ(String(), source.begin()[0]);
+
+	// A larger block is taken whole; the moved-from array is left without one.
+	Array<String> larger;
+	larger.resize(30, "new");
+	const String* largerBlock = larger.begin();
+	target = std::move(larger);
+	EXPECT_EQ(30, target.capacity());
+	EXPECT_EQ(largerBlock, target.begin());
+	EXPECT_EQ(30, target.size());
+	EXPECT_EQ(nullptr, larger.begin());
+	EXPECT_EQ(0, larger.capacity());
+
+	// Shared references let go where their slots are vacated, on both sides.
+	Counted::live = 0;
+	Array<Ptr<Counted>> held;
+	for (int i = 0; i < 4; ++i)
+		held.add(new Counted);
+	const int heldCapacity = held.capacity();
+	Array<Ptr<Counted>> one;
+	one.add(new Counted);
+	held = std::move(one);
+	EXPECT_EQ(heldCapacity, held.capacity());
+	EXPECT_EQ(1, held.size());
+	EXPECT_EQ(1, Counted::live);
+	held = Array<Ptr<Counted>>();
+	EXPECT_EQ(heldCapacity, held.capacity());
+	EXPECT_EQ(0, Counted::live);
+
+	static_assert(std::is_nothrow_move_assignable<Array<String>>::value, "strings move without throwing");
+	static_assert(!std::is_nothrow_move_assignable<Array<fragile::CopyOnly>>::value, "copies may throw");
 }

@@ -110,6 +110,58 @@ TEST(StringTest, MovesTakeTheBytes)
 	}
 }
 
+TEST(StringTest, MoveAssignmentNeverLowersTheCapacity)
+{
+	// A string of the given capacity holding text: grown by appending, then assigned the text.
+	const auto grownTo = [](int capacity, const char* text) {
+		String s;
+		while (s.capacity() < capacity)
+			s.append("x");
+		s = text;
+		return s;
+	};
+	const std::string text3 = "abc", text30 = std::string(30, 't'), text40 = std::string(40, 'f');
+	const struct
+	{
+		const char* name;
+		int targetCapacity;
+		std::string source;
+		int sourceCapacity;
+		bool taken; // the source's block changes hands
+		int capacity;
+	} cases[] = {
+		{"a short text into a heap block", 49, text3, 15, false, 49},
+		{"a heap text that fits", 49, text30, 33, false, 49},
+		{"a heap text that fits an equal block", 33, text30, 33, false, 33},
+		{"a heap text beyond the block", 33, text40, 49, true, 49},
+		{"a heap text into the inline buffer", 15, text30, 33, true, 33},
+		{"a short text into the inline buffer", 15, text3, 15, false, 15},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		String target = grownTo(c.targetCapacity, "old text");
+		String source = grownTo(c.sourceCapacity, c.source.c_str());
+		ASSERT_EQ(c.targetCapacity, target.capacity());
+		ASSERT_EQ(c.sourceCapacity, source.capacity());
+		const char* targetBytes = target.c_str();
+		const char* sourceBytes = source.c_str();
+		target = std::move(source);
+		EXPECT_EQ(c.source, bytes(target));
+		EXPECT_EQ(c.capacity, target.capacity());
+		EXPECT_EQ(c.taken ? sourceBytes : targetBytes, target.c_str());
+		// The moved-from string is empty: a new string when its block was taken, else with it.
+		EXPECT_EQ("", bytes(source));
+		EXPECT_EQ(c.taken ? 15 : c.sourceCapacity, source.capacity());
+	}
+	// The case of the fault: a temporary short text keeps the 40-byte block.
+	String kept(std::string(40, 'k').c_str());
+	ASSERT_EQ(40, kept.capacity());
+	kept = String("abc");
+	EXPECT_EQ(40, kept.capacity());
+	EXPECT_EQ("abc", bytes(kept));
+}
+
 TEST(StringTest, AssignPartOfItself)
 {
 	String s("0123456789abcdefghij");

@@ -110,6 +110,45 @@ TEST(AudioReaderWav, BadHeadersFail)
 	}
 }
 
+TEST(AudioReaderWav, LayoutsTheMixerCannotPlayAreRefusedNamingTheFile)
+{
+	// The mixer takes one or two channels of 8 or 16 bits; anything else would play as noise.
+	ScratchFolder scratch;
+	struct Case
+	{
+		int channels, bits;
+		std::string refusal; // empty: accepted
+	};
+	const Case cases[] = {
+		{1, 8, ""},
+		{2, 16, ""},
+		{5, 16, "Unsupported channel count 5"},
+		{0, 16, "Unsupported channel count 0"},
+		{3, 8, "Unsupported channel count 3"},
+		{2, 24, "Unsupported bits per sample 24"},
+		{1, 32, "Unsupported bits per sample 32"},
+		{1, 4, "Unsupported bits per sample 4"},
+		{1, 0, "Unsupported bits per sample 0"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.channels << " channels of " << c.bits << " bits");
+		const std::string path = scratch.write("layout.wav", wavFile(c.channels, 8000, c.bits, rampBytes(120)));
+		lang::Ptr<io::FileInputStream> stream = new io::FileInputStream(path.c_str());
+		if (c.refusal.empty())
+		{
+			audio::AudioReader reader(stream, io::FILEFORMAT_WAV);
+			EXPECT_EQ(reader.channels(), c.channels);
+			EXPECT_EQ(reader.bitsPerSample(), c.bits);
+		}
+		else
+		{
+			EXPECT_THROW_MESSAGE(
+				audio::AudioReader(stream, io::FILEFORMAT_WAV), lang::Exception, c.refusal + " while reading " + path);
+		}
+	}
+}
+
 TEST(AudioReaderWav, TruncatedHeaderFailsWithTheStreamName)
 {
 	ScratchFolder scratch;

@@ -1,5 +1,6 @@
 #include "RegistryTestFiles.h"
 #include <game/LuaResources.h>
+#include <gr/ogles/EGL_Context.h>
 #include <io/ByteArrayInputStream.h>
 #include <io/IOException.h>
 #include <lang/Debug.h>
@@ -8,6 +9,7 @@
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
 #include <pf/UrlOpener.h>
+#include <support/GLRecorder.h>
 #include <support/ThrownMessage.h>
 #include <gtest/gtest.h>
 #include <functional>
@@ -269,6 +271,21 @@ TEST_F(LuaResourcesTest, SetClipRectTruncatesEdgesAfterSumming)
 	EXPECT_EQ(gr::Rect(0, 0, 11, 10), context.state2D.clipRect);
 	run("res.setClipRect(-1.5, 2, 3, 1e30)");
 	EXPECT_EQ(gr::Rect(-1, 2, 1, 2147483647), res.getClipRect()) << "beyond the int range the edge stops at its end";
+}
+
+TEST(LuaResourcesClipTest, AClipRectToMinusInfinityReachesGLInsideTheIntRange)
+{
+	// A script's clip rectangle of height minus infinity, applied by the next clear of a real context.
+	GLRecorder gl;
+	lang::Ptr<gr::EGL_Context> egl = gr::EGL_createContext(320, 480, gr::Context::ORIENTATION_0, [] {});
+	lua::LuaState state;
+	game::LuaResources lres(&state, egl);
+	const std::string code = "res.setClipRect(16, 0, -18, -1/0)";
+	io::ByteArrayInputStream in(code.data(), static_cast<int>(code.size()));
+	state.compile(&in, static_cast<int>(code.size()), "test.lua", nullptr);
+	gl.clear();
+	egl->clear(0xFF000000u, true, false, false);
+	EXPECT_EQ(gl.calls({"glScissor"}), std::vector<std::string>{GLText::glScissor(16, 1000000000, 0, 0)});
 }
 
 TEST_F(LuaResourcesTest, BoundsAndPivotsOfSpritesAndComposites)

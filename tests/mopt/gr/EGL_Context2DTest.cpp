@@ -6,6 +6,8 @@
 #include <gr/Shader.h>
 #include <support/GLRecorder.h>
 #include <gtest/gtest.h>
+#include <climits>
+#include <limits>
 
 using Calls = std::vector<std::string>;
 
@@ -164,6 +166,47 @@ TEST_F(EGL_Context2DTest, LineWidthFollowsTheZoomAcrossTheLine)
 	gl.clear();
 	context->present();
 	EXPECT_EQ(gl.calls({"glLineWidth"}), Calls{GLText::glLineWidth(4)});
+}
+
+TEST_F(EGL_Context2DTest, LinesOfAnyIntsKeepTheirDirectionAndAWidthInRange)
+{
+	// Ends at the far ends of the int range, widths and zooms whose product no int holds.
+	const int M = INT_MIN, X = INT_MAX;
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	struct Case
+	{
+		const char* name;
+		int x0, y0, x1, y1, width;
+		float sx, sy;
+		int drawn;
+	};
+	const Case cases[] = {
+		{"across the whole int range", M, 100, X, 100, 3, 1, 1, 3},
+		{"down the whole int range", 100, M, 100, X, 3, 1, 1, 3},
+		{"the widest int", 10, 10, 50, 10, X, 1, 1, 1000000000},
+		{"a zoom beyond the float range", 0, 10, 0, 50, 3, 1e30f, 1, 1000000000},
+		{"a zoom that is not a number", 0, 10, 0, 50, 3, NaN, 1, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		state().scale[0] = c.sx;
+		state().scale[1] = c.sy;
+		context->drawLine2D(0xFFFFFFFF, c.x0, c.y0, c.x1, c.y1, c.width);
+		ASSERT_TRUE(batcher().pending());
+		ASSERT_EQ(batcher().positions().size(), 2);
+		EXPECT_EQ(batcher().lineWidth(), c.drawn);
+		batcher().reset();
+	}
+	// The long lines run from the far left (or top) to the far right (or bottom), not backwards.
+	state().scale[0] = state().scale[1] = 1;
+	context->drawLine2D(0xFFFFFFFF, M, 100, X, 100, 1);
+	EXPECT_LT(batcher().positions()[0].x, -1e6f);
+	EXPECT_GT(batcher().positions()[1].x, 1e6f);
+	batcher().reset();
+	context->drawLine2D(0xFFFFFFFF, 100, X, 100, M, 1);
+	EXPECT_LT(batcher().positions()[0].y, -1e6f);
+	EXPECT_GT(batcher().positions()[1].y, 1e6f);
 }
 
 TEST_F(EGL_Context2DTest, TexturizedRectangleIsFixedToTheSurface)

@@ -4,6 +4,7 @@
 #include <gr/GraphicsException.h>
 #include <support/GLRecorder.h>
 #include <gtest/gtest.h>
+#include <climits>
 #include <string.h>
 
 using gr::Context;
@@ -102,6 +103,43 @@ TEST(EGL_ContextTest, ClipRectBecomesTheScissorBox)
 	EXPECT_EQ(gl.calls(),
 		(Calls{GLText::glEnable(GL_SCISSOR_TEST), GLText::glScissor(10, 410, 100, 50),
 			GLText::glScissor(10, 410, 0, 50)}));
+}
+
+TEST(EGL_ContextTest, ClipRectsOfAnyIntsGiveBoxesInsideTheIntRange)
+{
+	// A script's clip rectangle (16, 0) sized (-18, -infinity) arrives as the edges below; the
+	// whole int range is the other extreme. Every orientation and a render target turn them
+	// without overflow; box edges stop at +-1e9, so that widths and heights fit an int.
+	const int M = INT_MIN, X = INT_MAX, L = 1000000000;
+	const Rect script(16, 0, -2, M), everything(M, M, X, X);
+	const struct
+	{
+		int orientation;
+		bool target;
+		std::string scriptBox;
+	} cases[] = {
+		{0, false, GLText::glScissor(16, L, 0, 0)},
+		{1, false, GLText::glScissor(L, 482, 0, 0)},
+		{2, false, GLText::glScissor(322, 0, 0, 0)},
+		{3, false, GLText::glScissor(0, 16, 0, 0)},
+		{1, true, GLText::glScissor(16, L, 0, 0)},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.scriptBox);
+		GLRecorder gl;
+		lang::Ptr<EGL_Context> context = makeContext(320, 480, c.orientation);
+		lang::Ptr<gr::Texture> target = context->createTexture(256, 256, 0, gr::SurfaceFormat::A8B8G8R8, nullptr, 8);
+		if (c.target)
+			context->setRenderTarget(target);
+		gl.clear();
+		context->setClipRect(script);
+		context->setClipRect(everything);
+		context->setViewport(everything);
+		EXPECT_EQ(gl.calls({"glScissor", "glViewport"}),
+			(Calls{c.scriptBox, GLText::glScissor(-L, -L, 2 * L, 2 * L), GLText::glViewport(-L, -L, 2 * L, 2 * L)}));
+		context->setRenderTarget(nullptr);
+	}
 }
 
 TEST(EGL_ContextTest, RenderTargetViewportIgnoresOrientation)

@@ -3,6 +3,7 @@
 #include <io/PathName.h>
 #include <lang/Format.h>
 #include <climits>
+#include "FileSystem.h"
 #include "openFailureName.h"
 
 namespace io
@@ -17,7 +18,8 @@ const lang::String& AppDataInputStream::rootPath() { return m_rootPath; }
 AppDataInputStream::AppDataInputStream(const lang::String& name) :
 	m_file(nullptr), m_path(PathName(m_rootPath, name).toString())
 {
-	m_file = fopen(m_path.c_str(), "rb");
+	// A folder of the name (which fopen accepts) has no size and no bytes: it is no file.
+	m_file = filesystem::openFileForReading(m_path);
 	if (m_file == nullptr)
 		lang::throwError(IOException(lang::Format("Failed to open {0}", openFailureName(m_path))));
 }

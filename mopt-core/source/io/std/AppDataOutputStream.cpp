@@ -20,6 +20,9 @@ AppDataOutputStream::AppDataOutputStream(const lang::String& name) :
 	m_failed(false),
 	m_uncaught(std::uncaught_exceptions())
 {
+	// A folder (or anything else but a file) of the name is left alone: no save replaces it.
+	if (filesystem::namesOtherThanFile(m_path))
+		lang::throwError(IOException(lang::Format("Failed to open {0} for writing", m_path)));
 	filesystem::makeParentFolders(m_path);
 
 	// The new content goes to a private temporary file beside the old one, so the old file

@@ -4,6 +4,7 @@
 #include <lang/Format.h>
 #include <climits>
 #include <sys/stat.h>
+#include "FileSystem.h"
 #include "openFailureName.h"
 
 namespace io
@@ -31,14 +32,8 @@ FileInputStream::FileInputStream(const lang::String& name) :
 		}
 	}
 
-	m_file = fopen(path.c_str(), "rb");
 	// Only a regular file has a size: a folder (which fopen accepts) or a device is not a file.
-	struct stat info;
-	if (m_file != nullptr && (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)))
-	{
-		fclose(m_file);
-		m_file = nullptr;
-	}
+	m_file = filesystem::openFileForReading(path);
 	if (m_file == nullptr)
 		lang::throwError(IOException(lang::Format("Failed to open {0}", openFailureName(m_name))));
 

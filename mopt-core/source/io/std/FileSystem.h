@@ -1,9 +1,9 @@
 #ifndef IO_STD_FILESYSTEM_H
 #define IO_STD_FILESYSTEM_H
 
-// The few file-system operations beyond stdio that safe saves need: folders, private temporary
-// files beside a target, durable replacement. Implemented per platform (POSIX on Linux:
-// io/std/linux/FileSystem.cpp).
+// The few file-system operations beyond stdio that the file streams need: telling files from
+// folders, private temporary files beside a target, durable replacement. Implemented per platform
+// (POSIX on Linux: io/std/linux/FileSystem.cpp).
 #include <lang/String.h>
 #include <cstdio>
 
@@ -11,6 +11,16 @@ namespace io
 {
 namespace filesystem
 {
+
+/**
+ * Opens path "rb" when it names a regular file (or a link to one). Null otherwise: a folder,
+ * which fopen opens too but which has no bytes and no size, a device, or a file that cannot be
+ * opened.
+ */
+FILE* openFileForReading(const lang::String& path);
+
+/** True when path names something that is not a regular file, such as a folder: no file can replace it. */
+bool namesOtherThanFile(const lang::String& path);
 
 /** Creates every missing folder of path up to its last '/'. Failures show when the file is created. */
 void makeParentFolders(const lang::String& path);

@@ -4,6 +4,7 @@
 #include <gr/ogles/EGL_Texture.h>
 #include <gr/GraphicsException.h>
 #include <lang/Format.h>
+#include <lang/Math.h>
 #include <lang/throwError.h>
 #include <math/float3.h>
 #include <math/float3x3.h>
@@ -14,8 +15,6 @@ namespace gr
 namespace
 {
 
-const float PI = 3.14159265358979f;
-
 math::float4x4 rotationAboutZ(float angle)
 {
 	return math::float4x4(math::float3x3(math::float3(0, 0, 1), angle), math::float3(0, 0, 0));
@@ -23,11 +22,22 @@ math::float4x4 rotationAboutZ(float angle)
 
 EGL_State& state() { return EGL_State::sm_current; }
 
+/**
+ * The GL box (x0, y0, x1, y1) of edges worked out in double, where no int rectangle overflows,
+ * each kept within +-1e9: far beyond any surface, and near enough that the box's width and
+ * height (differences of two edges) fit an int.
+ */
+Rect boxOf(double x0, double y0, double x1, double y1)
+{
+	const auto edge = [](double v) { return static_cast<int>(v < -1e9 ? -1e9 : (v > 1e9 ? 1e9 : v)); };
+	return Rect(edge(x0), edge(y0), edge(x1), edge(y1));
+}
+
 } // namespace
 
-const math::float4x4 rot90 = rotationAboutZ(-PI / 2);
-const math::float4x4 rot180 = rotationAboutZ(PI);
-const math::float4x4 rot270 = rotationAboutZ(PI / 2);
+const math::float4x4 rot90 = rotationAboutZ(-lang::Math::PI / 2);
+const math::float4x4 rot180 = rotationAboutZ(lang::Math::PI);
+const math::float4x4 rot270 = rotationAboutZ(lang::Math::PI / 2);
 
 EGL_Context::EGL_Context(int width, int height, OrientationType orientation, PresentCallback presentCallback) :
 	cameraPosition(0, 0, 0, 0),
@@ -117,24 +127,26 @@ void EGL_Context::setOrientation(OrientationType orientation)
 
 Rect EGL_Context::toSurfaceBox(const Rect& r) const
 {
+	// Any int rectangle may arrive (scripts choose clip rectangles): the edges are turned in double.
+	const double left = r.left, top = r.top, right = r.right, bottom = r.bottom;
 	if (m_renderTarget != nullptr)
 	{
-		const int h = m_renderTarget->rect().bottom;
-		return Rect(r.left, h - r.bottom, r.right, h - r.bottom + (r.bottom - r.top));
+		const double h = m_renderTarget->rect().bottom;
+		return boxOf(left, h - bottom, right, h - top);
 	}
-	const int w = width();
-	const int h = height();
-	Rect s = r;
+	const double w = width();
+	const double h = height();
+	double sLeft = left, sTop = top, sRight = right, sBottom = bottom;
 	switch (m_orientation)
 	{
-	case ORIENTATION_1: s = Rect(h - r.bottom, r.left, h - r.top, r.right); break;
-	case ORIENTATION_2: s = Rect(w - r.right, h - r.bottom, w - r.left, h - r.top); break;
-	case ORIENTATION_3: s = Rect(r.top, w - r.right, r.bottom, w - r.left); break;
+	case ORIENTATION_1: sLeft = h - bottom, sTop = left, sRight = h - top, sBottom = right; break;
+	case ORIENTATION_2: sLeft = w - right, sTop = h - bottom, sRight = w - left, sBottom = h - top; break;
+	case ORIENTATION_3: sLeft = top, sTop = w - right, sRight = bottom, sBottom = w - left; break;
 	default: break;
 	}
 	// GL's origin is the bottom left: the box is x, y, x + width, y + height.
-	const int y = m_surfaceHeight - s.bottom;
-	return Rect(s.left, y, s.right, y + (s.bottom - s.top));
+	const double surfaceHeight = m_surfaceHeight;
+	return boxOf(sLeft, surfaceHeight - sBottom, sRight, surfaceHeight - sTop);
 }
 
 void EGL_Context::setViewport(const Rect& rect)

@@ -24,6 +24,18 @@ math::float4 byteColor(unsigned int argb)
 	return math::float4(float((argb >> 16) & 0xFF), float((argb >> 8) & 0xFF), float(argb & 0xFF), float(argb >> 24));
 }
 
+/**
+ * A drawn line width as a whole number of pixels: truncated, at least 1, and at most 1e9 (far
+ * beyond any surface), so that a huge width or zoom, an infinity or not-a-number never reaches
+ * the int conversion.
+ */
+int lineWidthOf(float drawn)
+{
+	if (!(drawn >= 1.0f))
+		return 1;
+	return drawn < 1e9f ? static_cast<int>(drawn) : 1000000000;
+}
+
 Shader* lazyShader(EGL_Context* context, lang::Ptr<Shader>& member, const char* name)
 {
 	if (!member)
@@ -55,7 +67,8 @@ void EGL_Context::fillRect2D(unsigned int argb, int x, int y, int width, int hei
 
 void EGL_Context::drawLine2D(unsigned int argb, int x0, int y0, int x1, int y1, int width)
 {
-	const float dx = float(x1 - x0), dy = float(y1 - y0);
+	// Differences of any two ints fit a double, where an int would overflow.
+	const float dx = float(double(x1) - double(x0)), dy = float(double(y1) - double(y0));
 	if (dx == 0 && dy == 0)
 		return;
 	const Mapping2D map = mappingAt(m_renderState2D, this->width(), this->height(), float(x0), float(y0));
@@ -72,10 +85,7 @@ void EGL_Context::drawLine2D(unsigned int argb, int x0, int y0, int x1, int y1, 
 	const float nx = dx / length, ny = dy / length;
 	const float drawn =
 		nx * nx * m_renderState2D.scale[1] * float(width) + ny * ny * m_renderState2D.scale[0] * float(width);
-	int lineWidth = int(drawn);
-	if (lineWidth < 1)
-		lineWidth = 1;
-	m_batcher.render(EGL_RenderBatcher::BATCH_LINES, shader, ends, nullptr, colors, nullptr, lineWidth);
+	m_batcher.render(EGL_RenderBatcher::BATCH_LINES, shader, ends, nullptr, colors, nullptr, lineWidthOf(drawn));
 }
 
 void EGL_Context::texturizeRect2D(Image* image, const math::float4& mapping, int x, int y, int width, int height)

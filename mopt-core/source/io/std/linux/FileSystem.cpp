@@ -66,6 +66,24 @@ bool isTemporaryName(const char* name, const lang::String& targetName)
 
 } // namespace
 
+FILE* openFileForReading(const lang::String& path)
+{
+	FILE* file = fopen(path.c_str(), "rb");
+	struct stat status;
+	if (file != nullptr && (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)))
+	{
+		fclose(file);
+		file = nullptr;
+	}
+	return file;
+}
+
+bool namesOtherThanFile(const lang::String& path)
+{
+	struct stat status;
+	return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 void makeParentFolders(const lang::String& path)
 {
 	std::vector<char> folder(path.c_str(), path.c_str() + path.length() + 1);
