@@ -158,9 +158,16 @@ public:
 		lang::String name;
 		lua::LuaTable table;
 		lang::String spriteName;
+		// What the object shows. The registry may free it (a sheet or composite set released or
+		// reloaded): drawGame looks it up again by the names below whenever the registry's
+		// sprite generation has moved on, before anything reads it.
 		game::Sprite* sprite = nullptr;
 		game::CompoSprite* compoSprite = nullptr;
 		gr::Image* texture = nullptr;
+		/** The sprite or composite shown: spriteName from creation, then the last "setSprite". */
+		lang::String shownSpriteName;
+		/** The sheet whose image "setTexture" gave; empty for none. */
+		lang::String textureSheetName;
 		Snapshot snapshots[2];
 		float radius = -1.f;
 		float width = 0, height = 0;
@@ -655,6 +662,10 @@ private:
 	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
 		float friction, float restitution);
 	void chooseSprite(RenderObjectData* record, Shape shape);
+	/** The object shows the sprite or composite of that name (null when the registry has none). */
+	void showSprite(RenderObjectData* record, const lang::String& name);
+	/** Looks every object's sprite and texture up again once the registry may have freed them. */
+	void refreshObjectDrawables();
 	/** Frees every record; the world's bodies go with the world. */
 	void destroyObjects();
 
@@ -708,6 +719,8 @@ private:
 	void ignoreAdRequest();
 
 	// Drawing.
+	/** The registry's sprite generation at which the objects' drawables were looked up. */
+	unsigned m_spriteGeneration;
 	lang::Ptr<MaskedImage> m_maskedImage;
 	lang::Ptr<Particles> m_particleManager;
 	Trajectories m_trajectories;
