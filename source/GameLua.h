@@ -483,8 +483,9 @@ public:
 
 	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
 	void setTheme(lang::String name);
-	// Theme sprites on the layer of a combined index (background layers first); an index
-	// outside the layers raises a script error. A name that the layer lacks changes nothing.
+	// Theme sprites on the layer of a combined index (background layers first); a call with an
+	// index outside the layers is ignored (and named in the debug log). A name that the layer
+	// lacks changes nothing.
 	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY,
 		float angle, float layer, float spin, bool mirror);
 	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer);
@@ -559,7 +560,10 @@ public:
 	void drawBackground();
 	/** The ground band below the first foreground layer, then the foreground layers. */
 	void drawForegroundNative();
-	/** One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling. */
+	/**
+	 * One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling; any
+	 * other index draws nothing (and is named in the debug log).
+	 */
 	void drawLayer(float index);
 
 	void startNewTrajectory();

@@ -270,14 +270,15 @@ TEST_F(DrawingTest, TrailsCycleTheirDotsAndKeepThePreviousFlight)
 	EXPECT_EQ(std::vector<std::string>({"TRAIL_WHITE_1"}), drawnSprites());
 	EXPECT_EQ(3, game->trajectories().base());
 
-	// A list other than 1 to 3 is the script's error and adds nothing.
+	// A list other than 1 to 3 adds nothing, and the debug log says so.
 	for (const char* which : {"0", "4", "-1", "0.99", "0/0", "1e30"})
 	{
-		const std::string message = errorOf(std::string("addToTrajectory(") + which + ", 1, 1)");
-		EXPECT_NE(std::string::npos, message.find("addToTrajectory: trajectory list")) << which << ": " << message;
-		EXPECT_NE(std::string::npos,
-			errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)").find("addPuffToTrajectory"))
-			<< which;
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(std::string("addToTrajectory(") + which + ", 1, 1)")) << which;
+		EXPECT_EQ("", errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)")) << which;
+		const std::string logged = log.text();
+		EXPECT_NE(std::string::npos, logged.find("addToTrajectory: trajectory list")) << which << ": " << logged;
+		EXPECT_NE(std::string::npos, logged.find("addPuffToTrajectory: trajectory list")) << which << ": " << logged;
 	}
 	int stored = 0;
 	for (int k = 0; k < Trajectories::LISTS; ++k)
@@ -579,12 +580,15 @@ TEST_F(DrawingTest, ThemeSpritesLandByParallaxAndPhysicsScaleMirroredAndTurned)
 	EXPECT_FLOAT_EQ(0.75f, rc.quads[1].state.scale[1]);
 }
 
-TEST_F(DrawingTest, DrawLayerRefusesAnIndexOutsideTheTheme)
+TEST_F(DrawingTest, DrawLayerWithoutAThemeDrawsNothingAndSaysSo)
 {
-	// A game object without a theme has no layers: every index is the script's error.
-	for (const char* index : {"0", "1", "-1", "0/0"})
-		EXPECT_NE(std::string::npos, errorOf(std::string("drawLayer(") + index + ")").find("drawLayer: layer index"))
-			<< index;
+	// A game object without a theme has no layers: every index is ignored.
+	for (const char* index : {"0", "-0.5", "1", "-1", "0/0"})
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(std::string("drawLayer(") + index + ")")) << index;
+		EXPECT_NE(std::string::npos, log.text().find("drawLayer: layer index")) << index;
+	}
 	EXPECT_TRUE(rc.quads.empty());
 }
 
