@@ -116,8 +116,9 @@ public:
 
 	/**
 	 * Script function "saveLuaFile": writes the game table's field table as Lua text, enciphered
-	 * into the application-data folder (toAppData) or plain into the data folder. Stream failures
-	 * reach the caller.
+	 * into the application-data folder (toAppData) or plain into the data folder. A name that
+	 * climbs out of its folder ("..") is refused with lang::Exception before anything is written.
+	 * Stream failures reach the caller.
 	 */
 	void saveLuaFile(lang::String file, lang::String table, bool toAppData);
 

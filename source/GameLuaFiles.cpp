@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameFlurry.h"
+#include "SaveFileNames.h"
 #include "ShippedFile.h"
 #include "encrypt.h"
 #include <framework/App.h>
@@ -179,6 +180,7 @@ lua::LuaTable GameLua::loadPersistentFile(const lang::String& name)
 
 void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
 {
+	SaveFileNames::requireInside(file, file, toAppData ? "application-data folder" : "data folder");
 	if (!toAppData)
 	{
 		io::FileOutputStream out(m_app->path(file));
