@@ -97,7 +97,8 @@ public:
 	 * Runs the shipped file (a data-folder name) in the game table (empty table name) or in a new
 	 * table stored as the game table's field table, as the block-definition table's field table
 	 * (intoBlockTable), or merged into the block definitions (intoBlockTable and mergeBlocks).
-	 * A file that cannot be read, deciphered or run is reported and leaves the target as it was.
+	 * A file that cannot be read, deciphered or run is reported ("EXCEPTION: " and the reason,
+	 * with the file's path) and leaves the target as it was.
 	 */
 	void loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks);
 

@@ -244,12 +244,22 @@ TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 	{
 		const std::string out = printed([&] { game->loadLuaFile(name, "starTable", false, false); });
 		EXPECT_EQ(0u, out.find("EXCEPTION: ")) << name << ": " << out;
+		// Whatever failed, the report names the file.
+		EXPECT_NE(std::string::npos, out.find(name)) << out;
 		EXPECT_FLOAT_EQ(1.f, game->getTable("starTable").getNumber("old")) << name;
 	}
-	// A file that the data key does not decipher is named in the message.
+	// A file that the data key does not decipher is named in the message; a script error gets
+	// the file's path in front.
 	const std::string plain = app->path("/plain.lua").c_str();
 	EXPECT_EQ("EXCEPTION: " + plain + " cannot be deciphered with the data key\n",
 		printed([&] { game->loadLuaFile("/plain.lua", "starTable", false, false); }));
+	const std::string broken = app->path("/broken.lua").c_str();
+	EXPECT_EQ(0u, printed([&] {
+		game->loadLuaFile("/broken.lua", "starTable", false, false);
+	}).find("EXCEPTION: " + broken + ": "));
+	run("holder = {}");
+	EXPECT_EQ(0u,
+		printed([&] { run("loadLuaFileToObject('/broken.lua', holder, 'x')"); }).find("EXCEPTION: " + broken + ": "));
 	// Run in the game table itself, what ran before the error stays.
 	ship("/partial.lua", "partial = 1\nerror('stop')\n");
 	printed([&] { game->loadLuaFile("/partial.lua", "", false, false); });

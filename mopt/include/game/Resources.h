@@ -131,6 +131,9 @@ public:
 	 */
 	unsigned getSpriteGeneration() const { return m_spriteGeneration; }
 
+	/** The text group set stored under key, or null. */
+	TextGroupSet* getTextGroupSet(const lang::String& key) const { return m_textGroupSets.get(key); }
+
 	/** Makes code the one loaded locale of the set stored under setKey; nothing without the set. */
 	void loadLocale(const lang::String& setKey, const lang::String& code);
 
