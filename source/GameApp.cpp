@@ -102,9 +102,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	startGameCenter(context);
 
 	m_game->createAssets();
-	game::Resources& resources = m_resources->getResources();
-	resources.loadLocale("TEXTS_BASIC", "en_EN");
-	resources.useLocale("en_EN");
+	loadStartUpTexts();
 	setStartVolume();
 	m_accelerometer->start();
 	GameAppirater::appStarted();
@@ -186,6 +184,28 @@ void GameApp::loadGameLogic()
 			: lang::String("it cannot be deciphered with the data key");
 		lang::throwError(lang::Exception(lang::Format("Unable to load the game logic {0}: {1}", file, reason)));
 	}
+}
+
+void GameApp::loadStartUpTexts()
+{
+	const lang::String setKey = "TEXTS_BASIC";
+	const lang::String locale = "en_EN";
+	game::Resources& resources = m_resources->getResources();
+	// The scripts draw these texts from the first frame on: a file that cannot give them ends the
+	// start-up here, with its name, rather than the first frame that draws a text.
+	try
+	{
+		resources.loadLocale(setKey, locale);
+		if (const game::TextGroupSet* set = resources.getTextGroupSet(setKey))
+			set->getTextGroup(locale);
+	}
+	catch (const lang::Exception& e)
+	{
+		const game::TextGroupSet* set = resources.getTextGroupSet(setKey);
+		lang::throwError(lang::Exception(lang::Format("Unable to load the texts {0} ({1}): {2}",
+			set != nullptr ? set->getFileName() : setKey, locale, e.getMessage().format())));
+	}
+	resources.useLocale(locale);
 }
 
 void GameApp::clearKeys()

@@ -99,6 +99,11 @@ private:
 	void publishStartUpValues();
 	void loadStartUpScripts();
 	void loadGameLogic();
+	/**
+	 * Loads the locale "en_EN" of the texts "TEXTS_BASIC" (when the scripts made the set) and
+	 * makes it current; a file that cannot give them ends the start-up with its name.
+	 */
+	void loadStartUpTexts();
 	void clearKeys();
 	void startAnalytics();
 	void startGameCenter(gr::Context* context);

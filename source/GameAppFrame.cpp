@@ -114,7 +114,9 @@ void GameApp::applyVolumeKeys()
 
 void GameApp::changeVolume(float step)
 {
-	float volume = m_resources->getMasterVolume() + step;
+	// The keys step by tenths: kept on the tenth, steps add up exactly and the saved settings
+	// read 0.8 rather than 0.79999995 after two steps down from 1.
+	float volume = std::round((m_resources->getMasterVolume() + step) * 10.f) / 10.f;
 	if (volume > 1.f)
 		volume = 1.f;
 	if (volume < 0.f)

@@ -76,7 +76,7 @@ GameCenter::GameCenter(framework::App* app, GameLua* game, gr::Context* context)
 	m_app(app),
 	m_lua(game),
 	m_context(context),
-	m_service(&GameService::current()),
+	m_service(&m_serviceHolder.service()),
 	m_sessionDelegate(new GameCenterSessionDelegate)
 {
 	m_sessionDelegate->setGameCenter(this, m_context != nullptr ? int(m_context->orientation()) : 0);

@@ -86,6 +86,8 @@ private:
 	framework::App* m_app;
 	GameLua* m_lua;
 	gr::Context* m_context;
+	/** The service of the bridge's whole life: the platform's own is kept until the bridge goes. */
+	GameService::Holder m_serviceHolder;
 	GameService* m_service;
 	GameCenterSessionDelegate* m_sessionDelegate;
 	MainThreadHandOff m_handOff;

@@ -50,7 +50,8 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_impactScale(10.f),
 	m_levelLimits{0, 0, 0},
 	m_gameCenter(nullptr),
-	m_iAd(nullptr)
+	m_iAd(nullptr),
+	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
 {
 	m_maskedImage = new MaskedImage(context);
 	buildKeys();

@@ -97,7 +97,8 @@ public:
 	 * Runs the shipped file (a data-folder name) in the game table (empty table name) or in a new
 	 * table stored as the game table's field table, as the block-definition table's field table
 	 * (intoBlockTable), or merged into the block definitions (intoBlockTable and mergeBlocks).
-	 * A file that cannot be read, deciphered or run is reported and leaves the target as it was.
+	 * A file that cannot be read, deciphered or run is reported ("EXCEPTION: " and the reason,
+	 * with the file's path) and leaves the target as it was.
 	 */
 	void loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks);
 
@@ -116,8 +117,9 @@ public:
 
 	/**
 	 * Script function "saveLuaFile": writes the game table's field table as Lua text, enciphered
-	 * into the application-data folder (toAppData) or plain into the data folder. Stream failures
-	 * reach the caller.
+	 * into the application-data folder (toAppData) or plain into the data folder. A name that
+	 * climbs out of its folder ("..") is refused with lang::Exception before anything is written.
+	 * Stream failures reach the caller.
 	 */
 	void saveLuaFile(lang::String file, lang::String table, bool toAppData);
 
@@ -158,9 +160,16 @@ public:
 		lang::String name;
 		lua::LuaTable table;
 		lang::String spriteName;
+		// What the object shows. The registry may free it (a sheet or composite set released or
+		// reloaded): drawGame looks it up again by the names below whenever the registry's
+		// sprite generation has moved on, before anything reads it.
 		game::Sprite* sprite = nullptr;
 		game::CompoSprite* compoSprite = nullptr;
 		gr::Image* texture = nullptr;
+		/** The sprite or composite shown: spriteName from creation, then the last "setSprite". */
+		lang::String shownSpriteName;
+		/** The sheet whose image "setTexture" gave; empty for none. */
+		lang::String textureSheetName;
 		Snapshot snapshots[2];
 		float radius = -1.f;
 		float width = 0, height = 0;
@@ -476,8 +485,9 @@ public:
 
 	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
 	void setTheme(lang::String name);
-	// Theme sprites on the layer of a combined index (background layers first); an index
-	// outside the layers raises a script error. A name that the layer lacks changes nothing.
+	// Theme sprites on the layer of a combined index (background layers first); a call with an
+	// index outside the layers is ignored (and named in the debug log). A name that the layer
+	// lacks changes nothing.
 	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY,
 		float angle, float layer, float spin, bool mirror);
 	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer);
@@ -552,7 +562,10 @@ public:
 	void drawBackground();
 	/** The ground band below the first foreground layer, then the foreground layers. */
 	void drawForegroundNative();
-	/** One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling. */
+	/**
+	 * One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling; any
+	 * other index draws nothing (and is named in the debug log).
+	 */
 	void drawLayer(float index);
 
 	void startNewTrajectory();
@@ -655,6 +668,10 @@ private:
 	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
 		float friction, float restitution);
 	void chooseSprite(RenderObjectData* record, Shape shape);
+	/** The object shows the sprite or composite of that name (null when the registry has none). */
+	void showSprite(RenderObjectData* record, const lang::String& name);
+	/** Looks every object's sprite and texture up again once the registry may have freed them. */
+	void refreshObjectDrawables();
 	/** Frees every record; the world's bodies go with the world. */
 	void destroyObjects();
 
@@ -708,6 +725,8 @@ private:
 	void ignoreAdRequest();
 
 	// Drawing.
+	/** The registry's sprite generation at which the objects' drawables were looked up. */
+	unsigned m_spriteGeneration;
 	lang::Ptr<MaskedImage> m_maskedImage;
 	lang::Ptr<Particles> m_particleManager;
 	Trajectories m_trajectories;

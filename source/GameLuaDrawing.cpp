@@ -30,6 +30,7 @@ unsigned channel(float value, int shift) { return unsigned(scriptInt(value)) << 
 
 void GameLua::drawGame()
 {
+	refreshObjectDrawables();
 	gr::RenderState2D& state = *m_context->getRenderState2D();
 	ObjectDrawing::View view;
 	view.left = m_topLeft[0];

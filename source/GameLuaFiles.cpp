@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameFlurry.h"
+#include "SaveFileNames.h"
 #include "ShippedFile.h"
 #include "encrypt.h"
 #include <framework/App.h>
@@ -25,6 +26,20 @@ void readInto(lua::LuaTable& table, const lang::Array<unsigned char>& bytes)
 	table.read(&in);
 }
 
+/**
+ * Shows why the script file could not be loaded, naming it: the loader's message, with the
+ * file's path in front where the message lacks the name (a broken archive or a script error
+ * names only the archive entry or the text's chunk; open failures name the file already).
+ */
+void showLoadFailure(const lang::String& file, const lang::String& path, const lang::Exception& error)
+{
+	const lang::String message = error.getMessage().format();
+	if (message.indexOf(file) >= 0)
+		error.showExceptionDialog();
+	else
+		lang::Exception(lang::Format("{0}: {1}", path, message)).showExceptionDialog();
+}
+
 void logLoadFailed(const lang::String& name, const lua::LuaException& error)
 {
 	AnalyticsClient::Parameters parameters;
@@ -44,9 +59,10 @@ void GameLua::runShippedFile(const lang::String& path, Run run)
 
 void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks)
 {
+	const lang::String path = m_app->path(file);
 	try
 	{
-		runShippedFile(m_app->path(file), [&](io::InputStream* entry, const lang::String&) {
+		runShippedFile(path, [&](io::InputStream* entry, const lang::String&) {
 			if (table.length() == 0)
 			{
 				read(entry);
@@ -65,7 +81,7 @@ void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, b
 	catch (const lang::Exception& e)
 	{
 		lang::Debug::printf("Unable to load lua file %s\n", file.c_str());
-		e.showExceptionDialog();
+		showLoadFailure(file, path, e);
 	}
 }
 
@@ -92,9 +108,10 @@ int GameLua::loadLuaFileToObject(lua::LuaState* lua)
 	const lang::String file = lua->toString(1);
 	lua::LuaTable target = lua->toTable(2);
 	const lang::String key = lua->toString(3);
+	const lang::String path = m_app->path(file);
 	try
 	{
-		runShippedFile(m_app->path(file), [&](io::InputStream* entry, const lang::String&) {
+		runShippedFile(path, [&](io::InputStream* entry, const lang::String&) {
 			lua::LuaObject object(state());
 			// The script object outlives this native one: keep no address of it in the table.
 			lua_State* L = state()->lua();
@@ -110,7 +127,7 @@ int GameLua::loadLuaFileToObject(lua::LuaState* lua)
 	catch (const lang::Exception& e)
 	{
 		lang::Debug::printf("Unable to load lua file %s\n", file.c_str());
-		e.showExceptionDialog();
+		showLoadFailure(file, path, e);
 	}
 	return 0;
 }
@@ -179,6 +196,7 @@ lua::LuaTable GameLua::loadPersistentFile(const lang::String& name)
 
 void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
 {
+	SaveFileNames::requireInside(file, file, toAppData ? "application-data folder" : "data folder");
 	if (!toAppData)
 	{
 		io::FileOutputStream out(m_app->path(file));

@@ -279,6 +279,7 @@ void GameLua::requireMovableShape(const lang::String& name, const b2Shape& shape
 
 void GameLua::chooseSprite(RenderObjectData* record, Shape shape)
 {
+	record->shownSpriteName = record->spriteName;
 	if (m_resources == nullptr)
 		return;
 	const lang::String& spriteName = record->spriteName;
@@ -468,15 +469,21 @@ void GameLua::setSprite(lang::String name, lang::String sprite)
 	RenderObjectData* record = m_objects.get(name);
 	if (record == nullptr || m_resources == nullptr)
 		return;
-	if (game::CompoSpriteSet* set = m_resources->findCompoSpriteSet(sprite))
+	record->shownSpriteName = sprite;
+	showSprite(record, sprite);
+}
+
+void GameLua::showSprite(RenderObjectData* record, const lang::String& name)
+{
+	if (game::CompoSpriteSet* set = m_resources->findCompoSpriteSet(name))
 	{
 		record->isCompoSprite = true;
-		record->compoSprite = set->getCompoSprite(sprite);
+		record->compoSprite = set->getCompoSprite(name);
 	}
 	else
 	{
 		record->isCompoSprite = false;
-		record->sprite = m_resources->getSprite(sprite);
+		record->sprite = m_resources->getSprite(name);
 	}
 }
 
@@ -486,7 +493,30 @@ void GameLua::setTexture(lang::String name, lang::String sheetName)
 	if (record == nullptr || m_resources == nullptr)
 		return;
 	if (game::SpriteSheet* sheet = m_resources->getSpriteSheet(sheetName))
+	{
 		record->texture = sheet->getImage();
+		record->textureSheetName = sheetName;
+	}
+}
+
+void GameLua::refreshObjectDrawables()
+{
+	if (m_resources == nullptr || m_resources->getSpriteGeneration() == m_spriteGeneration)
+		return;
+	m_spriteGeneration = m_resources->getSpriteGeneration();
+	// What was released draws as missing; what was reloaded shows its new version.
+	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
+	{
+		RenderObjectData* record = it.value();
+		record->sprite = nullptr;
+		record->compoSprite = nullptr;
+		showSprite(record, record->shownSpriteName);
+		if (record->textureSheetName.length() > 0)
+		{
+			game::SpriteSheet* sheet = m_resources->getSpriteSheet(record->textureSheetName);
+			record->texture = sheet != nullptr ? sheet->getImage() : nullptr;
+		}
+	}
 }
 
 void GameLua::setObjectParameter(lang::String name, float parameter, float value)

@@ -2,8 +2,6 @@
 #include "GameCenter.h"
 #include "iAdDelegate.h"
 #include <lang/Debug.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
 #include <lang/HashtableIterator.h>
 #include <lua/LuaStackRestore.h>
 #include <cmath>
@@ -70,11 +68,18 @@ void GameLua::showAchievements()
 
 void GameLua::postHighscore(lang::String category, float score)
 {
-	// A score the service cannot take, or a category the game does not define, is the script's
-	// error: it must not reach the service or its saved scores.
+	// Only a signed-in game reports scores. A score the service cannot take, or a category the
+	// game does not define, is reported nowhere (it must not reach the service or its saved
+	// scores) and the debug log says so: a frame is not ended for it.
+	if (!isTrue(*this, "gameCenterEnabled") || m_gameCenter == nullptr)
+		return;
 	if (!GameCenter::isReportableScore(double(score)))
-		lang::throwError(lang::Exception(
-			lang::Format("postHighscore: the score for {0} is not a finite number within the 32-bit range", category)));
+	{
+		lang::Debug::printf("postHighscore: the score %g for %s is not a finite number within the 32-bit range: "
+							"it is not reported\n",
+			double(score), category.c_str());
+		return;
+	}
 	bool known = false;
 	if (isTable("leaderboards"))
 	{
@@ -90,10 +95,12 @@ void GameLua::postHighscore(lang::String category, float score)
 		}
 	}
 	if (!known)
-		lang::throwError(
-			lang::Exception(lang::Format("postHighscore: {0} is not a leaderboard category of the game", category)));
-	if (isTrue(*this, "gameCenterEnabled") && m_gameCenter != nullptr)
-		m_gameCenter->postHighscore(category, double(score));
+	{
+		lang::Debug::printf("postHighscore: %s is not a leaderboard category of the game: the score is not reported\n",
+			category.c_str());
+		return;
+	}
+	m_gameCenter->postHighscore(category, double(score));
 }
 
 void GameLua::unlockAchievement(lang::String id, lang::String)
@@ -111,14 +118,18 @@ void GameLua::unlockAchievement(lang::String id, lang::String)
 
 void GameLua::getLeaderboardScoresForRange(lang::String category, float from, float count)
 {
-	if (!fitsInt(from) || !fitsInt(count))
-		lang::throwError(lang::Exception(lang::Format(
-			"getLeaderboardScoresForRange: the range for {0} is not two finite numbers within the 32-bit range",
-			category)));
 	lua::LuaTable gameCenter, leaderboards, entry;
 	if (!tableField(*this, "gameCenter", gameCenter) || !tableField(gameCenter, "leaderboards", leaderboards) ||
 		!tableField(leaderboards, category, entry))
 		return;
+	// A range the service cannot take loads nothing (the entry is not marked as loading).
+	if (!fitsInt(from) || !fitsInt(count))
+	{
+		lang::Debug::printf("getLeaderboardScoresForRange: the range %g, %g of %s is not two finite numbers within "
+							"the 32-bit range: nothing is loaded\n",
+			double(from), double(count), category.c_str());
+		return;
+	}
 	entry.setBoolean("loading", true);
 	if (m_gameCenter != nullptr)
 		m_gameCenter->getLeaderboardScoresForRange(category, int(from), int(count));

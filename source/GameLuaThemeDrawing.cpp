@@ -7,9 +7,7 @@
 #include "ThemeDrawing.h"
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
+#include <lang/Debug.h>
 #include <cmath>
 
 namespace
@@ -77,12 +75,16 @@ void GameLua::drawForegroundNative()
 
 void GameLua::drawLayer(float index)
 {
-	// The index may run once past the last layer and wrap; anything else is the script's error.
+	// The index may run once past the last layer and wrap; any other draws nothing (also before
+	// any theme): a frame is not ended for a layer that is not there.
 	const int layers = m_backgroundLayers.size() + m_foregroundLayers.size();
 	int i = scriptInt(index);
 	if (!std::isfinite(index) || i < 0 || i >= 2 * layers)
-		lang::throwError(lang::Exception(
-			lang::Format("drawLayer: layer index {0} is outside the theme's {1} layers", index, layers)));
+	{
+		lang::Debug::printf(
+			"drawLayer: layer index %g is outside the theme's %d layers: nothing is drawn\n", double(index), layers);
+		return;
+	}
 	if (i >= layers)
 		i -= layers;
 

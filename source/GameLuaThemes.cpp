@@ -37,14 +37,15 @@ void GameLua::createThemeSprite(lang::String name, lang::String spriteName, floa
 	sprite.mirror = mirror;
 	sprite.name = name;
 	sprite.spriteName = spriteName;
-	layers.at(layer, "createThemeSprite").sprites.add(sprite);
+	if (ThemeLayerData* target = layers.at(layer, "createThemeSprite"))
+		target->sprites.add(sprite);
 }
 
 void GameLua::modifyThemeSprite(
 	lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer)
 {
-	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
-	ThemeSpriteData* sprite = ThemeLayers::findSprite(layers.at(layer, "modifyThemeSprite"), name);
+	ThemeLayerData* target = ThemeLayers(m_backgroundLayers, m_foregroundLayers).at(layer, "modifyThemeSprite");
+	ThemeSpriteData* sprite = target != nullptr ? ThemeLayers::findSprite(*target, name) : nullptr;
 	if (sprite == nullptr)
 		return;
 	sprite->x = x;
@@ -56,14 +57,14 @@ void GameLua::modifyThemeSprite(
 
 void GameLua::removeThemeSprite(lang::String name, float layer)
 {
-	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
-	ThemeLayers::removeSprite(layers.at(layer, "removeThemeSprite"), name);
+	if (ThemeLayerData* target = ThemeLayers(m_backgroundLayers, m_foregroundLayers).at(layer, "removeThemeSprite"))
+		ThemeLayers::removeSprite(*target, name);
 }
 
 void GameLua::setThemeSprite(lang::String name, lang::String spriteName, float layer)
 {
-	ThemeLayers layers(m_backgroundLayers, m_foregroundLayers);
-	if (ThemeSpriteData* sprite = ThemeLayers::findSprite(layers.at(layer, "setThemeSprite"), name))
+	ThemeLayerData* target = ThemeLayers(m_backgroundLayers, m_foregroundLayers).at(layer, "setThemeSprite");
+	if (ThemeSpriteData* sprite = target != nullptr ? ThemeLayers::findSprite(*target, name) : nullptr)
 		sprite->spriteName = spriteName;
 }
 

@@ -58,7 +58,7 @@ lang::String readBody(net::HttpFileInputStream& in)
 
 void GameLua::requestLatestVersionNumber()
 {
-	const lang::String host = UpdateNoticeSettings::current().host;
+	const lang::String host = UpdateNoticeSettings::hostForRequests();
 	if (host.length() == 0)
 		return;
 	// One worker at a time writes the notice: the previous one is cancelled and ended first.

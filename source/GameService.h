@@ -148,8 +148,32 @@ public:
 	static GameService& current();
 	/** Installs a service (not owned); null restores the platform's own. */
 	static void setCurrent(GameService* service);
-	/** The platform's own service (a shared instance). */
+	/**
+	 * The platform's own service, made when first asked for. It lives while a Holder holds it:
+	 * once the last holder lets go it is dropped, with its player's sign-in, so that the next
+	 * user (another application object, another test) starts with a service of its own.
+	 */
 	static GameService& platformService();
+
+	/** Keeps the service in use at its making (current()) for as long as it lives. */
+	class Holder
+	{
+	public:
+		Holder();
+		~Holder();
+		GameService& service() const { return *m_service; }
+
+	private:
+		GameService* m_service;
+		bool m_holdsPlatformService;
+
+		Holder(const Holder&) = delete;
+		Holder& operator=(const Holder&) = delete;
+	};
+
+private:
+	/** A new instance of this platform's own service (each platform supplies it). */
+	static GameService* makePlatformService();
 };
 
 #endif

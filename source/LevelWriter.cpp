@@ -1,10 +1,8 @@
 #include "LevelWriter.h"
+#include "SaveFileNames.h"
 #include <io/AppDataOutputStream.h>
 #include <io/ByteArrayOutputStream.h>
 #include <lua/LuaState.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
 #include <cstring>
 
 namespace
@@ -102,24 +100,6 @@ lua::LuaTable worldOf(const lua::LuaTable& objects)
 	return world;
 }
 
-/** Whether a step of the name climbs to the folder above ("..", between separators). */
-bool climbsUp(const lang::String& name)
-{
-	const char* text = name.c_str();
-	const char* step = text;
-	for (const char* p = text;; ++p)
-	{
-		if (*p == '/' || *p == '\\' || *p == 0)
-		{
-			if (p - step == 2 && step[0] == '.' && step[1] == '.')
-				return true;
-			if (*p == 0)
-				return false;
-			step = p + 1;
-		}
-	}
-}
-
 } // namespace
 
 lua::LuaTable LevelWriter::levelOf(const lua::LuaTable& objects)
@@ -150,9 +130,7 @@ lua::LuaTable LevelWriter::levelOf(const lua::LuaTable& objects)
 
 void LevelWriter::write(const lua::LuaTable& level, const lang::String& fileName)
 {
-	if (climbsUp(fileName))
-		lang::throwError(
-			lang::Exception(lang::Format("Cannot save the level {0} outside the application-data folder", fileName)));
+	SaveFileNames::requireInside(fileName, lang::String("the level ") + fileName, "application-data folder");
 	io::ByteArrayOutputStream text;
 	level.write(&text, 0, false);
 	io::AppDataOutputStream out(fileName);

@@ -43,7 +43,13 @@ int frameAt(float t, int n)
 } // namespace
 
 Particles::Particles(lua::LuaState* state, GameLua* game, game::Resources* resources) :
-	lua::LuaObject(state), m_game(game), m_resources(resources), m_menuScale(1.f), m_minX(0), m_maxX(0)
+	lua::LuaObject(state),
+	m_game(game),
+	m_resources(resources),
+	m_menuScale(1.f),
+	m_minX(0),
+	m_maxX(0),
+	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
 {
 	registerMethod("addParticles", this, &Particles::addParticles);
 	state->globals().setTable("particles", *this);
@@ -62,6 +68,16 @@ void Particles::setLevelLimits(float minX, float maxX)
 game::Sprite* Particles::spriteOf(const lang::String& name) const
 {
 	return m_resources != nullptr ? m_resources->getSprite(name) : nullptr;
+}
+
+void Particles::refreshSprites()
+{
+	if (m_resources == nullptr || m_resources->getSpriteGeneration() == m_spriteGeneration)
+		return;
+	m_spriteGeneration = m_resources->getSpriteGeneration();
+	for (lang::Array<ParticleData>* list : {&m_particles, &m_levelParticles})
+		for (int i = 0; i < list->size(); ++i)
+			(*list)[i].sprite = spriteOf((*list)[i].spriteName);
 }
 
 ParticleSystemData* Particles::cachedSystem(const lang::String& name) const { return m_systems.get(name); }
@@ -213,6 +229,7 @@ void Particles::drawLevelParticles(gr::Context* context, bool world, int layer)
 
 void Particles::drawParticles(lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer)
 {
+	refreshSprites();
 	gr::RenderState2D& state = *context->getRenderState2D();
 	const game::Anchor centred(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
 	const float left = m_game != nullptr ? m_game->topLeftX() : 0.f;

@@ -54,7 +54,10 @@ struct ParticleData
 	float angle = 0;
 	float angularVelocity = 0;
 	float scaleBegin = 0, scaleEnd = 0, scale = 0;
-	/** The sprite of spriteName; null when the registry has none (the particle is not drawn). */
+	/**
+	 * The sprite of spriteName; null when the registry has none (the particle is not drawn). The
+	 * manager looks it up again before drawing once the registry may have freed it.
+	 */
 	game::Sprite* sprite = nullptr;
 	float age = 0;
 	float lifeTime = 0;
@@ -130,12 +133,16 @@ private:
 	lang::Array<ParticleData> m_particles;
 	lang::Array<ParticleData> m_levelParticles;
 	lang::Hashtable<lang::String, lang::Ptr<ParticleSystemData>, lang::Hash<lang::String>> m_systems;
+	/** The registry's sprite generation at which the particles' sprites were looked up. */
+	unsigned m_spriteGeneration;
 
 	/** The cached system, or the one read from the script tables and cached now. */
 	ParticleSystemData* system(const lang::String& name);
 	void updateParticles(lang::Array<ParticleData>& list, float dt, bool world, gr::Context* context);
 	void drawParticles(lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer);
 	game::Sprite* spriteOf(const lang::String& name) const;
+	/** Looks every particle's sprite up again once the registry may have freed sprites. */
+	void refreshSprites();
 
 	Particles(const Particles&) = delete;
 	Particles& operator=(const Particles&) = delete;

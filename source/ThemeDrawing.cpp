@@ -81,7 +81,8 @@ void ThemeDrawing::advanceScroll(Layer& layer, bool moving) const
 	if (moving)
 		layer.scroll += layer.speed;
 	// The scroll wraps at one tile width on screen; a layer without one keeps its scroll.
-	const float period = float(layer.width) * layer.scale / layer.parallax;
+	const float period =
+		DrawingNumbers::isUsableDivisor(layer.parallax) ? float(layer.width) * layer.scale / layer.parallax : 0.f;
 	if (layer.scroll != 0 && DrawingNumbers::isUsableDivisor(period))
 		layer.scroll = std::fmod(layer.scroll, period);
 }

@@ -1,8 +1,6 @@
 #include "ThemeLayers.h"
 #include <game/Resources.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
+#include <lang/Debug.h>
 #include <cmath>
 
 namespace
@@ -61,36 +59,42 @@ ThemeLayers::Layer ThemeLayers::makeLayer(
 		}
 	}
 
-	// Drawing divides by the scale and the parallax and tiles the width: a layer that cannot be
-	// tiled keeps no tiles and numbers that stay finite in every drawing step.
-	if (layer.width <= 0 || !isUsableFactor(layer.scale) || !isUsableFactor(layer.parallax) ||
-		!std::isfinite(layer.speed))
-	{
-		layer.width = layer.height = layer.pivotX = layer.pivotY = 0;
-		layer.scale = layer.parallax = 1.f;
+	// Only a number that cannot be used gets a safe value: the layer's theme sprites keep its
+	// parallax and drift by its speed even when it has no tiles. Tiling divides by the scale and
+	// the parallax: without a tile, or with either of them not above 0, the layer has no tiles.
+	const bool tiles = layer.width > 0 && isUsableFactor(layer.scale) && isUsableFactor(layer.parallax);
+	if (!isUsableFactor(layer.scale))
+		layer.scale = 1.f;
+	if (!std::isfinite(layer.parallax))
+		layer.parallax = 1.f;
+	if (!std::isfinite(layer.speed))
 		layer.speed = 0;
-	}
+	if (!tiles)
+		layer.width = layer.height = layer.pivotX = layer.pivotY = 0;
 	return layer;
 }
 
 ThemeLayers::Layer* ThemeLayers::find(float index) const
 {
-	// Compared before truncation, so that NaN, infinities and huge values never reach an int.
-	if (!(index > -1.f && index < float(count())))
+	// NaN, infinities and values beyond an int never reach the conversion; the truncated index
+	// is then held against the real count (-0.5 is layer 0, which an empty theme lacks).
+	if (!(index > -1.f && index < 2147483648.f))
 		return nullptr;
 	const int i = int(index);
+	if (i >= count())
+		return nullptr;
 	if (i < m_background.size())
 		return &m_background[i];
 	return &m_foreground[i - m_background.size()];
 }
 
-ThemeLayers::Layer& ThemeLayers::at(float index, const char* function) const
+ThemeLayers::Layer* ThemeLayers::at(float index, const char* function) const
 {
 	Layer* layer = find(index);
 	if (layer == nullptr)
-		lang::throwError(lang::Exception(
-			lang::Format("{0}: there is no theme layer {1}, the theme has {2} layers", function, index, count())));
-	return *layer;
+		lang::Debug::printf("%s: there is no theme layer %g, the theme has %d layers: the call is ignored\n", function,
+			double(index), count());
+	return layer;
 }
 
 ThemeLayers::Sprite* ThemeLayers::findSprite(Layer& layer, const lang::String& name)

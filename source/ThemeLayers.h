@@ -14,9 +14,11 @@ class Resources;
  * the foreground layers.
  *
  * Layer definitions come from script data files, so a layer is kept only in a form that draws
- * safely: a layer whose tile sprite is not registered or has no width, or whose scale, parallax
- * or speed is not a usable number, gets width 0 (it has no tiles to draw) and neutral scale 1,
- * parallax 1 and speed 0, so that nothing computed from it divides by zero or stops being finite.
+ * safely: a layer whose tile sprite is not registered or has no width, or whose scale or parallax
+ * is not above 0, gets width 0 (it has no tiles to draw; its theme sprites are drawn as usual).
+ * Only the numbers that cannot be used are replaced: a scale that is not above 0 or not finite by
+ * 1, a parallax that is not finite by 1, a speed that is not finite by 0, so that nothing
+ * computed from the layer divides by zero or stops being finite.
  */
 class ThemeLayers
 {
@@ -50,8 +52,11 @@ public:
 	/** The layer at the combined index truncated toward zero, or null outside the layers. */
 	Layer* find(float index) const;
 
-	/** The same, raising a script error that names the function outside the layers. */
-	Layer& at(float index, const char* function) const;
+	/**
+	 * The same for a script function's layer argument: outside the layers the call is to be
+	 * ignored, which a debug-log line naming the function says.
+	 */
+	Layer* at(float index, const char* function) const;
 
 	/** The first theme sprite of the layer with exactly that name, or null. */
 	static Sprite* findSprite(Layer& layer, const lang::String& name);

@@ -3,9 +3,7 @@
 #include "ScriptArguments.h"
 #include <game/Anchor.h>
 #include <game/Resources.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
+#include <lang/Debug.h>
 
 namespace
 {
@@ -35,18 +33,25 @@ int Trajectories::listOf(float which, const char* function) const
 {
 	const int n = scriptInt(which);
 	if (n < 1 || n > LISTS_PER_GROUP)
-		lang::throwError(lang::Exception(lang::Format("{0}: trajectory list {1} is not 1, 2 or 3", function, which)));
+	{
+		lang::Debug::printf("%s: trajectory list %g is not 1, 2 or 3: the point is ignored\n", function, double(which));
+		return -1;
+	}
 	return m_trajectoryBase - 1 + n;
 }
 
 void Trajectories::addPoint(float which, float x, float y)
 {
-	m_trajectoryPoints[listOf(which, "addToTrajectory")].add(math::float2(x, y));
+	const int list = listOf(which, "addToTrajectory");
+	if (list >= 0)
+		m_trajectoryPoints[list].add(math::float2(x, y));
 }
 
 void Trajectories::addPuff(float which, float x, float y)
 {
-	m_trajectoryPuffs[listOf(which, "addPuffToTrajectory")].add(math::float2(x, y));
+	const int list = listOf(which, "addPuffToTrajectory");
+	if (list >= 0)
+		m_trajectoryPuffs[list].add(math::float2(x, y));
 }
 
 void Trajectories::clear()

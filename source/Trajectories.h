@@ -32,7 +32,7 @@ public:
 
 	/**
 	 * Appends a dot (or a puff) to list which of the current flight; which is truncated and must
-	 * be 1, 2 or 3, else lang::Exception naming the script function and nothing is added.
+	 * be 1, 2 or 3, else nothing is added and a debug-log line names the script function.
 	 */
 	void addPoint(float which, float x, float y);
 	void addPuff(float which, float x, float y);
@@ -56,7 +56,10 @@ private:
 	lang::Array<math::float2> m_trajectoryPuffs[LISTS];
 	int m_trajectoryBase;
 
-	/** The list of the current group that which names; throws for which outside 1 to 3. */
+	/**
+	 * The list of the current group that which names; -1 for which outside 1 to 3 (the call is
+	 * ignored, which a debug-log line naming the function says).
+	 */
 	int listOf(float which, const char* function) const;
 };
 

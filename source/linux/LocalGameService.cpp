@@ -238,8 +238,4 @@ Error LocalGameService::commit(const LocalGameStore& previous)
 	return storeError();
 }
 
-GameService& GameService::platformService()
-{
-	static LocalGameService service;
-	return service;
-}
+GameService* GameService::makePlatformService() { return new LocalGameService; }

@@ -32,12 +32,13 @@ std::string launch(int frame, int x, int y)
 	return s.str();
 }
 
-/** A run of the program: its exit status, what the game told of its play, and stderr whole. */
+/** A run of the program: its exit status, what the game told of its play, stderr and stdout whole. */
 struct ProgramRun
 {
 	int status = -1;
 	std::vector<std::string> events;
 	std::string errors;
+	std::string output;
 
 	/** The first event that starts with the text ("" when none does). */
 	std::string event(const std::string& start) const
@@ -77,10 +78,12 @@ protected:
 		for (int frame : screenshots)
 			command += " --screenshot " + std::to_string(frame) + ":'" + shot(frame) + "'";
 		const std::string errorFile = scratch.path() + "/stderr.txt";
-		const int status = std::system((command + " >/dev/null 2>'" + errorFile + "'").c_str());
+		const std::string outputFile = scratch.path() + "/stdout.txt";
+		const int status = std::system((command + " >'" + outputFile + "' 2>'" + errorFile + "'").c_str());
 		ProgramRun run;
 		run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		run.errors = gametest::readFile(errorFile);
+		run.output = gametest::readFile(outputFile);
 		std::istringstream lines(run.errors);
 		const std::string prefix = "Clatterbox: ";
 		for (std::string line; std::getline(lines, line);)
@@ -213,33 +216,46 @@ TEST_F(DemoPlayTest, TheSameInputPlaysTheSameWay)
 TEST_F(DemoPlayTest, AMissingOrDamagedFileIsNamedAndTheGameGoesBackToTheMenuOrEnds)
 {
 	const std::string garbage = "\x13\x37 not what the game ships \x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a";
+	// How a file is damaged: garbage in its place, removed, or the first chunk's tag spoilt.
+	enum Damage
+	{
+		GARBAGE,
+		REMOVED,
+		CHUNK_TAG,
+	};
 	const struct
 	{
 		const char* file;
-		bool remove;
+		Damage damage;
 		int status;
 		std::string message;
 	} cases[] = {
 		// A level: the menu stays (it is entered again after the tap on level 1).
-		{"levels/level1.lua", false, 0, "the level file levels/level1.lua is damaged"},
-		{"levels/level1.lua", true, 0, "the level file levels/level1.lua is missing"},
-		{"scripts/materials.lua", false, 0, "the data file scripts/materials.lua is missing or damaged"},
+		{"levels/level1.lua", GARBAGE, 0, "the level file levels/level1.lua is damaged"},
+		{"levels/level1.lua", REMOVED, 0, "the level file levels/level1.lua is missing"},
+		{"scripts/materials.lua", GARBAGE, 0, "the data file scripts/materials.lua is missing or damaged"},
 		// What start-up loads: the program ends with the file's name and a failure.
-		{"images/blocks.sheet", false, 1, "images/blocks.sheet: "},
-		{"images/blocks.png", false, 1, "/images/blocks.png"},
-		{"audio/hit_wood.wav", false, 1, "audio/hit_wood.wav: "},
-		{"audio/music_loop.mp3", true, 1, "Failed to open "},
-		{"fonts/small.font", false, 1, "fonts/small.font: "},
-		{"scripts/clatterbox/play.lua", false, 1, "the game script scripts/clatterbox/play.lua is missing or damaged"},
+		{"images/blocks.sheet", GARBAGE, 1, "images/blocks.sheet: "},
+		{"images/blocks.sheet", CHUNK_TAG, 1, "Malformed MOPT file: "},
+		{"images/critters.compo", CHUNK_TAG, 1, "Malformed MOPT file: "},
+		{"images/blocks.png", GARBAGE, 1, "/images/blocks.png"},
+		{"audio/hit_wood.wav", GARBAGE, 1, "audio/hit_wood.wav: "},
+		{"audio/music_loop.mp3", REMOVED, 1, "Failed to open "},
+		{"fonts/small.font", GARBAGE, 1, "fonts/small.font: "},
+		{"localization/TEXTS_BASIC.texts", CHUNK_TAG, 1, "Unable to load the texts "},
+		{"scripts/clatterbox/play.lua", GARBAGE, 1,
+			"the game script scripts/clatterbox/play.lua is missing or damaged"},
 	};
 	for (const auto& c : cases)
 	{
 		const std::string parent = copyOfData(std::string("data-") + std::to_string(&c - cases));
 		const std::string path = parent + "/data_iphone/" + c.file;
-		if (c.remove)
+		if (c.damage == REMOVED)
 			::unlink(path.c_str());
-		else
+		else if (c.damage == GARBAGE)
 			gametest::writeFile(path, garbage);
+		else
+			gametest::writeFile(path, gametest::readFile(path).replace(8, 4, "\x13\x37XY"));
 		const ProgramRun run = play(std::string(TITLE_TAP) + LEVEL_ONE_TILE, 16, {}, parent);
 		EXPECT_EQ(c.status, run.status) << c.file << ": " << run.errors;
 		EXPECT_NE(std::string::npos, run.errors.find(c.message)) << c.file << ": " << run.errors;
@@ -249,6 +265,21 @@ TEST_F(DemoPlayTest, AMissingOrDamagedFileIsNamedAndTheGameGoesBackToTheMenuOrEn
 			EXPECT_EQ(2, run.count("best of level1: ")) << c.file << ": back in the menu";
 		}
 	}
+}
+
+TEST_F(DemoPlayTest, ADamagedLeaderboardsFileIsNamedAndTheGameIsPlayedWithoutIt)
+{
+	const std::string parent = copyOfData("boards");
+	const std::string file = "scripts/gamecenter/iphonelite/leaderboards.lua";
+	// Spoilt inside: it still deciphers, but the archive in it fails its check.
+	const std::string path = parent + "/data_iphone/" + file;
+	gametest::writeFile(path, gametest::readFile(path).replace(40, 8, "XXXXXXXX"));
+	// The level is played to its end, where the results go to the game service.
+	const std::string input = std::string(TITLE_TAP) + LEVEL_ONE_TILE + launch(85, 160, 480) + launch(385, 180, 500);
+	const ProgramRun run = play(input, 620, {}, parent);
+	EXPECT_EQ(0, run.status) << run.errors;
+	EXPECT_NE("", run.event("level level1 cleared with ")) << run.errors;
+	EXPECT_NE(std::string::npos, run.output.find("EXCEPTION: " + path + ": ")) << run.output;
 }
 
 TEST_F(DemoPlayTest, DamagedSaveFilesAreReplacedByReadableOnes)

@@ -110,6 +110,29 @@ TEST_F(GameAppFrameTest, VolumeKeysStepTheMasterVolumeWithinItsRangeAndSaveIt)
 	}
 }
 
+TEST_F(GameAppFrameTest, VolumeStepsStayOnTheTenthsAndAreSavedAsTheyRead)
+{
+	app->scriptResources()->setMasterVolume(1.f);
+	const float expected[] = {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.f};
+	for (float volume : expected)
+	{
+		app->keyDown(App::KEY_VOLUME_DOWN);
+		frame();
+		app->keyUp(App::KEY_VOLUME_DOWN);
+		EXPECT_EQ(volume, game().getTable("settings").getNumber("volume"));
+	}
+	for (int i = 0; i < 8; ++i)
+	{
+		run("keyPressed.ADD = true");
+		frame();
+	}
+	EXPECT_EQ(0.8f, app->scriptResources()->getMasterVolume());
+	// Saved as the player reads it.
+	game().saveLuaFile("settings.lua", "settings", false);
+	EXPECT_NE(std::string::npos, gametest::readFile(data + "/settings.lua").find("volume = 0.8\n"))
+		<< gametest::readFile(data + "/settings.lua");
+}
+
 TEST_F(GameAppFrameTest, ASmoothWheelZoomEasesToItsTargetOverHalfASecond)
 {
 	app->mouseWheel(1);

@@ -6,6 +6,7 @@
 #include <lua/LuaException.h>
 #include <pf/WebViewOrientationDispatcher.h>
 #include <support/ShownFileName.h>
+#include <support/TextGroupSetPacker.h>
 
 using gametest::GameAppTest;
 
@@ -168,6 +169,49 @@ TEST_F(GameAppTest, AGameLogicThatCannotLoadEndsTheStartUpNamingTheFileAndTheRea
 		EXPECT_FALSE(framework::App::initialized()) << c.what;
 		ASSERT_EQ(1u, analytics.events.size()) << c.what;
 		EXPECT_EQ(0u, analytics.events[0].find("Loading gamelogic failed{Reason=")) << analytics.events[0];
+	}
+}
+
+TEST_F(GameAppTest, StartUpTextsThatCannotBeLoadedEndTheStartUpNamingTheFile)
+{
+	typedef fixture::TextGroupSetPacker P;
+	const std::string file = data + "/TEXTS_BASIC.texts";
+	shipGame("function createStartUpAssets() res.createTextGroupSet('TEXTS_BASIC.texts') end\n");
+	const struct
+	{
+		const char* what;
+		std::vector<unsigned char> bytes;
+		const char* reason; // "" when the start-up goes on
+	} cases[] = {
+		{"intact", P::file({"en_EN"}, {"HELLO"}, {{"Hello"}}), ""},
+		{"a damaged chunk tag",
+			fixture::ResourcePacker().chunk("TQXT", P::textBody({"en_EN"}, {"HELLO"}, {{"Hello"}})).container(),
+			"language not present in data file"},
+		{"no texts for the locale", P::file({"en_EN"}, {"HELLO"}, {}), "language which is not loaded"},
+		{"another locale only", P::file({"de_DE"}, {"HELLO"}, {{"Hallo"}}), "language not present in data file"},
+	};
+	for (const auto& c : cases)
+	{
+		fixture::ResourcePacker::writeFile(file, c.bytes);
+		std::string message;
+		try
+		{
+			start();
+		}
+		catch (const lang::Exception& e)
+		{
+			message = e.getMessage().format().c_str();
+		}
+		if (std::string(c.reason).empty())
+		{
+			EXPECT_EQ("", message) << c.what;
+			EXPECT_STREQ("Hello", app->scriptResources()->getResources().getString("TEXTS_BASIC", "HELLO").c_str());
+			app.reset();
+			continue;
+		}
+		EXPECT_EQ(0u, message.find("Unable to load the texts " + file + " (en_EN): ")) << c.what << ": " << message;
+		EXPECT_NE(std::string::npos, message.find(c.reason)) << c.what << ": " << message;
+		EXPECT_FALSE(framework::App::initialized()) << c.what;
 	}
 }
 

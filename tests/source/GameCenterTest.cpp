@@ -1,6 +1,7 @@
 #include "OnlineTestSupport.h"
 #include <GameCenterSessionDelegate.h>
 #include <lang/Exception.h>
+#include <support/DebugLogCapture.h>
 #include <support/ThrownMessage.h>
 #include <cmath>
 #include <limits>
@@ -292,29 +293,52 @@ TEST_F(OnlineTest, ScoresArePostedTruncatedAndAPostRefreshesTheTopEntry)
 	EXPECT_TRUE(service.log.empty());
 }
 
-TEST_F(OnlineTest, BadScoresAndRangesFromScriptsAreScriptErrors)
+TEST_F(OnlineTest, ScoresAndRangesThatCannotBeReportedGoNowhereAndAreNamedInTheDebugLog)
 {
-	signIn();
-	service.log.clear();
-	const char* bad[] = {
-		"postHighscore('c.total', 0/0)",
-		"postHighscore('c.total', 1/0)",
-		"postHighscore('c.total', -1e30)",
-		"postHighscore('c.total', 3e9)",
-		"postHighscore('c.unknown', 10)",
-		"postHighscore('c.total', 'many')",
-		"getLeaderboardScoresForRange('c.total', 0/0, 1)",
-		"getLeaderboardScoresForRange('c.total', 1, 1e30)",
+	const struct
+	{
+		const char* script;
+		const char* logged;
+	} cases[] = {
+		{"postHighscore('c.total', 0/0)", "nan for c.total is not a finite number within the 32-bit range"},
+		{"postHighscore('c.total', 1/0)", "postHighscore: the score inf for c.total"},
+		{"postHighscore('c.total', -1e30)", "postHighscore: the score -1e+30 for c.total"},
+		{"postHighscore('c.total', 3e9)", "postHighscore: the score 3e+09 for c.total"},
+		{"postHighscore('c.unknown', 10)", "postHighscore: c.unknown is not a leaderboard category of the game"},
+		{"getLeaderboardScoresForRange('c.total', 0/0, 1)", "nan, 1 of c.total is not two finite numbers"},
+		{"getLeaderboardScoresForRange('c.total', 1, 1e30)", "getLeaderboardScoresForRange: the range 1, 1e+30"},
 	};
-	for (const char* script : bad)
-		EXPECT_THROW(run(script), lang::Exception) << script;
-	EXPECT_NE(std::string::npos, messageOf<lang::Throwable>([&] {
-		run("postHighscore('c.unknown', 10)");
-	}).find("postHighscore: c.unknown is not a leaderboard category of the game"));
-	EXPECT_EQ("The score for c.total is not a finite number within the 32-bit range",
-		messageOf<lang::Throwable>([&] { bridge->postHighscore("c.total", std::nan("")); }));
+	// Signed out, nothing is even looked at: a game without its leaderboards goes on.
+	run("leaderboards = nil");
+	for (const auto& c : cases)
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(c.script)) << c.script;
+		EXPECT_EQ("", log.text()) << c.script;
+	}
+	EXPECT_TRUE(service.log.empty());
+
+	run("leaderboards = { TOTAL = 'c.total', LEVEL = 'c.level' }");
+	signIn();
+	Service::take(service.categoryLoads)(arrayOf<lang::String>({"c.total"}), arrayOf<lang::String>({"Total"}), Error());
+	pump();
+	run("gameCenter.leaderboards['c.total'].loading = false");
+	service.log.clear();
+	for (const auto& c : cases)
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(c.script)) << c.script;
+		const std::string logged = log.text();
+		EXPECT_NE(std::string::npos, logged.find(c.logged)) << c.script << ": " << logged;
+	}
 	EXPECT_TRUE(service.log.empty());
 	EXPECT_TRUE(service.scoreReports.empty());
+	EXPECT_EQ("false", at("gameCenter/leaderboards/c.total/loading"));
+	// A score that is no number at all is still the script's error.
+	EXPECT_THROW(run("postHighscore('c.total', 'many')"), lang::Exception);
+	// Native callers of the bridge are held to the same numbers.
+	EXPECT_EQ("The score for c.total is not a finite number within the 32-bit range",
+		messageOf<lang::Throwable>([&] { bridge->postHighscore("c.total", std::nan("")); }));
 }
 
 TEST_F(OnlineTest, AchievementsFillFromDescriptionsThenProgress)

@@ -8,6 +8,8 @@
 #include <ObjectDrawing.h>
 #include <ThemeDrawing.h>
 #include <game/Resources.h>
+#include <support/DebugLogCapture.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,11 +28,12 @@ class DrawingTest : public gametest::GameTest
 protected:
 	RecordingContext rc{160, 240};
 	lang::Ptr<game::Resources> resources;
+	drawtest::Files files;
 
 	void SetUp() override
 	{
 		GameTest::SetUp();
-		const drawtest::Files files = drawtest::writeFiles(scratch.path());
+		files = drawtest::writeFiles(scratch.path());
 		resources = new game::Resources(&rc);
 		resources->createSpriteSheet(files.sheet.c_str(), false);
 		resources->createSpriteSheet(files.texture.c_str(), false);
@@ -169,6 +172,56 @@ TEST_F(DrawingTest, CompositePartsTurnAboutTheirOrigin)
 	}
 }
 
+TEST_F(DrawingTest, ReleasedSheetsDrawAsMissingAndReloadedOnesShowTheirNewSprites)
+{
+	// Every holder of a drawable: objects with a sprite, a composite, one changed by "setSprite"
+	// and a masked one with a texture; a particle; a theme layer with a theme sprite.
+	game->setTable("blockTable", game->blockTable());
+	run("createBox('plain', 'box', 1, 1, 1, 1, 0, 0, 0, true, false, 0)"
+		"createBox('compo', 'pair', 3, 1, 1, 1, 0, 0, 0, true, false, 0)"
+		"createBox('changed', 'ball', 5, 1, 1, 1, 0, 0, 0, true, false, 0) setSprite('changed', 'totem')"
+		"createBox('masked', 'wedge', 7, 1, 1, 1, 0, 0, 0, true, false, 1) setTexture('masked', 'stripes')"
+		"particleTable = { particles = { p = { sprites = {'spark1'}, lifeTime = 5,"
+		" minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, maxScaleEnd = 1 } } }"
+		"setParticleSystemLimits(0, 1000) particles.addParticles('p', 1, 30, -40, 0, 0, 0, false, false)"
+		"blockTable.themes = { t = { skyColor = {}, groundColor = {}, bgLayers = { { 'l', 'tile' } }, fgLayers = {} } }"
+		"setTheme('t') createThemeSprite('h', 'hill', 1, -1, 1, 1, 0, 0, 0, false)");
+	GameLua::RenderObjectData* masked = game->objects().get("masked");
+	const auto drawFrame = [&] {
+		rc.quads.clear();
+		run("drawGameNative() drawBackgroundNative()");
+		std::vector<std::string> names = drawnSprites();
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	const std::vector<std::string> all = drawFrame();
+	EXPECT_EQ(1, std::count(all.begin(), all.end(), "hill"));
+	EXPECT_EQ(1, std::count(all.begin(), all.end(), "spark1"));
+	EXPECT_EQ(3, std::count(all.begin(), all.end(), "box")); // plain, and a part of each composite
+	// The totem's part; the masked object's wedge goes to the masked batch, which draws no quad here.
+	EXPECT_EQ(1, std::count(all.begin(), all.end(), "wedge"));
+	ASSERT_NE(nullptr, masked->texture);
+
+	// Reloaded, the old sheets and composites are freed: everything shows the new ones.
+	resources->createSpriteSheet(files.sheet.c_str(), true);
+	resources->createSpriteSheet(files.texture.c_str(), true);
+	resources->createCompoSpriteSet(files.compo.c_str(), true);
+	EXPECT_EQ(all, drawFrame());
+	EXPECT_EQ(resources->getSpriteSheet("stripes")->getImage(), masked->texture);
+	EXPECT_EQ(resources->getCompoSprite("totem"), game->objects().get("changed")->compoSprite);
+
+	// Released, nothing of them is left to draw.
+	resources->releaseCompoSpriteSet(files.compo.c_str());
+	resources->releaseSpriteSheet(files.sheet.c_str());
+	resources->releaseSpriteSheet(files.texture.c_str());
+	EXPECT_EQ(std::vector<std::string>(), drawFrame());
+	EXPECT_EQ(nullptr, masked->texture);
+	EXPECT_EQ(nullptr, masked->sprite);
+	EXPECT_EQ(nullptr, game->particleManager()->particles()[0].sprite);
+	run("drawMenuParticlesNative() drawLayer(0)");
+	EXPECT_TRUE(rc.quads.empty());
+}
+
 TEST_F(DrawingTest, TheObjectPassDrawsZOrdersUpwardsWithTheTrailsUnderTheFirstFlyer)
 {
 	run("createBox('a', 'box', 1, 1, 1, 1, 0, 0, 0, true, false, 0)"
@@ -217,14 +270,15 @@ TEST_F(DrawingTest, TrailsCycleTheirDotsAndKeepThePreviousFlight)
 	EXPECT_EQ(std::vector<std::string>({"TRAIL_WHITE_1"}), drawnSprites());
 	EXPECT_EQ(3, game->trajectories().base());
 
-	// A list other than 1 to 3 is the script's error and adds nothing.
+	// A list other than 1 to 3 adds nothing, and the debug log says so.
 	for (const char* which : {"0", "4", "-1", "0.99", "0/0", "1e30"})
 	{
-		const std::string message = errorOf(std::string("addToTrajectory(") + which + ", 1, 1)");
-		EXPECT_NE(std::string::npos, message.find("addToTrajectory: trajectory list")) << which << ": " << message;
-		EXPECT_NE(std::string::npos,
-			errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)").find("addPuffToTrajectory"))
-			<< which;
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(std::string("addToTrajectory(") + which + ", 1, 1)")) << which;
+		EXPECT_EQ("", errorOf(std::string("addPuffToTrajectory(") + which + ", 1, 1)")) << which;
+		const std::string logged = log.text();
+		EXPECT_NE(std::string::npos, logged.find("addToTrajectory: trajectory list")) << which << ": " << logged;
+		EXPECT_NE(std::string::npos, logged.find("addPuffToTrajectory: trajectory list")) << which << ": " << logged;
 	}
 	int stored = 0;
 	for (int k = 0; k < Trajectories::LISTS; ++k)
@@ -526,12 +580,15 @@ TEST_F(DrawingTest, ThemeSpritesLandByParallaxAndPhysicsScaleMirroredAndTurned)
 	EXPECT_FLOAT_EQ(0.75f, rc.quads[1].state.scale[1]);
 }
 
-TEST_F(DrawingTest, DrawLayerRefusesAnIndexOutsideTheTheme)
+TEST_F(DrawingTest, DrawLayerWithoutAThemeDrawsNothingAndSaysSo)
 {
-	// A game object without a theme has no layers: every index is the script's error.
-	for (const char* index : {"0", "1", "-1", "0/0"})
-		EXPECT_NE(std::string::npos, errorOf(std::string("drawLayer(") + index + ")").find("drawLayer: layer index"))
-			<< index;
+	// A game object without a theme has no layers: every index is ignored.
+	for (const char* index : {"0", "-0.5", "1", "-1", "0/0"})
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(std::string("drawLayer(") + index + ")")) << index;
+		EXPECT_NE(std::string::npos, log.text().find("drawLayer: layer index")) << index;
+	}
 	EXPECT_TRUE(rc.quads.empty());
 }
 

@@ -183,6 +183,41 @@ TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)
 	EXPECT_THROW(game->saveLuaFile("no/such/folder.lua", "t", false), io::IOException);
 }
 
+TEST_F(SaveFileTest, NamesThatClimbOutOfTheirFolderAreRefusedBeforeAnythingIsWritten)
+{
+	::mkdir((appDataDir + "sub").c_str(), 0700);
+	::mkdir((dataDir + "/sub").c_str(), 0700);
+	const std::string above[] = {scratch.path() + "/x.lua", appDataDir + "../../x.lua"};
+	for (const std::string& path : above)
+		::unlink(path.c_str());
+	run("t = { a = 1 }");
+	const struct
+	{
+		const char* name;
+		bool toAppData;
+		const char* folder;
+	} cases[] = {
+		{"../x.lua", true, "application-data folder"},
+		{"../../x.lua", true, "application-data folder"},
+		{"sub/../../x.lua", true, "application-data folder"},
+		{"../x.lua", false, "data folder"},
+		{"sub/../../x.lua", false, "data folder"},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string script =
+			std::string("saveLuaFile('") + c.name + "', 't', " + (c.toAppData ? "true" : "false") + ")";
+		EXPECT_EQ(std::string("Cannot save ") + c.name + " outside the " + c.folder, errorOf(script)) << script;
+	}
+	// Nothing reached the folders above the two (the scratch folder holds both).
+	for (const std::string& path : above)
+		EXPECT_EQ("<missing>", gametest::readFile(path)) << path;
+	// Names that stay inside are saved as before.
+	run("saveLuaFile('sub/inside.lua', 't', true) saveLuaFile('sub/inside.lua', 't', false)");
+	EXPECT_FLOAT_EQ(1.f, game->loadPersistentFile("sub/inside.lua").getNumber("a"));
+	EXPECT_EQ("a = 1\n", gametest::readFile(dataDir + "/sub/inside.lua"));
+}
+
 TEST_F(SaveFileTest, ScriptsSaveThroughTheGameTable)
 {
 	run("s = { level = 4 }\nsaveLuaFile('s.lua', 's', true)");
@@ -259,12 +294,22 @@ TEST_F(ScriptPackerTest, AFileThatCannotBeLoadedLeavesItsTargetAndIsReported)
 	{
 		const std::string out = printed([&] { game->loadLuaFile(name, "starTable", false, false); });
 		EXPECT_EQ(0u, out.find("EXCEPTION: ")) << name << ": " << out;
+		// Whatever failed, the report names the file.
+		EXPECT_NE(std::string::npos, out.find(name)) << out;
 		EXPECT_FLOAT_EQ(1.f, game->getTable("starTable").getNumber("old")) << name;
 	}
-	// A file that the data key does not decipher is named in the message.
+	// A file that the data key does not decipher is named in the message; a script error gets
+	// the file's path in front.
 	const std::string plain = app->path("/plain.lua").c_str();
 	EXPECT_EQ("EXCEPTION: " + plain + " cannot be deciphered with the data key\n",
 		printed([&] { game->loadLuaFile("/plain.lua", "starTable", false, false); }));
+	const std::string broken = app->path("/broken.lua").c_str();
+	EXPECT_EQ(0u, printed([&] {
+		game->loadLuaFile("/broken.lua", "starTable", false, false);
+	}).find("EXCEPTION: " + broken + ": "));
+	run("holder = {}");
+	EXPECT_EQ(0u,
+		printed([&] { run("loadLuaFileToObject('/broken.lua', holder, 'x')"); }).find("EXCEPTION: " + broken + ": "));
 	// Run in the game table itself, what ran before the error stays.
 	ship("/partial.lua", "partial = 1\nerror('stop')\n");
 	printed([&] { game->loadLuaFile("/partial.lua", "", false, false); });

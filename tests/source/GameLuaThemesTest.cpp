@@ -1,6 +1,7 @@
 #include "GameTestSupport.h"
 #include <ThemeLayers.h>
 #include <mopt/game/RegistryTestFiles.h>
+#include <support/DebugLogCapture.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>
 #include <cmath>
@@ -92,31 +93,41 @@ TEST_F(ThemeTest, SetThemeTurnsTheDescriptionIntoColoursAndLayers)
 	}
 }
 
-TEST_F(ThemeTest, ALayerThatCannotBeTiledIsKeptWithoutTilesAndWithFiniteNumbers)
+TEST_F(ThemeTest, ALayerThatCannotBeTiledHasNoTilesAndKeepsItsUsableNumbersForItsSprites)
 {
-	const char* const definitions[] = {
-		"{ 'x', 'missing' }",
-		"{ 'x', 'hills', 0 }",
-		"{ 'x', 'hills', -0.5 }",
-		"{ 'x', 'hills', 0/0 }",
-		"{ 'x', 'hills', 1/0 }",
-		"{ 'x', 'hills', 1, 0 }",
-		"{ 'x', 'hills', 1, -2 }",
-		"{ 'x', 'hills', 1, -1/0 }",
-		"{ 'x', 'hills', 1, 1, 0/0 }",
+	const struct
+	{
+		const char* definition;
+		bool tiles;
+		float parallax, scale, speed;
+	} cases[] = {
+		// No tile sprite: the numbers stay for the theme sprites' parallax and drift.
+		{"{ 'x', 'missing', 0.5, 2, 3 }", false, 0.5f, 2.f, 3.f},
+		{"{ 'x', 'missing' }", false, 1.f, 1.f, 0.f},
+		// A parallax not above 0 cannot tile but places sprites; one that is not finite cannot.
+		{"{ 'x', 'hills', 0, 1, 2 }", false, 0.f, 1.f, 2.f},
+		{"{ 'x', 'hills', -0.5 }", false, -0.5f, 1.f, 0.f},
+		{"{ 'x', 'hills', 0/0, 2 }", false, 1.f, 2.f, 0.f},
+		{"{ 'x', 'hills', 1/0, 1, 4 }", false, 1.f, 1.f, 4.f},
+		// A scale not above 0 or not finite cannot tile: scale 1, the rest kept.
+		{"{ 'x', 'hills', 0.25, 0, 1 }", false, 0.25f, 1.f, 1.f},
+		{"{ 'x', 'hills', 1, -2 }", false, 1.f, 1.f, 0.f},
+		{"{ 'x', 'hills', 1, -1/0 }", false, 1.f, 1.f, 0.f},
+		// A speed that is not finite is none; the layer still tiles.
+		{"{ 'x', 'hills', 1, 1, 0/0 }", true, 1.f, 1.f, 0.f},
 	};
-	for (const char* definition : definitions)
+	for (const auto& c : cases)
 	{
 		run(std::string("blockTable.themes.odd = { skyColor = {}, groundColor = {}, bgLayers = {}, fgLayers = { ") +
-			definition + " } } setTheme('odd')");
-		ASSERT_EQ(1, game->foregroundLayers().size()) << definition;
+			c.definition + " } } setTheme('odd')");
+		ASSERT_EQ(1, game->foregroundLayers().size()) << c.definition;
 		const GameLua::ThemeLayerData& layer = foreground(0);
-		EXPECT_FALSE(ThemeLayers::hasTiles(layer)) << definition;
-		EXPECT_EQ(0, layer.width) << definition;
-		EXPECT_EQ(0, layer.height) << definition;
-		EXPECT_EQ(1.f, layer.parallax) << definition;
-		EXPECT_EQ(1.f, layer.scale) << definition;
-		EXPECT_EQ(0.f, layer.speed) << definition;
+		EXPECT_EQ(c.tiles, ThemeLayers::hasTiles(layer)) << c.definition;
+		EXPECT_EQ(c.tiles ? 40 : 0, layer.width) << c.definition;
+		EXPECT_EQ(c.tiles ? 30 : 0, layer.height) << c.definition;
+		EXPECT_EQ(c.parallax, layer.parallax) << c.definition;
+		EXPECT_EQ(c.scale, layer.scale) << c.definition;
+		EXPECT_EQ(c.speed, layer.speed) << c.definition;
 	}
 }
 
@@ -170,7 +181,7 @@ TEST_F(ThemeTest, ThemeSpritesAreMadeChangedTurnedAndRemovedByName)
 	EXPECT_EQ("", spritesOf(foreground(0)));
 }
 
-TEST_F(ThemeTest, ALayerIndexOutsideTheLayersIsAScriptError)
+TEST_F(ThemeTest, ACallWithALayerIndexOutsideTheLayersIsIgnoredAndNamedInTheDebugLog)
 {
 	const char* const calls[] = {
 		"createThemeSprite('s', 'hills', 0, 0, 1, 1, 0, {0}, 0, false)",
@@ -178,22 +189,32 @@ TEST_F(ThemeTest, ALayerIndexOutsideTheLayersIsAScriptError)
 		"removeThemeSprite('s', {0})",
 		"setThemeSprite('s', 'grass', {0})",
 	};
-	const char* const indices[] = {"3", "-1", "1e30", "0/0", "1/0", "-1/0"};
+	const auto withIndex = [](const char* call, const char* index) {
+		std::string script = call;
+		script.replace(script.find("{0}"), 3, index);
+		return script;
+	};
+	// Without a theme there is no layer at all, not even the one that -0.5 truncates to.
 	for (const char* call : calls)
 	{
-		// Without a theme there is no layer at all.
-		std::string script = call;
-		script.replace(script.find("{0}"), 3, "0");
-		EXPECT_NE(std::string::npos, errorOf(script).find("no theme layer 0")) << script;
+		for (const char* index : {"0", "-0.5", "0.9"})
+		{
+			const std::string script = withIndex(call, index);
+			fixture::DebugLogCapture log;
+			EXPECT_EQ("", errorOf(script)) << script;
+			const std::string name = std::string(call).substr(0, std::string(call).find('('));
+			EXPECT_NE(std::string::npos, log.text().find(name + ": there is no theme layer")) << script;
+		}
 	}
 	run("setTheme('day')");
 	for (const char* call : calls)
 	{
-		for (const char* index : indices)
+		for (const char* index : {"3", "-1", "1e30", "0/0", "1/0", "-1/0"})
 		{
-			std::string script = call;
-			script.replace(script.find("{0}"), 3, index);
-			EXPECT_NE(std::string::npos, errorOf(script).find("the theme has 3 layers")) << script;
+			const std::string script = withIndex(call, index);
+			fixture::DebugLogCapture log;
+			EXPECT_EQ("", errorOf(script)) << script;
+			EXPECT_NE(std::string::npos, log.text().find("the theme has 3 layers: the call is ignored")) << script;
 		}
 	}
 	EXPECT_EQ("", spritesOf(background(0)) + spritesOf(background(1)) + spritesOf(foreground(0)));

@@ -18,7 +18,7 @@ class ServiceAt
 {
 public:
 	explicit ServiceAt(const LoopbackServer& server) { use("127.0.0.1:" + std::to_string(server.port())); }
-	~ServiceAt() { use(""); }
+	~ServiceAt() { UpdateNoticeSettings::set(UpdateNoticeSettings::ofBuild()); }
 	static void use(const std::string& host)
 	{
 		UpdateNoticeSettings settings;
@@ -38,6 +38,13 @@ protected:
 			"function update(dt) end\n"
 			"function latestVersionNumberReceived(latest, url) calls = calls + 1 received = latest .. ' ' .. url "
 			"end\n");
+	}
+
+	void TearDown() override
+	{
+		// The next test finds the build's settings in force, whatever this one set.
+		UpdateNoticeSettings::set(UpdateNoticeSettings::ofBuild());
+		GameTest::TearDown();
 	}
 
 	/** Asks the service, waits for the worker to end, then runs one frame; what the scripts received. */
@@ -128,6 +135,43 @@ TEST_F(UpdateNoticeTest, TheQueryCarriesTheScriptsVersionSafelyAndNothingIsAsked
 	run("calls = 0");
 	ServiceAt::use("");
 	EXPECT_EQ("<nothing>", askAndRunAFrame());
+}
+
+TEST_F(UpdateNoticeTest, TheHostIsTheBuildsUnlessThePlayersFileNamesOne)
+{
+	// The build's setting (CMake MOPT_UPDATE_HOST, which this test program is given too) is in
+	// force until other settings are set.
+	EXPECT_STREQ(MOPT_BUILD_UPDATE_HOST, UpdateNoticeSettings::ofBuild().host.c_str());
+	EXPECT_STREQ(MOPT_BUILD_UPDATE_HOST, UpdateNoticeSettings::current().host.c_str());
+
+	const std::string playerFile = appDataDir + UpdateNoticeSettings::PLAYER_FILE;
+	ServiceAt::use("");
+	LoopbackServer server(okReply("status=1&latest=7.0&url=http://example.com/7&"));
+	const std::string host = "127.0.0.1:" + std::to_string(server.port());
+	const struct
+	{
+		const char* what;
+		std::string text;
+		std::string used;
+	} cases[] = {
+		{"no file", "", ""},
+		{"an empty line", "\n", ""},
+		{"the host on its line", host + "\n# what follows is not read\n", host},
+		{"the host with spaces around it", "  " + host + " \r\n", host},
+	};
+	for (const auto& c : cases)
+	{
+		::unlink(playerFile.c_str());
+		if (c.what != std::string("no file"))
+			putAppData(UpdateNoticeSettings::PLAYER_FILE, c.text);
+		EXPECT_EQ(c.used, UpdateNoticeSettings::hostForRequests().c_str()) << c.what;
+	}
+	// The player's host wins over the one in force.
+	ServiceAt::use("192.0.2.1:9");
+	EXPECT_EQ("7.0 http://example.com/7", askAndRunAFrame());
+	EXPECT_EQ(0u, server.request().find("GET /drm/checklatest.php?"));
+	::unlink(playerFile.c_str());
+	EXPECT_STREQ("192.0.2.1:9", UpdateNoticeSettings::hostForRequests().c_str());
 }
 
 TEST_F(UpdateNoticeTest, AStalledRequestGivesWayToANewOneAndNeverHoldsTheGameObjectsEnd)

@@ -50,16 +50,24 @@ TEST_F(OnlineDefaultsTest, TheProgramHasNoAdsAndItsBannerSwitchDoesNothingVisibl
 
 TEST_F(OnlineDefaultsTest, TheBridgeSignsTheLocalPlayerInWithThePlatformsOwnService)
 {
-	run("calls = ''\n"
-		"function enableGameCenter() calls = calls .. 'enable;' end\n"
-		"function hideLoadingInitGameCenter() calls = calls .. 'hide;' end");
-	GameCenter bridge(app.get(), game.ptr(), &context);
-	EXPECT_EQ(&GameService::platformService(), &GameService::current());
-	EXPECT_TRUE(GameCenter::isGameCenterAvailable());
-	bridge.firstInit();
-	bridge.setOrientation(3);
-	EXPECT_FALSE(game->isBoolean("gameCenterEnabled")) << "answers wait for the main thread";
-	framework::MainQueue::runPending();
-	EXPECT_TRUE(game->getBoolean("gameCenterEnabled"));
-	EXPECT_STREQ("enable;hide;", game->getString("calls").c_str());
+	// Twice, as two application objects of one process would: the service of a bridge that is
+	// gone keeps no player signed in for the next one.
+	for (int round = 0; round < 2; ++round)
+	{
+		SCOPED_TRACE(round);
+		makeGame();
+		run("calls = ''\n"
+			"function enableGameCenter() calls = calls .. 'enable;' end\n"
+			"function hideLoadingInitGameCenter() calls = calls .. 'hide;' end");
+		GameCenter bridge(app.get(), game.ptr(), &context);
+		EXPECT_EQ(&GameService::platformService(), &GameService::current());
+		EXPECT_TRUE(GameCenter::isGameCenterAvailable());
+		EXPECT_FALSE(GameService::current().isLocalPlayerAuthenticated());
+		bridge.firstInit();
+		bridge.setOrientation(3);
+		EXPECT_FALSE(game->isBoolean("gameCenterEnabled")) << "answers wait for the main thread";
+		framework::MainQueue::runPending();
+		EXPECT_TRUE(game->getBoolean("gameCenterEnabled"));
+		EXPECT_STREQ("enable;hide;", game->getString("calls").c_str());
+	}
 }

@@ -6,6 +6,7 @@
 #include "GameTestSupport.h"
 #include <game/Resources.h>
 #include <gr/ogles/EGL_Context.h>
+#include <support/DebugLogCapture.h>
 #include <support/HeadlessGL.h>
 #include <cmath>
 #include <memory>
@@ -219,12 +220,29 @@ TEST_F(ThemeFunctionsTest, ScrollAndDriftAdvanceOncePerCallWhileTheGameRuns)
 	EXPECT_FLOAT_EQ(4.f, game->backgroundLayers()[0].scroll);
 }
 
-TEST_F(ThemeFunctionsTest, DrawLayerTakesAnIndexOnceAroundTheLayersAndRefusesOthers)
+TEST_F(ThemeFunctionsTest, ALayerWithoutTilesDrawsItsSpritesByItsOwnParallaxAndDriftsThem)
+{
+	// The tile sprite is missing: no tiles, but the sprite moves with half the camera, and the
+	// running game drifts it by the layer's speed.
+	run("blockTable.themes.bare = { skyColor = {}, groundColor = {}, bgLayers = { { 'far', 'missing', 0.5, 2, 2 } },"
+		" fgLayers = {} } setTheme('bare')"
+		"createThemeSprite('rock', 'hill', 30, -20, 1, 1, 0, 0, 0, false)"
+		"setTopLeft(40, 0) drawBackgroundNative()");
+	ASSERT_EQ(1u, rc.quads.size());
+	const drawtest::DrawnQuad& q = rc.quads[0];
+	EXPECT_EQ("hill", drawtest::RecordingContext::spriteOf(q));
+	// The sprite's pivot lands at 30 - 0.5 x 40 on screen.
+	EXPECT_FLOAT_EQ(30.f - 0.5f * 40.f, (q.x + 8.f + q.state.transform[4]) * q.state.scale[0]);
+	run("setPhysicsEnabled(true) drawBackgroundNative()");
+	EXPECT_FLOAT_EQ(30.f - 2.f * 0.5f, game->backgroundLayers()[0].sprites[0].x);
+}
+
+TEST_F(ThemeFunctionsTest, DrawLayerTakesAnIndexOnceAroundTheLayersAndIgnoresOthers)
 {
 	struct Case
 	{
 		const char* index;
-		float scale; // the drawn layer's tile scale, -1 for a refusal
+		float scale; // the drawn layer's tile scale, -1 for an index that is ignored
 	} const cases[] = {
 		{"0", 2},
 		{"0.9", 2},
@@ -242,14 +260,16 @@ TEST_F(ThemeFunctionsTest, DrawLayerTakesAnIndexOnceAroundTheLayersAndRefusesOth
 	for (const Case& c : cases)
 	{
 		rc.quads.clear();
-		const std::string message = errorOf(std::string("drawLayer(") + c.index + ")");
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(std::string("drawLayer(") + c.index + ")")) << c.index;
+		const std::string logged = log.text();
 		if (c.scale < 0)
 		{
-			EXPECT_NE(std::string::npos, message.find("drawLayer: layer index")) << c.index << ": " << message;
+			EXPECT_NE(std::string::npos, logged.find("drawLayer: layer index")) << c.index << ": " << logged;
 			EXPECT_TRUE(rc.quads.empty()) << c.index;
 			continue;
 		}
-		EXPECT_EQ("", message) << c.index;
+		EXPECT_EQ("", logged) << c.index;
 		ASSERT_FALSE(rc.quads.empty()) << c.index;
 		EXPECT_FLOAT_EQ(c.scale, rc.quads[0].state.scale[0]) << c.index;
 		// Whole layer units: no fraction of a unit in the shift.

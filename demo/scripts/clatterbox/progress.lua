@@ -10,6 +10,21 @@ local util = G.modules.util
 
 serviceEnabled = false
 
+-- The leaderboard category of a board key; nil when the game has no such board, or no
+-- leaderboards at all (their file could not be loaded).
+local function boardCategory(key)
+	local boards = G.leaderboards
+	if type(boards) == "table" and type(boards[key]) == "string" then
+		return boards[key]
+	end
+	return nil
+end
+
+-- The achievement definitions; none when their file could not be loaded.
+local function achievementList()
+	return type(G.achievements) == "table" and G.achievements or {}
+end
+
 -- Whatever the save files held, the game goes on with tables of the form above.
 function checkSaves()
 	if type(G.settings) ~= "table" then
@@ -94,17 +109,17 @@ local function reportToService(entry, score, stars, glassBroken)
 	if not serviceEnabled then
 		return
 	end
-	if type(G.leaderboards[entry.key]) == "string" then
-		G.postHighscore(G.leaderboards[entry.key], score)
+	if boardCategory(entry.key) then
+		G.postHighscore(boardCategory(entry.key), score)
 	end
 	local total = 0
 	for _, e in pairs(G.highscores) do
 		total = total + e.score
 	end
-	if type(G.leaderboards.total) == "string" then
-		G.postHighscore(G.leaderboards.total, total)
+	if boardCategory("total") then
+		G.postHighscore(boardCategory("total"), total)
 	end
-	for _, achievement in pairs(G.achievements) do
+	for _, achievement in pairs(achievementList()) do
 		local id = achievement.id
 		local earned = (achievement.rule == "clear")
 			or (achievement.rule == "stars" and stars >= 3)
@@ -144,8 +159,8 @@ function serviceChanged(enabled)
 end
 
 function requestBoard()
-	if serviceEnabled and type(G.leaderboards.total) == "string" then
-		G.getLeaderboardScoresForRange(G.leaderboards.total, 1, 3)
+	if serviceEnabled and boardCategory("total") then
+		G.getLeaderboardScoresForRange(boardCategory("total"), 1, 3)
 	end
 end
 
@@ -156,7 +171,7 @@ function boardRows()
 	if not serviceEnabled or type(gameCenter) ~= "table" or type(gameCenter.leaderboards) ~= "table" then
 		return rows
 	end
-	local board = gameCenter.leaderboards[G.leaderboards.total]
+	local board = boardCategory("total") and gameCenter.leaderboards[boardCategory("total")]
 	if type(board) ~= "table" then
 		return rows
 	end
@@ -175,7 +190,7 @@ end
 
 function achievementShown(id)
 	local icon = nil
-	for _, achievement in pairs(G.achievements) do
+	for _, achievement in pairs(achievementList()) do
 		if achievement.id == id then
 			icon = achievement.icon
 		end

@@ -30,6 +30,19 @@ public:
 	typedef void (*ConfigureFunction)(App::Configuration& config, OSInterface& os);
 	typedef App* (*InitFunction)(OSInterface* os, gr::Context* context);
 
+	/** What the system hands the launch. */
+	struct LaunchOptions
+	{
+		/**
+		 * The alert text of the local notification that started the application; null when none
+		 * did. The desktop shell never has one: its notifications are timers of the running
+		 * process, which end with it, so no notification is left to start the program.
+		 */
+		const char* notificationAlertBody;
+
+		LaunchOptions() : notificationAlertBody(nullptr) {}
+	};
+
 	/** Largest and smallest time step of a frame, in seconds. */
 	static const float MAX_TIME_STEP;
 	static const float MIN_TIME_STEP;
@@ -41,10 +54,12 @@ public:
 	static AppController* current() { return sm_current; }
 
 	/**
-	 * Lowers the icon badge by one (when above zero), builds everything, then calls init last.
-	 * Frames do not start here.
+	 * Lowers the icon badge by one (when above zero), notes a launching notification in the debug
+	 * log, sets the audio session inactive (no sound until an output starts), builds everything,
+	 * then calls init last. Frames do not start here.
 	 */
-	void applicationDidFinishLaunching(ConfigureFunction configure, InitFunction init);
+	void applicationDidFinishLaunching(
+		ConfigureFunction configure, InitFunction init, const LaunchOptions& options = LaunchOptions());
 	void applicationDidBecomeActive();
 	void applicationWillResignActive();
 	void applicationWillTerminate();

@@ -25,7 +25,8 @@ public:
 	 * Reads the set from fileName, which must open with the container's magic. The provider is
 	 * used only here. A part naming a sprite the provider does not know throws lang::Exception
 	 * "Sprite \"{0}\" not loaded while loading {1}"; file and container errors are
-	 * io::IOException. Either way no set is created.
+	 * io::IOException, among them "Malformed MOPT file: {0}" for a container whose chunks are all
+	 * of other kinds (a damaged tag). Either way no set is created.
 	 */
 	CompoSpriteSet(const lang::String& fileName, SpriteProvider* provider);
 	~CompoSpriteSet() override;

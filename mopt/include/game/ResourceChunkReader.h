@@ -81,10 +81,19 @@ public:
 	/** Throws io::IOException "Malformed MOPT file: {0}" with the file name. */
 	[[noreturn]] void throwMalformed() const;
 
+	/**
+	 * After a walk with nextChunk: whether the container held chunks but none with the tag the
+	 * walk asked for (of any version). A damaged tag leaves a file so; its reader refuses it
+	 * rather than giving an empty object without a word. An empty container is not such a file.
+	 */
+	bool heldOnlyOtherChunks() const { return m_chunksWalked > 0 && m_chunksOfTag == 0; }
+
 private:
 	lang::String m_fileName;
 	io::ByteArrayInputStream m_buffer;
 	io::DataInputStream m_in;
+	int m_chunksWalked;
+	int m_chunksOfTag;
 
 	ResourceChunkReader(const ResourceChunkReader&) = delete;
 	ResourceChunkReader& operator=(const ResourceChunkReader&) = delete;

@@ -123,6 +123,17 @@ public:
 	/** The sheet stored under key, or null. */
 	SpriteSheet* getSpriteSheet(const lang::String& key) const;
 
+	/**
+	 * A count that moves on whenever sprites or composite sprites may have been freed: at every
+	 * release, and every reload, of a stored sprite sheet or composite set. Whoever keeps a Sprite,
+	 * CompoSprite or sheet image found here notes the count it was found at and, once the count
+	 * has moved on, looks it up again by name before using it.
+	 */
+	unsigned getSpriteGeneration() const { return m_spriteGeneration; }
+
+	/** The text group set stored under key, or null. */
+	TextGroupSet* getTextGroupSet(const lang::String& key) const { return m_textGroupSets.get(key); }
+
 	/** Makes code the one loaded locale of the set stored under setKey; nothing without the set. */
 	void loadLocale(const lang::String& setKey, const lang::String& code);
 
@@ -221,6 +232,7 @@ private:
 	lang::Hashtable<lang::String, SpriteEntry, lang::Hash<lang::String>> m_spriteRegistry;
 	/** By composite-set key: sheets kept alive while the set's composites point into them. */
 	Table<SheetList> m_compoSheets;
+	unsigned m_spriteGeneration;
 
 	/** Throws lang::Exception with the text when no font is selected; else the font. */
 	IFont* currentFont(const char* whenMissing) const;

@@ -30,7 +30,8 @@ public:
 	/**
 	 * Reads a sheet file; the context creates the image, whose name is relative to the folder of
 	 * the sheet file. File, container and image errors propagate (io::IOException and the
-	 * context's own).
+	 * context's own); a container whose chunks are all of other kinds (a damaged tag) is
+	 * "Malformed MOPT file: {0}".
 	 */
 	SpriteSheet(gr::Context* context, const lang::String& fileName);
 

@@ -38,6 +38,9 @@ public:
 	/** The loaded group of a locale. */
 	TextGroup* getTextGroup(const lang::String& locale) const;
 
+	/** The file the set reads. */
+	const lang::String& getFileName() const { return m_fileName; }
+
 	/** The locale codes in file order; a code's position is its locale index. */
 	const lang::Array<lang::String>& getLocaleCodes() const { return m_localeCodes; }
 

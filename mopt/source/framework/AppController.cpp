@@ -1,3 +1,4 @@
+#include <audio/AudioSession.h>
 #include <framework/AppActivationListener.h>
 #include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
@@ -84,15 +85,22 @@ int AppController::statusBarOrientation(int contextOrientation)
 	return contextOrientation >= 0 && contextOrientation < 4 ? MAP[contextOrientation] : 0;
 }
 
-void AppController::applicationDidFinishLaunching(ConfigureFunction configure, InitFunction init)
+void AppController::applicationDidFinishLaunching(
+	ConfigureFunction configure, InitFunction init, const LaunchOptions& options)
 {
 	sm_current = this;
 	// Opening the application counts as seeing one of the notifications its icon announces.
 	pf::IconBadge::decrement();
+	// Local notifications are always supported here.
+	if (options.notificationAlertBody != nullptr)
+		lang::Debug::printf("Received Notification while launching: %s\n", options.notificationAlertBody);
 	lang::Debug::printf("UIApplication launching with options...\n");
 	m_framesRunning = false;
 	m_allowUpdate = true;
 	m_insideUpdate = false;
+	// No sound belongs to the application until its audio output starts (which activates the
+	// session again).
+	audio::AudioSession::setActive(false);
 
 	float boundsWidth = 0;
 	float boundsHeight = 0;

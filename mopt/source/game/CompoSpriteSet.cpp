@@ -55,6 +55,8 @@ CompoSpriteSet::CompoSpriteSet(const lang::String& fileName, SpriteProvider* pro
 			add(name, compo);
 		}
 	}
+	if (reader.heldOnlyOtherChunks())
+		reader.throwMalformed();
 }
 
 CompoSpriteSet::~CompoSpriteSet() {}

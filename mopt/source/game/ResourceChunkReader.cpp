@@ -15,7 +15,8 @@ int ResourceChunkReader::tag(const char* fourChars)
 	return static_cast<int>(v);
 }
 
-ResourceChunkReader::ResourceChunkReader(const lang::String& fileName) : m_fileName(fileName), m_in(&m_buffer)
+ResourceChunkReader::ResourceChunkReader(const lang::String& fileName) :
+	m_fileName(fileName), m_in(&m_buffer), m_chunksWalked(0), m_chunksOfTag(0)
 {
 	io::FileInputStream file(fileName);
 	const int size = file.available();
@@ -49,11 +50,13 @@ bool ResourceChunkReader::nextChunk(int chunkTag)
 	int size;
 	while (readChunkHeader(&t, &size))
 	{
+		++m_chunksWalked;
 		if (t != chunkTag)
 		{
 			skipBody(size);
 			continue;
 		}
+		++m_chunksOfTag;
 		if (m_in.readShort() == 1)
 			return true;
 		// Another version of our own kind: its body (less the version read) is passed over.

@@ -12,7 +12,11 @@ namespace game
 {
 
 Resources::Resources(gr::Context* context) :
-	m_context(context), m_clipRect(-10000, -10000, 10000, 10000), m_currentFont(nullptr), m_locale("en_EN")
+	m_context(context),
+	m_clipRect(-10000, -10000, 10000, 10000),
+	m_currentFont(nullptr),
+	m_locale("en_EN"),
+	m_spriteGeneration(0)
 {
 }
 
@@ -60,7 +64,10 @@ SpriteSheet* Resources::createSpriteSheet(const lang::String& file, bool reload)
 	lang::Ptr<SpriteSheet> sheet = new SpriteSheet(m_context, fullPathOf(file).toString());
 	SpriteSheet* old = m_spriteSheets.get(key);
 	if (old != nullptr)
+	{
 		removeSpritesFromRegistry(old);
+		++m_spriteGeneration;
+	}
 	addSpritesToRegistry(sheet, key);
 	m_spriteSheets[key] = sheet;
 	return sheet;
@@ -95,7 +102,10 @@ CompoSpriteSet* Resources::createCompoSpriteSet(const lang::String& file, bool r
 
 	CompoSpriteSet* old = m_compoSpriteSets.get(key);
 	if (old != nullptr)
+	{
 		removeSpritesFromRegistry(old);
+		++m_spriteGeneration;
+	}
 	addSpritesToRegistry(set, key);
 	m_compoSpriteSets[key] = set;
 	m_compoSheets[key] = used;
@@ -137,6 +147,7 @@ void Resources::releaseSpriteSheet(const lang::String& file)
 	lang::Debug::printf("Releasing spritesheet %s\n", file.c_str());
 	removeSpritesFromRegistry(sheet);
 	m_spriteSheets.remove(key);
+	++m_spriteGeneration;
 }
 
 void Resources::releaseCompoSpriteSet(const lang::String& file)
@@ -149,6 +160,7 @@ void Resources::releaseCompoSpriteSet(const lang::String& file)
 	removeSpritesFromRegistry(set);
 	m_compoSpriteSets.remove(key);
 	m_compoSheets.remove(key);
+	++m_spriteGeneration;
 }
 
 void Resources::releaseFont(const lang::String& file)

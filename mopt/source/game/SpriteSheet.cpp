@@ -47,6 +47,8 @@ SpriteSheet::SpriteSheet(gr::Context* context, const lang::String& fileName)
 	const int sprt = ResourceChunkReader::tag("SPRT");
 	while (reader.nextChunk(sprt))
 		readBody();
+	if (reader.heldOnlyOtherChunks())
+		reader.throwMalformed();
 }
 
 SpriteSheet::SpriteSheet(gr::Image* image) : m_image(image) {}

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include <audio/AudioSession.h>
 #include <framework/AppActivationListener.h>
 #include <framework/AppController.h>
 #include <framework/IphoneOSInterface.h>
@@ -10,6 +11,7 @@
 #include <pf/Accelerometer.h>
 #include <pf/AccelerometerImpl.h>
 #include <pf/IconBadge.h>
+#include <support/DebugLogCapture.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <stdexcept>
@@ -118,6 +120,36 @@ TEST_F(AppControllerTest, LaunchLowersTheIconBadgeByOneWhenAboveZero)
 		pf::IconBadge::setNumber(c.before);
 		launched.applicationDidFinishLaunching(&configure, &init);
 		EXPECT_EQ(pf::IconBadge::number(), c.after) << c.before;
+		launched.applicationWillTerminate();
+	}
+}
+
+TEST_F(AppControllerTest, LaunchNotesItsNotificationAndLeavesTheAudioSessionInactive)
+{
+	const struct
+	{
+		const char* notification;
+		const char* logged;
+	} cases[] = {
+		{"Your towers are waiting",
+			"Received Notification while launching: Your towers are waiting\n"
+			"UIApplication launching with options...\n"},
+		{nullptr, "UIApplication launching with options...\n"},
+	};
+	for (const auto& c : cases)
+	{
+		AppController launched(&host);
+		audio::AudioSession::setActive(true);
+		AppController::LaunchOptions options;
+		options.notificationAlertBody = c.notification;
+		std::string logged;
+		{
+			fixture::DebugLogCapture capture;
+			launched.applicationDidFinishLaunching(&configure, &init, options);
+			logged = capture.text();
+		}
+		EXPECT_EQ(c.logged, logged.substr(0, std::string(c.logged).size())) << logged;
+		EXPECT_FALSE(audio::AudioSession::isActive());
 		launched.applicationWillTerminate();
 	}
 }

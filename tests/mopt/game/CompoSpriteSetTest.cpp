@@ -132,6 +132,8 @@ TEST_F(CompoSpriteSetTest, malformedFilesNameTheFile)
 		ResourcePacker().chunk("COMP", negativeCount.bytes).container(),
 		ResourcePacker().chunk("COMP", negativeParts.bytes).container(),
 		ResourcePacker().chunk("NOTE", {}, -4).container(),
+		// A damaged tag: the only chunk is of no kind the set reads.
+		ResourcePacker().chunk("CQMP", CompoSpriteSetPacker::compoBody(HOUSE)).container(),
 	};
 	for (size_t i = 0; i < cases.size(); ++i)
 	{

@@ -185,6 +185,36 @@ TEST_F(ResourcesTest, CompositesStayDrawableWhenTheirSheetIsReleasedFirst)
 	EXPECT_EQ(2u, context.quads.size()) << "the parts' sheet lives as long as the composite set";
 }
 
+TEST_F(ResourcesTest, TheSpriteGenerationMovesOnWheneverSpritesMayHaveBeenFreed)
+{
+	fixture::writeSheet("menu.res", "menu.png", s_menuSprites);
+	fixture::writeSheet("other.res", "other.png", {{"star", 0, 0, 6, 6, 3, 3}});
+	fixture::writeCompoSet("compos.res", {{"pair", {{"ball", 0, 0}, {"box", 40, 0}}}});
+	const struct
+	{
+		const char* what;
+		std::function<void()> step;
+		bool movesOn;
+	} steps[] = {
+		{"a first load", [&] { res.createSpriteSheet("menu.res", false); }, false},
+		{"a load of another key", [&] { res.createSpriteSheet("other.res", false); }, false},
+		{"a second load without reload", [&] { res.createSpriteSheet("menu.res", false); }, false},
+		{"a first composite set", [&] { res.createCompoSpriteSet("compos.res", false); }, false},
+		{"a reload of a sheet", [&] { res.createSpriteSheet("menu.res", true); }, true},
+		{"a reload of a composite set", [&] { res.createCompoSpriteSet("compos.res", true); }, true},
+		{"a failed reload", [&] { EXPECT_ANY_THROW(res.createSpriteSheet("gone/other.bad", true)); }, false},
+		{"a release of a composite set", [&] { res.releaseCompoSpriteSet("compos.res"); }, true},
+		{"a release of a sheet", [&] { res.releaseSpriteSheet("other.res"); }, true},
+		{"a release of a key not loaded", [&] { res.releaseSpriteSheet("other.res"); }, false},
+	};
+	for (const auto& s : steps)
+	{
+		const unsigned before = res.getSpriteGeneration();
+		s.step();
+		EXPECT_EQ(s.movesOn, res.getSpriteGeneration() != before) << s.what;
+	}
+}
+
 TEST_F(ResourcesTest, DrawsSpritesAndCompositesByName)
 {
 	fixture::writeSheet("menu.res", "menu.png", s_menuSprites);

@@ -104,6 +104,12 @@ TEST(SpriteSheetTest, ReadErrorsPropagateAndCreateNoSheet)
 			"Invalid UTF-8 data in ByteArrayInputStream."},
 		{"image that cannot be opened", ResourcePacker::spriteSheetBody("missing.png", {}, false),
 			"Failed to open " + besideSheet("missing.png")},
+		// A damaged tag: the only chunk is of no kind the sheet reads.
+		{"chunks of other kinds only",
+			ResourcePacker()
+				.chunk("SQRT", ResourcePacker::spriteSheetBody("s.png", {{"a", 1, 2, 3, 4, 5, 6}}))
+				.container(),
+			"Malformed MOPT file: " + fixture::resourceTestFolder() + "/bad.res"},
 	};
 	for (const Case& c : cases)
 	{
