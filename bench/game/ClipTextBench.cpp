@@ -3,7 +3,7 @@
 // text looked up, converted to UTF-16 once, measured and broken, the lines handed to the scripts).
 // The font's glyphs are 2 to 10 pixels wide with a tracking of 1; the text is words of 1 to 12
 // letters between spaces, with now and then a hyphen or a line break.
-#include <GameLua.h>
+#include <script/GameLua.h>
 #include <framework/App.h>
 #include <game/Resources.h>
 #include <io/AppDataInputStream.h>

@@ -2,7 +2,7 @@
 // of 40 rows (820 unit boxes) on a static ground, built through the game table's functions with a
 // material and a strength, with "blockCollision" and "removeBlocks" as small script functions,
 // stepped through GameLua::update one fixed step per frame.
-#include <GameLua.h>
+#include <script/GameLua.h>
 #include <framework/App.h>
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>

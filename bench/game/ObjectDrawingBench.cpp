@@ -9,7 +9,7 @@
 // that only counts calls, which leaves the CPU cost of each side alone. Counters per frame: draw
 // calls and heap allocations through operator new, counted over frames after warm-up.
 #include "support/CountingGL.h"
-#include <GameLua.h>
+#include <script/GameLua.h>
 #include <framework/App.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>

@@ -3,9 +3,9 @@
 // that start-up and level loading read are all there, and the game object starts from the
 // start-up scripts and draws its title screen.
 #include <source/GameTestSupport.h>
-#include <CipherKeys.h>
+#include <files/CipherKeys.h>
 #include <audio/AudioReader.h>
-#include <encrypt.h>
+#include <files/encrypt.h>
 #include <game/LuaResources.h>
 #include <game/Resources.h>
 #include <gr/ogles/EGL_Context.h>

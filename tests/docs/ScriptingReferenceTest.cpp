@@ -2,8 +2,8 @@
 // functions registered in the game table, in "res" and in "particles", and the script functions
 // that native code calls by name. A function added, renamed or removed on either side without
 // the reference fails here.
-#include <GameLua.h>
-#include <Particles.h>
+#include <script/GameLua.h>
+#include <particles/Particles.h>
 #include <game/LuaResources.h>
 #include <lua/LuaState.h>
 #include <gtest/gtest.h>

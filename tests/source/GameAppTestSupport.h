@@ -2,9 +2,9 @@
 #define TESTS_SOURCE_GAMEAPPTESTSUPPORT_H
 
 #include "GameTestSupport.h"
-#include <GameApp.h>
-#include <GameAppirater.h>
-#include <GameAppiraterPrompt.h>
+#include <app/GameApp.h>
+#include <online/rating/GameAppirater.h>
+#include <online/rating/GameAppiraterPrompt.h>
 #include <framework/OSInterface.h>
 #include <io/FileInputStream.h>
 #include <lua/LuaTable.h>

@@ -2,12 +2,12 @@
 #define TESTS_SOURCE_GAMETESTSUPPORT_H
 
 #include "ByteArrays.h"
-#include <AnalyticsClient.h>
-#include <CipherKeys.h>
-#include <GameAppState.h>
-#include <GameFlurry.h>
-#include <GameLua.h>
-#include <encrypt.h>
+#include <online/analytics/AnalyticsClient.h>
+#include <files/CipherKeys.h>
+#include <script/GameAppState.h>
+#include <online/analytics/GameFlurry.h>
+#include <script/GameLua.h>
+#include <files/encrypt.h>
 #include <framework/App.h>
 #include <framework/OSInterface.h>
 #include <io/AppDataInputStream.h>

@@ -1,7 +1,7 @@
 #ifndef TESTS_SOURCE_GOLDENIMAGE_H
 #define TESTS_SOURCE_GOLDENIMAGE_H
 
-// Frames compared with stored images (tests/source/golden/<name>.png, RGB). A pixel differs when
+// Frames compared with stored images (tests/source/drawing/golden/<name>.png, RGB). A pixel differs when
 // one channel is more than TOLERANCE away; a frame matches while at most MAX_DIFFERING_PERMILLE of
 // its pixels differ (room for another rasteriser's edges). On a mismatch the frame and a diff
 // image (differing pixels red over the dimmed frame) are written into the test's scratch folder.

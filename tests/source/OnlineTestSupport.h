@@ -3,12 +3,12 @@
 
 #include "../mopt/framework/Fakes.h"
 #include "GameTestSupport.h"
-#include "ScriptedAdService.h"
-#include "ScriptedGameService.h"
-#include <AdService.h>
-#include <GameCenter.h>
-#include <GameService.h>
-#include <iAdDelegate.h>
+#include "online/ads/ScriptedAdService.h"
+#include "online/leaderboards/ScriptedGameService.h"
+#include <online/ads/AdService.h>
+#include <online/leaderboards/GameCenter.h>
+#include <online/leaderboards/GameService.h>
+#include <online/ads/iAdDelegate.h>
 #include <framework/AppController.h>
 #include <framework/MainQueue.h>
 #include <lua/LuaStackRestore.h>

@@ -1,7 +1,7 @@
 #include <tools/ScriptPacker.h>
 #include <tools/SevenZipWriter.h>
-#include <CipherKeys.h>
-#include <encrypt.h>
+#include <files/CipherKeys.h>
+#include <files/encrypt.h>
 #include <io/ByteArrayInputStream.h>
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>

@@ -1,0 +1,51 @@
+#ifndef OBJECTDRAWING_H
+#define OBJECTDRAWING_H
+
+#include <script/GameLua.h>
+
+namespace game
+{
+class CompoSprite;
+}
+namespace gr
+{
+class Context;
+}
+
+/**
+ * How a physics object's picture is placed: the sprite's pivot (or the composite's origin) lands
+ * on screen at (20 x position - top-left) x world scale, scaled by the object's scale, mirrored
+ * when flipped and turned by its angle about that point. Everything goes through the context's
+ * live 2D render state, which keeps what the last object set.
+ */
+struct ObjectDrawing
+{
+	/** World pixels per physics unit. */
+	static const int PIXELS_PER_UNIT = 20;
+
+	/** The camera of one frame: top-left point in world pixels, screen pixels per world pixel. */
+	struct View
+	{
+		float left = 0, top = 0;
+		float worldScale = 1.f;
+	};
+
+	/**
+	 * Draws the object's sprite or composite at its pose with the render state's pivot as the
+	 * caller set it; the object's scale takes part unless ignoreObjectScale. An object scaled to 0
+	 * (or to a value that is not finite) has nothing to show and is not drawn.
+	 */
+	static void drawObject(
+		gr::Context* context, const GameLua::RenderObjectData& object, bool ignoreObjectScale, const View& view);
+
+	/**
+	 * Draws the parts of a composite so that each turns about (x, y), the composite's origin: the
+	 * render state's pivot is set per part, the rest of the state is used as it is.
+	 */
+	static void drawCompoParts(gr::Context* context, const game::CompoSprite& compo, float x, float y);
+
+	/** The pivot the object turns about: of its composite when it shows one, else of its sprite. */
+	static void pivotOf(const GameLua::RenderObjectData& object, float* x, float* y);
+};
+
+#endif

@@ -1,7 +1,0 @@
-#include "NoAdService.h"
-
-AdService& AdService::platformService()
-{
-	static NoAdService service;
-	return service;
-}

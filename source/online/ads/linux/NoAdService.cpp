@@ -1,0 +1,7 @@
+#include <online/ads/linux/NoAdService.h>
+
+AdService& AdService::platformService()
+{
+	static NoAdService service;
+	return service;
+}

@@ -1,0 +1,186 @@
+#include <script/GameLua.h>
+#include <files/CipherKeys.h>
+#include <script/uniqueid.h>
+#include <framework/App.h>
+#include <game/Resources.h>
+#include <framework/OSInterface.h>
+#include <gr/Context.h>
+#include <pf/DeviceID.h>
+#include <lang/Debug.h>
+#include <lang/Exception.h>
+
+namespace
+{
+
+const float s_gravityY = 20.f;
+
+} // namespace
+
+GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
+	lua::LuaObject(state),
+	m_versionReceived(false),
+	m_context(context),
+	m_app(app),
+	m_resources(resources),
+	m_keyPressed(state),
+	m_keyReleased(state),
+	m_keyHold(state),
+	m_cursor(state),
+	m_deterministicPhysics(false),
+	m_inGameParticles(true),
+	m_multitouchSweep(state),
+	m_multitouchZoom(state),
+	m_bgColor(int(0xFFFFFFFF)),
+	m_snapshotIndex(0),
+	m_skyColor{0, 0, 0},
+	m_groundColor{0, 0, 0},
+	m_rollingClips{-1, -1, -1},
+	m_world(nullptr),
+	m_objectsTable(state),
+	m_clippedText(state),
+	m_blockTable(state),
+	m_physicsSimulationScale(1.f),
+	m_physicsEnabled(false),
+	m_levelLoading(false),
+	m_editing(false),
+	m_gameLogicLoaded(false),
+	m_topLeft{0, 0},
+	m_stepAccumulator(0),
+	m_worldScale(1.f),
+	m_impactScale(10.f),
+	m_levelLimits{0, 0, 0},
+	m_gameCenter(nullptr),
+	m_iAd(nullptr),
+	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
+{
+	m_maskedImage = new MaskedImage(context);
+	buildKeys();
+	registerScriptFunctions();
+	publishTables();
+	createWorld();
+
+	setTable("highscores", loadPersistentFile("highscores.lua"));
+	setTable("settings", loadPersistentFile("settings.lua"));
+
+	m_particleManager = new Particles(state, this, resources);
+	m_videoPlayer = new pf::VideoPlayer;
+}
+
+GameLua::~GameLua()
+{
+	// A running update notice writes into this object: end it before anything goes.
+	stopVersionRequest();
+
+	// An exception must not leave a destructor: a failed save is logged and the old file stays.
+	try
+	{
+		saveLuaFile("settings.lua", "settings", true);
+	}
+	catch (const lang::Exception& e)
+	{
+		lang::Debug::printf("Unable to save settings.lua\n");
+		e.showExceptionDialog();
+	}
+
+	destroyObjects();
+	delete m_world;
+	m_world = nullptr;
+	m_particleManager = nullptr;
+	m_videoPlayer = nullptr;
+	m_newsView = nullptr;
+}
+
+void GameLua::buildKeys()
+{
+	const CipherKeys& keys = CipherKeys::current();
+	m_dataKey = keys.dataKey;
+	m_dataKey.resize(CipherKeys::KEY_BYTES, 0);
+
+	// The key of save files written before the fixed persistent-file key: the device identifier
+	// combined with the data key, zero beyond the identifier's length.
+	m_legacyPersistentKey.resize(CipherKeys::KEY_BYTES, 0);
+	const lang::String id = getUniqueID();
+	for (int i = 0; i < CipherKeys::KEY_BYTES && i < id.length(); ++i)
+		m_legacyPersistentKey[i] = (unsigned char)(id[i] ^ m_dataKey[i]);
+
+	m_persistentKey = keys.persistentKey;
+	m_persistentKey.resize(CipherKeys::KEY_BYTES, 0);
+}
+
+void GameLua::publishTables()
+{
+	lang::Ptr<pf::DeviceID> deviceId(new pf::DeviceID);
+	setString("uniqueDeviceId", deviceId->getDeviceIDHash());
+	deviceId = nullptr;
+
+	setNumber("screenWidth", float(m_context->width()));
+	setNumber("screenHeight", float(m_context->height()));
+
+	setTable("keyPressed", m_keyPressed);
+	setTable("keyReleased", m_keyReleased);
+	setTable("keyHold", m_keyHold);
+	setTable("cursor", m_cursor);
+	setTable("multitouchSweep", m_multitouchSweep);
+	setTable("multitouchZoom", m_multitouchZoom);
+	m_multitouchZoom.setNumber("zoomCoolingTime", -1.f);
+	setTable("clippedText", m_clippedText);
+	setTable("objects", m_objectsTable);
+}
+
+void GameLua::createWorld()
+{
+	m_world = new b2World(b2Vec2(0, s_gravityY));
+	m_world->SetAllowSleeping(true);
+	// The frame update clears the forces itself once all steps of a frame are done.
+	m_world->SetAutoClearForces(false);
+	m_world->SetContactListener(this);
+	m_world->SetContactFilter(this);
+	// Told of the joints that Box2D destroys with their bodies, so that no record keeps one.
+	m_world->SetDestructionListener(this);
+}
+
+void GameLua::draw() { call("draw"); }
+
+void GameLua::activate(bool active)
+{
+	// Before the game logic exists there is nobody to tell.
+	if (!m_gameLogicLoaded)
+		return;
+	call(active ? "gameResumed" : "gamePaused");
+}
+
+void GameLua::createAssets()
+{
+	call("createStartUpAssets");
+
+	// Clip-count limits of the sound groups: tracks 1 to 5 (0, 6 and 7 keep theirs). Scripts that
+	// create no audio output leave nothing to limit.
+	audio::AudioOutput* output = m_resources != nullptr ? m_resources->getAudioOutput() : nullptr;
+	if (output == nullptr)
+		return;
+	static const int s_limits[][2] = {{1, 4}, {2, 6}, {3, 3}, {4, 5}, {5, 5}};
+	for (const auto& limit : s_limits)
+		output->setClipCountLimit(limit[0], limit[1]);
+}
+
+void GameLua::requireUnlockedWorld(const char* function) const
+{
+	if (m_world != nullptr && m_world->IsLocked())
+		lang::throwError(
+			lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
+}
+
+void GameLua::videoPlayEnded()
+{
+	if (m_app != nullptr && m_app->osInterface() != nullptr)
+		m_app->osInterface()->startUpdate();
+}
+
+void GameLua::onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView*)
+{
+	setBoolean("mektaNewsURLIsLoaded", ok && title == lang::String("Mekta News [hjsdu]"));
+}
+
+int GameLua::onLinkClicked(const lang::String&, pf::WebView*) { return LINK_OPEN_IN_BROWSER; }
+
+void GameLua::callLuaFunction(const lang::String&) {}

@@ -1,0 +1,869 @@
+#ifndef GAMELUA_H
+#define GAMELUA_H
+
+#include <lua/LuaObject.h>
+#include <lua/LuaTable.h>
+#include <pf/VideoPlayer.h>
+#include <pf/VideoPlayerObserver.h>
+#include <pf/WebView.h>
+#include <pf/WebViewObserver.h>
+#include <drawing/MaskedImage.h>
+#include <particles/Particles.h>
+#include <drawing/Trajectories.h>
+#include <lang/Array.h>
+#include <lang/Hash.h>
+#include <lang/HashTable.h>
+#include <lang/Ptr.h>
+#include <lang/String.h>
+#include <lang/Thread.h>
+#include <net/Cancellation.h>
+#include <box2d/box2d.h>
+#include <atomic>
+#include <world/CallbackErrors.h>
+#include <cstdint>
+
+namespace framework
+{
+class App;
+}
+namespace game
+{
+class CompoSprite;
+class Resources;
+class Sprite;
+}
+namespace gr
+{
+class Context;
+class Image;
+}
+namespace io
+{
+class InputStream;
+}
+
+class GameCenter;
+class iAdDelegate;
+
+/**
+ * The scripted game object: a native object that is at the same time the game table, the global
+ * environment of every game script. It owns the physics world (and is its contact listener and
+ * filter), the save data tables "highscores" and "settings", and the three keys of the enciphered
+ * files. One exists per run; the application object holds the only reference.
+ */
+class GameLua : public lua::LuaObject,
+				b2ContactListener,
+				b2ContactFilter,
+				b2DestructionListener,
+				pf::VideoPlayerObserver,
+				pf::WebViewObserver
+{
+public:
+	/**
+	 * Builds the game object on the script state: its tables and script functions, the keys, the
+	 * physics world, and the save data read from "highscores.lua" and "settings.lua".
+	 */
+	GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context);
+
+	/** Saves "settings.lua", then releases the physics world and everything else it owns. */
+	~GameLua() override;
+
+	// ---- Native operations for the application object ----
+
+	/**
+	 * One frame of the game world: physics steps, per-object rules, published state and the
+	 * script function "update" (dt: the frame's time step in seconds).
+	 */
+	void update(float dt);
+	/** Calls the script function "draw". */
+	void draw();
+	/** Calls "gameResumed" or "gamePaused" once the game logic is loaded; nothing before. */
+	void activate(bool active);
+	/** Calls "createStartUpAssets", then sets the clip-count limits of audio tracks 1 to 5. */
+	void createAssets();
+	/** The colour the frame clears to, 0x00RRGGBB ("setBGColor"; 0xFFFFFFFF until set). */
+	int getBGColor() const { return m_bgColor; }
+	/** Hands the game-service bridge to the game object (not owned). */
+	void prepareGameCenter(GameCenter* gameCenter) { m_gameCenter = gameCenter; }
+	/** Hands the ad-banner glue to the game object (not owned). */
+	void prepareiAd(iAdDelegate* iAd) { m_iAd = iAd; }
+
+	/** The names of the game table's script functions, in the order they are registered. */
+	static lang::Array<lang::String> scriptFunctionNames();
+
+	// Script, level and save files.
+
+	/**
+	 * Runs the shipped file (a data-folder name) in the game table (empty table name) or in a new
+	 * table stored as the game table's field table, as the block-definition table's field table
+	 * (intoBlockTable), or merged into the block definitions (intoBlockTable and mergeBlocks).
+	 * A file that cannot be read, deciphered or run is reported ("EXCEPTION: " and the reason,
+	 * with the file's path) and leaves the target as it was.
+	 */
+	void loadLuaFile(const lang::String& file, const lang::String& table, bool intoBlockTable, bool mergeBlocks);
+
+	/**
+	 * Runs the game-logic script at path (already resolved) in the game table, then the script
+	 * function "updateValues", and marks the game logic loaded. A failure is reported and leaves
+	 * the game without its logic.
+	 */
+	void compile(const lang::String& path);
+
+	/** Script function "loadLuaFileToObject"(file, target, key). */
+	int loadLuaFileToObject(lua::LuaState* state);
+
+	/** A new table rebuilt from the save file; empty when it is missing or unreadable. Never throws. */
+	lua::LuaTable loadPersistentFile(const lang::String& name);
+
+	/**
+	 * Script function "saveLuaFile": writes the game table's field table as Lua text, enciphered
+	 * into the application-data folder (toAppData) or plain into the data folder. A name that
+	 * climbs out of its folder ("..") is refused with lang::Exception before anything is written.
+	 * Stream failures reach the caller.
+	 */
+	void saveLuaFile(lang::String file, lang::String table, bool toAppData);
+
+	/** Script function "checkForLuaFile": whether the shipped file opens. */
+	bool checkForLuaFile(lang::String file);
+
+	/** Script function "createDirectory": does nothing. */
+	void createDirectory(lang::String path);
+
+	/** Script function "checkDirectory": always false. */
+	bool checkDirectory(lang::String path);
+
+	/** Merges a table of block definitions into the block-definition table. */
+	void addToBlocksTable(const lua::LuaTable& blocks);
+
+	// ---- Physics objects: a Box2D body, a record and the script table objects.world[name] ----
+
+	/** The record of one physics object, kept by name in the object registry. */
+	struct RenderObjectData
+	{
+		/** A body pose saved after a fixed step. */
+		struct Snapshot
+		{
+			float x = 0, y = 0, angle = 0;
+		};
+
+		// What every walk of the frame reads of a record, sleeping or not, shares its first cache line.
+		b2Body* body = nullptr;
+		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
+		bool removed = false;
+		bool wasAwake = false;
+		bool hasPendingVelocity = false;
+		bool destroyTimerOn = false;
+		bool gettingUp = false;
+		bool animated = false;
+		bool wobbling = false;
+
+		lang::String name;
+		lua::LuaTable table;
+		lang::String spriteName;
+		// What the object shows. The registry may free it (a sheet or composite set released or
+		// reloaded): drawGame looks it up again by the names below whenever the registry's
+		// sprite generation has moved on, before anything reads it.
+		game::Sprite* sprite = nullptr;
+		game::CompoSprite* compoSprite = nullptr;
+		gr::Image* texture = nullptr;
+		/** The sprite or composite shown: spriteName from creation, then the last "setSprite". */
+		lang::String shownSpriteName;
+		/** The sheet whose image "setTexture" gave; empty for none. */
+		lang::String textureSheetName;
+		Snapshot snapshots[2];
+		float radius = -1.f;
+		float width = 0, height = 0;
+		float x = 0, y = 0, angle = 0;
+		float scaleX = 1.f, scaleY = 1.f;
+		float baseScaleX = 1.f, baseScaleY = 1.f;
+		bool isCompoSprite = false;
+		bool flipped = false;
+		bool autoFlip = false;
+		bool upright = false;
+		bool noFlyerWobble = false;
+		bool motionExempt = false;
+		bool canGetUp = false;
+		bool ignoresFlyerContacts = false;
+		bool collisionEnabled = false;
+		float getUpTimer = 0;
+		bool isFlyer = false;
+		bool isCircle = false;
+		bool isCreature = false;
+		int32_t material = 0;
+		float pendingVelocityX = 0, pendingVelocityY = 0;
+		float zOrder = 0;
+		float destroyTimer = 0;
+		float wobbleTime = 0;
+		float wobbleAmplitude = 0;
+		float wobbleStart = 0;
+		float wobbleRate = 0;
+		float wobbleFactor = 0;
+	};
+
+	/** The parameters of "setObjectParameter"; the others change nothing. */
+	enum ObjectParameter
+	{
+		PARAMETER_CREATURE = 1,
+		PARAMETER_BODY_TYPE = 2,
+		PARAMETER_SCALE = 5,
+		PARAMETER_WOBBLE_FACTOR = 6,
+		PARAMETER_WOBBLE_RATE = 7,
+		PARAMETER_FLIPPED = 8,
+		PARAMETER_AUTO_FLIP = 9,
+		PARAMETER_UPRIGHT = 10,
+		PARAMETER_NO_FLYER_WOBBLE = 11,
+		PARAMETER_MOTION_EXEMPT = 12,
+		PARAMETER_ANIMATED = 13,
+		PARAMETER_CAN_GET_UP = 14,
+		PARAMETER_IGNORES_FLYER_CONTACTS = 15,
+	};
+
+	/** Material codes of "setMaterial"; 0 is no material. */
+	enum Material
+	{
+		MATERIAL_NONE = 0,
+		MATERIAL_WOOD = 1,
+		MATERIAL_ROCK = 2,
+		MATERIAL_LIGHT = 3,
+		MATERIAL_PROPELLER = 4,
+		MATERIAL_IMMOVABLE = 5,
+		MATERIAL_CHARACTER = 6,
+	};
+
+	// Script functions: creation and the vertex list of polygons.
+	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
+	void createCircleLua(lang::String name, lang::String sprite, float x, float y, float radius, float density,
+		float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
+	/** Shapes the polygon from the vertex list (3 to 8 vertices, convex, in the body's frame). */
+	void createPolygonLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool collisionEnabled, bool flyer, float zOrder);
+	void clearVertices();
+	void addVertex(float x, float y);
+	/** Destroys the body and forgets the record; the script table is left to the scripts. */
+	void removeObject(lang::String name);
+
+	// Script functions on one object; a name that is not registered changes nothing (getters 0).
+	void setMaterial(lang::String name, lang::String material);
+	void setSprite(lang::String name, lang::String sprite);
+	void setTexture(lang::String name, lang::String sheet);
+	void setObjectParameter(lang::String name, float parameter, float value);
+	void setCollisionEnabled(lang::String name, bool enabled);
+	float getVelocity(lang::String name);
+	float getAngularVelocity(lang::String name);
+	void setVelocity(lang::String name, float vx, float vy);
+	void setAngularVelocity(lang::String name, float w);
+	void setSleeping(lang::String name, bool sleeping);
+	void setRotation(lang::String name, float angle);
+	void setPosition(lang::String name, float x, float y);
+	void applyForce(lang::String name, float fx, float fy, float px, float py);
+	void applyImpulse(lang::String name, float ix, float iy, float px, float py);
+	float getAngle(lang::String name);
+	/** "getWorldPoint"(name, x, y) -> the world point of a point in the object's frame. */
+	int getWorldPoint(lua::LuaState* state);
+	/** "getLocalPoint"(name, x, y) -> the point in the object's frame of a world point. */
+	int getLocalPoint(lua::LuaState* state);
+
+	// Bodies for the other parts of the game; the record is the fixture's user data.
+	b2Body* createBox(RenderObjectData* record, const lang::String& name, float x, float y, float width, float height,
+		float density, float friction, float restitution, bool flag);
+	b2Body* createCircle(RenderObjectData* record, const lang::String& name, float x, float y, float radius,
+		float density, float friction, float restitution, bool flag, bool flag2);
+	b2Body* createPolygon(RenderObjectData* record, const lang::String& name, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool flag);
+	/** The registered object's body; null (and a debug-log line) for a name not registered. */
+	b2Body* getBody(const lang::String& name);
+	/** The name of the object whose body is the given one; "" when none. */
+	lang::String getBodyName(const b2Body* body) const;
+	/** The registered object's record, or null. */
+	RenderObjectData* getObject(const lang::String& name) const;
+
+	typedef lang::Hashtable<lang::String, RenderObjectData*> ObjectTable;
+	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int>> ZOrderTable;
+	const ObjectTable& objects() const { return m_objects; }
+	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
+	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
+	const ObjectTable& creatures() const { return m_creatures; }
+
+	/** The block definitions, which level loading publishes as "blockTable". */
+	lua::LuaTable& blockTable() { return m_blockTable; }
+	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
+	b2World* world() const { return m_world; }
+
+	/**
+	 * Raises a script error naming the function when the physics world is locked (a script called
+	 * from a contact callback inside a step): Box2D must not be changed then.
+	 */
+	void requireUnlockedWorld(const char* function) const;
+
+	// ---- Joints: a Box2D joint (none for timer links), a record and objects.joints[name] ----
+
+	/** The record of one joint; frequency and dampingRatio keep a distance spring's settings. */
+	struct jointData
+	{
+		lang::String name;
+		lang::String end1;
+		lang::String end2;
+		b2Joint* joint = nullptr;
+		int32_t coordType = 0;
+		float frequency = 0;
+		float dampingRatio = 0;
+	};
+
+	/** How a joint description's anchor numbers are meant ("coordType"). */
+	enum CoordType
+	{
+		/** Anchors at the bodies' centres. */
+		COORDS_CENTRES = 0,
+		/** Anchors given as world points. */
+		COORDS_WORLD = 1,
+		/** Anchors given in the bodies' own frames; the frame does not rewrite them. */
+		COORDS_LOCAL = 2,
+	};
+
+	/** The joint kinds of a joint description's "type". */
+	enum JointType
+	{
+		JOINT_DISTANCE = 1,
+		JOINT_WELD = 2,
+		JOINT_REVOLUTE = 3,
+		JOINT_PRISMATIC = 4,
+		JOINT_TIMER = 5,
+	};
+
+	// Script functions of the joints; the raw ones read their table from the top of the stack.
+	int createJointLua(lua::LuaState* state);
+	int createJoints(lua::LuaState* state);
+	int setJointParameters(lua::LuaState* state);
+	void destroyJointLua(lang::String name);
+	void removeJointsFromObject(lang::String name);
+	/** Reverses the motor of a joint that has reached its limit (back-and-forth motion). */
+	void checkJointLimits(lang::String name);
+
+	/** Regular joints (Box2D joints) and timer links, in order of creation. */
+	const lang::Array<jointData>& joints() const { return m_joints; }
+	const lang::Array<jointData>& timerJoints() const { return m_timerJoints; }
+
+	// ---- The world in motion: contacts, queries and the frame's published state ----
+
+	/** The dead-block table of the contacts and countdowns (bound to the game table's "deadBlocks"). */
+	lua::LuaTable& deadBlocks();
+	/** The script table "objects". */
+	lua::LuaTable& objectsTable() { return m_objectsTable; }
+	/** The impact divisor of the contact damage model. */
+	float impactScale() const { return m_impactScale; }
+	float stepAccumulator() const { return m_stepAccumulator; }
+
+	/** "getIntersectingObjects"({x, y, left, right, down, up}) -> names of the bodies in the box. */
+	int getIntersectingObjects(lua::LuaState* state);
+	/** "getRayCastedObjects"({x1, y1, x2, y2}) -> names of the moving bodies the ray crosses. */
+	int getRayCastedObjects(lua::LuaState* state);
+
+	// ---- The small script functions: window, mouse, camera, physics switches, diagnostics ----
+
+	void requestExit();
+	void print(lang::String text);
+	/** Components 0..255, packed as 0x00RRGGBB. */
+	void setBGColor(float r, float g, float b);
+	void captureMouse(bool capture);
+	bool isMouseCaptured();
+	void setFullScreenMode(bool on);
+	void setResolution(float width, float height);
+	bool isInFullScreenMode();
+	void setIsMultitouchMouseWheelSimulationEnabled(bool on);
+	bool doesMouseClickSetsTouchCount();
+	void enableSmoothZooming(bool on);
+	void setPhysicsSimulationScale(float scale);
+	void setPhysicsEnabled(bool on);
+	bool isPhysicsEnabled() const;
+	void setTopLeft(float x, float y);
+	void setMaxWorldScale(float scale);
+	void setEditing(bool on);
+	void setWorldScale(float scale);
+	/** Raises an exception without a message; the text is not used. */
+	void throwException(lang::String text);
+	void goToTaskSwitcherLua();
+	/** While the game is on the device may not sleep. */
+	void setGameOn(bool on);
+	void printGlobals();
+	/** Takes "deterministicPhysics" from a table on top of the stack. */
+	int setGameParameters(lua::LuaState* state);
+
+	float physicsSimulationScale() const { return m_physicsSimulationScale; }
+	bool isEditing() const { return m_editing; }
+	float worldScale() const { return m_worldScale; }
+	float topLeftX() const { return m_topLeft[0]; }
+	float topLeftY() const { return m_topLeft[1]; }
+	bool isDeterministicPhysics() const { return m_deterministicPhysics; }
+
+	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
+
+	/** One theme sprite: a decoration on a layer, addressed by its (not unique) name. */
+	struct ThemeSpriteData
+	{
+		/** Position in physics units (drawn times the physics simulation scale). */
+		float x = 0, y = 0;
+		float scaleX = 1.f, scaleY = 1.f;
+		/** Rotation in radians, and radians per unit of "rotateThemeSprites"'s time step. */
+		float angle = 0;
+		float spin = 0;
+		/** Drawn mirrored left to right. */
+		bool mirror = false;
+		lang::String name;
+		lang::String spriteName;
+	};
+
+	/** One endlessly tiled layer of a theme; the tile sprite's measures are taken at "setTheme". */
+	struct ThemeLayerData
+	{
+		lang::String name;
+		lang::String spriteName;
+		int16_t height = 0;
+		int16_t width = 0;
+		int16_t pivotX = 0;
+		int16_t pivotY = 0;
+		float parallax = 1.f;
+		float speed = 0;
+		float scale = 1.f;
+		/** Current scroll offset, advanced by drawing. */
+		float scroll = 0;
+		lang::Array<ThemeSpriteData> sprites;
+	};
+
+	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
+	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
+
+	// ---- Update notice, news page and video, analytics events (script functions) ----
+
+	/**
+	 * "requestLatestVersionNumber": asks the update service (a setting; nothing happens without
+	 * one) on a worker thread; a well-formed answer reaches "latestVersionNumberReceived" in a
+	 * later frame. A running request is cancelled first.
+	 */
+	void requestLatestVersionNumber();
+	/** "checkForUpdates": replaces the worker by one that does nothing. */
+	void checkForUpdates();
+	/** "callVersionUpdater": does nothing. */
+	void callVersionUpdater();
+	/** The request's worker body: reads the reply at url and leaves a well-formed answer. */
+	void latestVersionProc(lang::String url);
+	/** The body of the worker of "checkForUpdates": does nothing. */
+	void updateCheckProc();
+	/** Waits until the running update-notice worker has ended, without cancelling it. */
+	void waitForVersionRequest();
+
+	/** "createMektaNews": the news web view at (x, y) in points, unless one exists. */
+	void createMektaNews(float x, float y, float width, float height);
+	void destroyMektaNews();
+	void loadMektaNewsContent(lang::String url);
+	void reloadMektaNewsContent();
+	void showMektaNews();
+	void hideMektaNews();
+	/** "playVideo": plays the data-folder file full screen; frames pause until it has ended. */
+	void playVideo(lang::String file);
+
+	void logFlurryEvent(lang::String name);
+	void logFlurryEventWithParam(lang::String name, lang::String key, lang::String value);
+	/** Logs the event with the string-to-string entries of the game table's field table. */
+	void logFlurryEventWithParams(lang::String name, lang::String table);
+
+	/** Why the game logic did not load ("" when it loaded or was not tried). */
+	const lang::String& gameLogicError() const { return m_gameLogicError; }
+
+	// ---- Levels and themes: loading, saving, the theme's layers and their theme sprites ----
+
+	/**
+	 * Script function "loadLevel": empties the world, reloads the script data files and reads
+	 * the shipped level file name + ".lua" into "loadedObjects". A level that cannot be read
+	 * leaves the previous "loadedObjects"; refused while the world is locked.
+	 */
+	void loadLevel(lang::String name);
+	/** Script function "saveLevel": writes the level set up in "objects" as Lua text. */
+	void saveLevel(lang::String name);
+	/** True only while a level loads: the contact model then ignores every contact. */
+	bool isLevelLoading() const { return m_levelLoading; }
+
+	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
+	void setTheme(lang::String name);
+	// Theme sprites on the layer of a combined index (background layers first); a call with an
+	// index outside the layers is ignored (and named in the debug log). A name that the layer
+	// lacks changes nothing.
+	void createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY,
+		float angle, float layer, float spin, bool mirror);
+	void modifyThemeSprite(lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer);
+	void removeThemeSprite(lang::String name, float layer);
+	void setThemeSprite(lang::String name, lang::String spriteName, float layer);
+	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
+	void rotateThemeSprites(float dt);
+	/** The theme's colours, r, g and b from 0 to 255. */
+	const float* skyColor() const { return m_skyColor; }
+	const float* groundColor() const { return m_groundColor; }
+
+	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
+
+	/** One leaderboard row as the game-service bridge hands it over. */
+	struct ScoreData
+	{
+		lang::String playerID;
+		lang::String alias;
+		int32_t rank = 0;
+		int32_t score = 0;
+		lang::String formattedValue;
+		lang::String category;
+	};
+
+	/** One achievement as the bridge hands it over: its description or the player's progress. */
+	struct AchievementData
+	{
+		lang::String identifier;
+		lang::String title;
+		lang::String achievedDescription;
+		bool completed = false;
+		bool hidden = false;
+		float percentComplete = 0;
+	};
+
+	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
+	void hideLoadingInitGameCenter();
+	/** The service is not supported: signed out and "gameCenterSupported" false. */
+	void removeSupport();
+	void removeGameCenter();
+	void getLeaderboardCategories();
+	void getAchievements();
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardScores(
+		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore);
+	void highScoresPosted(lang::String category);
+	void setAchievementMetaData(lang::Array<AchievementData> achievements);
+	void setAchievements(lang::Array<AchievementData> achievements);
+	void showAchievementPopUp(lang::String id);
+	void stopMainMenuAnimation(lang::String which);
+
+	// ---- Drawing: objects, theme layers, trajectories, clipped texts and particles ----
+	// Every drawing function draws through the context's live 2D render state and leaves it as
+	// its last step set it.
+
+	/** "drawGameNative": the objects in z order, the trails, masked images per layer, particles. */
+	void drawGame();
+	/** Draws the object's sprite or composite at its pose (the render state's pivot as set). */
+	void drawCompoOrNormalSprite(RenderObjectData& object, bool ignoreObjectScale);
+	void drawCompoSpriteLua(lang::String name, float x, float y);
+	void drawTexturedRect(lang::String sprite, float x1, float y1, float x2, float y2, bool unused);
+	/** Colour channels 0 to 1; the render state is reset first unless keepRenderState. */
+	void drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState);
+	/** Colour channels 0 to 255; the render state is used as it is. */
+	void drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b, float a);
+	/** "setRenderState"(tx, ty[, sx, sy[, angle[, px, py]]]). */
+	int setRenderState(lua::LuaState* state);
+
+	/** Sky and tiled background layers (scrolling while the game runs), then their theme sprites. */
+	void drawBackground();
+	/** The ground band below the first foreground layer, then the foreground layers. */
+	void drawForegroundNative();
+	/**
+	 * One layer by combined index (0 <= index < 2 x layers), without parallax or scrolling; any
+	 * other index draws nothing (and is named in the debug log).
+	 */
+	void drawLayer(float index);
+
+	void startNewTrajectory();
+	void addToTrajectory(float which, float x, float y);
+	void addPuffToTrajectory(float which, float x, float y);
+	void drawTrajectories();
+	/** Empties every trail (level loading). */
+	void clearTrajectories() { m_trajectories.clear(); }
+	const Trajectories& trajectories() const { return m_trajectories; }
+
+	/** Lines of the text that fit maxWidth, into "clippedText".lines and .widestLine. */
+	void clipText(lang::String setKey, lang::String textId, float maxWidth);
+
+	void enableInGameParticles(bool on) { m_inGameParticles = on; }
+	void setMenuParticlesScale(float scale);
+	void clearParticles();
+	void updateMenuParticles(float dt);
+	void drawMenuParticles();
+	void drawLevelParticles(float layer);
+	void setParticleSystemLimits(float minX, float maxX);
+	/** Particle limits left and right; the frame's level limits left, right and top. */
+	void setLevelLimits(float left, float top, float right, float bottom);
+	Particles* particleManager() const { return m_particleManager; }
+	MaskedImage* maskedImage() const { return m_maskedImage; }
+
+private:
+	// Update-notice state, written by the notice's thread: the texts before the flag (release),
+	// read by the frame after the flag (acquire).
+	std::atomic<bool> m_versionReceived;
+	lang::String m_latestVersion;
+	lang::String m_latestVersionUrl;
+
+	gr::Context* m_context;
+	framework::App* m_app;
+	game::Resources* m_resources;
+
+	lua::LuaTable m_keyPressed;
+	lua::LuaTable m_keyReleased;
+	lua::LuaTable m_keyHold;
+	lua::LuaTable m_cursor;
+	bool m_deterministicPhysics;
+	bool m_inGameParticles;
+	lua::LuaTable m_multitouchSweep;
+	lua::LuaTable m_multitouchZoom;
+	int m_bgColor;
+	int m_snapshotIndex;
+	float m_skyColor[3];
+	float m_groundColor[3];
+	lang::Array<ThemeLayerData> m_backgroundLayers;
+	lang::Array<ThemeLayerData> m_foregroundLayers;
+	lang::Array<b2Vec2> m_vertices;
+	int m_rollingClips[3];
+	b2World* m_world;
+	lua::LuaTable m_objectsTable;
+	lua::LuaTable m_clippedText;
+	lua::LuaTable m_blockTable;
+	lua::LuaTable m_deadBlocks;
+	float m_physicsSimulationScale;
+	bool m_physicsEnabled;
+	bool m_levelLoading;
+	bool m_editing;
+	bool m_gameLogicLoaded;
+	float m_topLeft[2];
+	float m_stepAccumulator;
+	float m_worldScale;
+	float m_impactScale;
+	int m_levelLimits[3];
+	lang::Array<unsigned char> m_legacyPersistentKey;
+	lang::Array<unsigned char> m_persistentKey;
+	lang::Array<unsigned char> m_dataKey;
+	GameCenter* m_gameCenter;
+	iAdDelegate* m_iAd;
+	lang::Ptr<pf::WebView> m_newsView;
+	lang::Ptr<pf::VideoPlayer> m_videoPlayer;
+	/** Aborts the running update-notice request's network wait (declared before its thread). */
+	net::Cancellation m_versionCancellation;
+	lang::Ptr<lang::Thread> m_versionThread;
+	lang::String m_gameLogicError;
+
+	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
+	// createObject, removeObject and destroyObjects, which mark m_recordOrder stale.
+	ObjectTable m_objects;
+	ZOrderTable m_zOrderLists;
+	ObjectTable m_flyerCircles;
+	ObjectTable m_creatures;
+
+	enum Shape
+	{
+		SHAPE_BOX,
+		SHAPE_CIRCLE,
+		SHAPE_POLYGON,
+	};
+	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x, float y, float width,
+		float height, float density, float friction, float restitution, bool collisionEnabled, bool flyer,
+		float zOrder);
+	static b2PolygonShape boxShape(float width, float height);
+	static b2CircleShape circleShape(float radius);
+	/** The polygon of the vertex list, which must be shapeable. */
+	b2PolygonShape polygonShape() const;
+	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
+		float friction, float restitution);
+	void chooseSprite(RenderObjectData* record, Shape shape);
+	/** The object shows the sprite or composite of that name (null when the registry has none). */
+	void showSprite(RenderObjectData* record, const lang::String& name);
+	/** Looks every object's sprite and texture up again once the registry may have freed them. */
+	void refreshObjectDrawables();
+	/** Frees every record; the world's bodies go with the world. */
+	void destroyObjects();
+
+	// Joints (Box2D joints owned by m_world).
+	lang::Array<jointData> m_joints;
+	lang::Array<jointData> m_timerJoints;
+
+	void createJoint(const lua::LuaTable& description);
+	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
+	struct JointRemoval
+	{
+		/** A timer link's partner and the seconds of its countdown. */
+		struct Countdown
+		{
+			lang::String partner;
+			float seconds = 0;
+		};
+
+		/** objects.joints; read only when the object has joints. */
+		lua::LuaTable joints;
+		/** The names of the object's joints (timer links and regular joints). */
+		lang::Array<lang::String> names;
+		lang::Array<Countdown> countdowns;
+	};
+
+	/**
+	 * Reads what removing the object's joints (with its timer links when withTimers) needs; the
+	 * scripts' tables raise their errors here, before anything is destroyed.
+	 */
+	JointRemoval prepareJointRemoval(const lang::String& objectName, bool withTimers);
+	/**
+	 * Starts the partners' countdowns, drops the object's joints and their tables, and destroys the
+	 * regular joints that Box2D still holds when destroyJoints is set. Raises nothing.
+	 */
+	void completeJointRemoval(
+		const lang::String& objectName, const JointRemoval& removal, bool withTimers, bool destroyJoints);
+	/** Checks a joint description's numbers before Box2D sees them. */
+	void checkJointNumbers(int type, const lua::LuaTable& description) const;
+
+	// Script functions of the game-service bridge and the ad banner.
+	void initGameCenter();
+	void showLeaderboards();
+	void showAchievements();
+	void postHighscore(lang::String category, float score);
+	void unlockAchievement(lang::String id, lang::String text);
+	void getLeaderboardScoresForRange(lang::String category, float from, float count);
+	void getLeaderboardScoresForPlayers();
+	void enableiAds();
+	void disableiAds();
+	/** The ad requests of other editions: nothing to do in this one. */
+	void ignoreAdRequest();
+
+	// Drawing.
+	/** The registry's sprite generation at which the objects' drawables were looked up. */
+	unsigned m_spriteGeneration;
+	lang::Ptr<MaskedImage> m_maskedImage;
+	lang::Ptr<Particles> m_particleManager;
+	Trajectories m_trajectories;
+
+	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
+	void deliverVersionNotice();
+	/** Cancels a running update-notice request and waits for its worker, never its time-outs. */
+	void stopVersionRequest();
+
+	// The world in motion (the frame, the fixed steps, the object pass, contacts).
+
+	/** The first error of a physics callback, rethrown once the step is over. */
+	CallbackErrors m_callbackErrors;
+	/** Passes over the registry now running; records removed meanwhile wait in m_retiredRecords. */
+	int m_registryPasses = 0;
+	lang::Array<RenderObjectData*> m_retiredRecords;
+	/** The records the object pass visits, in registry order. */
+	lang::Array<RenderObjectData*> m_passRecords;
+	/** The records in the iteration order of m_objects, for the frame's walks; rebuilt when stale. */
+	lang::Array<RenderObjectData*> m_recordOrder;
+	bool m_recordOrderStale = true;
+	/** A force was applied since the world's forces were last cleared (they are zero otherwise). */
+	bool m_forcesApplied = false;
+
+	/** The records in the iteration order of m_objects. */
+	const lang::Array<RenderObjectData*>& recordsInOrder();
+
+	/** Counts a pass over the registry that calls scripts; the last one to end frees the removed records. */
+	class RegistryPass
+	{
+	public:
+		explicit RegistryPass(GameLua& game);
+		~RegistryPass();
+
+	private:
+		GameLua& m_game;
+	};
+
+	/** Frees a removed record now, or when the running registry passes end. */
+	void retireRecord(RenderObjectData* record);
+
+	/** Pushes a new table {[1] = name, ...} of the bodies' object names ("" for none). */
+	void pushBodyNames(lua::LuaState* state, const lang::Array<b2Body*>& bodies) const;
+
+	void startAudioIfAllowed();
+	void publishScreenZoomAndTouches();
+	/** How a frame's fixed steps ended: none was due, or the last one saves the poses or not. */
+	enum LastStep
+	{
+		NO_STEP,
+		STEP,
+		STEP_WITH_SNAPSHOT
+	};
+	/**
+	 * The fixed steps that the accumulated time allows, with "removeBlocks" after each. The walk
+	 * after the last step (afterStep) is left to interpolatePoses, which runs next.
+	 */
+	LastStep runFixedSteps(float dt);
+	/** After a step: the contacts' pending velocities, and the poses when snapshot is set. */
+	void afterStep(bool snapshot);
+	/** The walk after the last step, if any; drawn poses between the last two snapshots; destruction countdowns. */
+	void interpolatePoses(float dt, LastStep lastStep);
+	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */
+	struct ObjectPassResult
+	{
+		/** Something moves noticeably (not counting objects held by joints). */
+		bool moving = false;
+		/** Something is awake. */
+		bool awake = false;
+		/** Some block (not a flyer, not held by joints) moves at all. */
+		bool movingAtAll = false;
+		/** Wood, rock and light, 0 to 1. */
+		float rollingVolumes[3] = {0, 0, 0};
+	};
+
+	/** The per-object rules: publishing, freezing, flipping, getting up, animation, wobble. */
+	ObjectPassResult runObjectPass(float dt);
+	/** Turns a creature that is getting up toward upright, and ends its righting. */
+	void continueGettingUp(RenderObjectData& record, float dt);
+	/** Whether a regular joint holds the object. */
+	bool isJoined(const lang::String& name) const;
+	void publishJointAnchors();
+	void stopRollingSounds();
+	void playRollingSounds(const float volumes[3]);
+
+	/** Refuses to make a body move when Box2D could not give it a valid mass. */
+	void requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const;
+
+	// Contacts and the filter run inside b2World::Step.
+	void BeginContact(b2Contact* contact) override;
+	bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+	/** Box2D destroyed a joint with its body: no record may keep it. */
+	void SayGoodbye(b2Joint* joint) override;
+	/** Fixtures go with their bodies; the records are freed by removal. */
+	void SayGoodbye(b2Fixture*) override {}
+
+	// Levels and themes.
+	/** Destroys every physics object with its body and joints, and forgets every joint. */
+	void clearLevelObjects();
+
+	void buildKeys();
+	/** Stores every script function in the game table, in the order of scriptFunctionNames(). */
+	void registerScriptFunctions();
+	/** One script function of the game table: its name and how it is stored there. */
+	struct ScriptFunction
+	{
+		const char* name;
+		void (*registerIn)(GameLua& game, const char* name);
+	};
+	/** The game table's script functions in registration order; count receives their number. */
+	static const ScriptFunction* scriptFunctions(int& count);
+	void publishTables();
+	void createWorld();
+
+	/**
+	 * Reads the shipped file at path whole, deciphers it with the data key and runs entry 0 of the
+	 * 7z archive it holds through run(entry, chunkName). Throws lang::Exception on any failure.
+	 */
+	template <class Run>
+	void runShippedFile(const lang::String& path, Run run);
+
+	// Contacts that end, and the solver's events, mean nothing to the game.
+	void EndContact(b2Contact*) override {}
+	void PreSolve(b2Contact*, const b2Manifold*) override {}
+	void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
+
+	/** Playback of a full-screen video has ended: frames resume. */
+	void videoPlayEnded() override;
+	/** Publishes whether the news page has loaded as "mektaNewsURLIsLoaded". */
+	void onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView* view) override;
+	/** Clicked links open in the system browser. */
+	int onLinkClicked(const lang::String& url, pf::WebView* view) override;
+	/** Pages cannot call into the game. */
+	void callLuaFunction(const lang::String& name) override;
+
+	GameLua(const GameLua&) = delete;
+	GameLua& operator=(const GameLua&) = delete;
+};
+
+#endif

@@ -1,0 +1,95 @@
+#include <script/GameLua.h>
+#include <script/GameAppState.h>
+#include <script/GameAudioSettings.h>
+#include <framework/App.h>
+#include <game/Resources.h>
+#include <gr/Context.h>
+#include <cstdio>
+
+void GameLua::update(float dt)
+{
+	startAudioIfAllowed();
+	publishScreenZoomAndTouches();
+
+	if (m_physicsEnabled)
+	{
+		const LastStep lastStep = runFixedSteps(dt);
+		// The world keeps forces across the steps of a frame; they end with the frame. Box2D adds
+		// forces only where "applyForce" asks and zeroes them when a body falls asleep, so without
+		// one since the last clear they are all zero already and the walk over the bodies is saved.
+		if (m_forcesApplied)
+		{
+			m_world->ClearForces();
+			m_forcesApplied = false;
+		}
+		interpolatePoses(dt, lastStep);
+	}
+	// A script may have switched physics off during the steps.
+	if (!m_physicsEnabled)
+	{
+		stopRollingSounds();
+	}
+	else
+	{
+		const ObjectPassResult pass = runObjectPass(dt);
+		setBoolean("hasMovingObjects", pass.moving);
+		setBoolean("hasAwakeObjects", pass.awake);
+		setBoolean("hasMovingObjectsZeroTolerance", pass.movingAtAll);
+		publishJointAnchors();
+		playRollingSounds(pass.rollingVolumes);
+	}
+
+	deliverVersionNotice();
+	call("update", dt, dt);
+
+	// The frame's last step: the game's particles advance while the world runs.
+	if (m_physicsEnabled)
+		m_particleManager->update(dt, true, m_context);
+}
+
+void GameLua::startAudioIfAllowed()
+{
+	GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app);
+	if (owner == nullptr || !owner->gameAppState().audioActive)
+		return;
+	// As at activation: only a saved "audioEnabled" = false keeps the sound off.
+	if (!audioEnabledBySettings(*this))
+		return;
+	if (m_resources != nullptr && m_resources->getAudioOutput() != nullptr)
+		m_resources->startAudioOutput();
+}
+
+void GameLua::publishScreenZoomAndTouches()
+{
+	setNumber("screenWidth", float(m_context->width()));
+	setNumber("screenHeight", float(m_context->height()));
+
+	// Half of the zoom step the application made goes to "zoomLevel" every frame until the
+	// application takes its reference scale along.
+	if (GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app))
+	{
+		const GameAppState& zoom = owner->gameAppState();
+		if (zoom.scale != zoom.previousScale)
+			setNumber("zoomLevel", getNumber("zoomLevel") + (zoom.scale - zoom.previousScale) * 0.5f);
+	}
+
+	// {["<id>"] = {x, y}, ...}: made anew every frame.
+	lua::LuaTable touches(state());
+	int count = 0;
+	if (m_app != nullptr)
+	{
+		const lang::Array<framework::TouchEvent>& active = m_app->touches();
+		count = active.size();
+		for (int i = 0; i < count; ++i)
+		{
+			char key[16];
+			std::snprintf(key, sizeof(key), "%d", int(active[i].id));
+			lua::LuaTable position(state());
+			position.setNumber(1, float(active[i].x));
+			position.setNumber(2, float(active[i].y));
+			touches.setTable(key, position);
+		}
+	}
+	setTable("touches", touches);
+	setNumber("touchcount", float(count));
+}

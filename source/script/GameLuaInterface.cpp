@@ -1,0 +1,159 @@
+#include <script/GameLua.h>
+#include <numbers/DrawingNumbers.h>
+#include <script/GameAppState.h>
+#include <numbers/ScriptNumbers.h>
+#include <framework/App.h>
+#include <framework/OSInterface.h>
+#include <lua/LuaState.h>
+#include <lang/Debug.h>
+#include <lang/Exception.h>
+#include <lang/throwError.h>
+
+namespace
+{
+
+/** The application's zoom and audio state, or null when the application keeps none. */
+GameAppState* appStateOf(framework::App* app)
+{
+	GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(app);
+	return owner != nullptr ? &owner->gameAppState() : nullptr;
+}
+
+framework::OSInterface* osOf(framework::App* app) { return app != nullptr ? app->osInterface() : nullptr; }
+
+} // namespace
+
+void GameLua::requestExit()
+{
+	// The shell ends the process after this frame; nothing is saved.
+	if (m_app != nullptr)
+		m_app->quit(0);
+}
+
+void GameLua::print(lang::String text) { lang::Debug::printf("%s", text.c_str()); }
+
+void GameLua::setBGColor(float r, float g, float b) { m_bgColor = DrawingNumbers::packedRgb(r, g, b); }
+
+void GameLua::captureMouse(bool capture)
+{
+	if (framework::OSInterface* os = osOf(m_app))
+		os->captureMouse(capture);
+}
+
+bool GameLua::isMouseCaptured()
+{
+	framework::OSInterface* os = osOf(m_app);
+	return os != nullptr && os->isMouseCaptured();
+}
+
+void GameLua::setFullScreenMode(bool on)
+{
+	if (framework::OSInterface* os = osOf(m_app))
+		os->setFullscreen(on);
+}
+
+void GameLua::setResolution(float width, float height)
+{
+	if (framework::OSInterface* os = osOf(m_app))
+		os->setResolution(scriptInt(width), scriptInt(height));
+}
+
+bool GameLua::isInFullScreenMode()
+{
+	framework::OSInterface* os = osOf(m_app);
+	return os != nullptr && os->isFullscreen();
+}
+
+void GameLua::setIsMultitouchMouseWheelSimulationEnabled(bool on)
+{
+	if (GameAppState* state = appStateOf(m_app))
+		state->multitouchWheelSimulation = on;
+}
+
+bool GameLua::doesMouseClickSetsTouchCount() { return false; }
+
+void GameLua::enableSmoothZooming(bool on)
+{
+	if (GameAppState* state = appStateOf(m_app))
+		state->smoothZoomEnabled = on;
+}
+
+void GameLua::setPhysicsSimulationScale(float scale) { m_physicsSimulationScale = scale; }
+
+void GameLua::setPhysicsEnabled(bool on) { m_physicsEnabled = on; }
+
+bool GameLua::isPhysicsEnabled() const { return m_physicsEnabled; }
+
+void GameLua::setTopLeft(float x, float y)
+{
+	m_topLeft[0] = x;
+	m_topLeft[1] = y;
+}
+
+void GameLua::setMaxWorldScale(float scale)
+{
+	if (GameAppState* state = appStateOf(m_app))
+		state->maxContinuingScale = scale;
+}
+
+void GameLua::setEditing(bool on)
+{
+	m_editing = on;
+	// Edited particle-system tables are read again at their next use.
+	if (m_particleManager != nullptr)
+		m_particleManager->clearParticleCache();
+}
+
+void GameLua::setWorldScale(float scale)
+{
+	m_worldScale = scale;
+	if (GameAppState* state = appStateOf(m_app))
+	{
+		state->scale = scale;
+		state->previousScale = scale;
+	}
+}
+
+void GameLua::throwException(lang::String) { lang::throwError(lang::Exception()); }
+
+void GameLua::goToTaskSwitcherLua() {}
+
+void GameLua::setGameOn(bool on)
+{
+	if (framework::OSInterface* os = osOf(m_app))
+		os->allowSleep(!on);
+}
+
+void GameLua::printGlobals()
+{
+	lua_State* lua = state()->lua();
+	lua::LuaStackRestore restore(state());
+	lua::LuaState::pushTable(lua, this);
+	const int table = lua_gettop(lua);
+	lua_pushnil(lua);
+	while (lua_next(lua, table) != 0)
+	{
+		if (lua_type(lua, -1) != LUA_TFUNCTION)
+		{
+			// lua_tostring would turn a number key into a string and confuse the walk.
+			if (lua_type(lua, -2) == LUA_TSTRING)
+				lang::Debug::printf("Name: %s\n", lua_tostring(lua, -2));
+			else if (lua_type(lua, -2) == LUA_TNUMBER)
+				lang::Debug::printf("Number: %f\n", double(lua_tonumber(lua, -2)));
+		}
+		lua_pop(lua, 1);
+	}
+}
+
+int GameLua::setGameParameters(lua::LuaState* state)
+{
+	lua_State* lua = state->lua();
+	if (lua_gettop(lua) < 1 || lua_type(lua, -1) != LUA_TTABLE)
+		return 0;
+	lua::LuaStackRestore restore(state);
+	lua_pushstring(lua, "deterministicPhysics");
+	lua_rawget(lua, -2);
+	if (lua_type(lua, -1) == LUA_TBOOLEAN)
+		m_deterministicPhysics = lua_toboolean(lua, -1) != 0;
+	return 0;
+}

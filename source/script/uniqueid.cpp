@@ -1,0 +1,4 @@
+#include <script/uniqueid.h>
+#include <pf/DeviceIDImpl.h>
+
+lang::String getUniqueID() { return pf::DeviceIDImpl::uniqueIdentifier(); }

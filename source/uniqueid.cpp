@@ -1,4 +1,0 @@
-#include "uniqueid.h"
-#include <pf/DeviceIDImpl.h>
-
-lang::String getUniqueID() { return pf::DeviceIDImpl::uniqueIdentifier(); }

@@ -1,0 +1,296 @@
+#include <script/GameLua.h>
+#include <world/RollingSounds.h>
+#include <contacts/Wobble.h>
+#include <game/Resources.h>
+#include <lua/LuaState.h>
+#include <cmath>
+
+namespace
+{
+
+const float s_pi = 3.14159265358979323846f;
+const float s_twoPi = s_pi + s_pi;
+/** Below this y (physics units, y pointing down) an object has fallen out of the level. */
+const float s_fallLimit = 20.f;
+/** An object moves when its squared speed or its angular speed exceeds these. */
+const float s_movingSpeedSquared = 9.f;
+const float s_movingAngularSpeed = 0.1f;
+/** autoFlip follows horizontal motion faster than this. */
+const float s_flipSpeed = 3.f;
+/** A creature lying still may start getting up. */
+const float s_stillSpeedSquared = 4.f;
+const float s_stillAngularSpeed = 0.1f;
+/** How long the righting lasts (s), where it ends (rad from upright) and how fast it turns (rad/s). */
+const float s_getUpTime = 3.f;
+const float s_uprightBelow = 0.1f;
+const float s_uprightAbove = 6.183f;
+const float s_rightingSpeed = 2.f;
+const float s_degreesPerRadian = 57.29578f;
+
+/** An angle reduced into [0, 2 pi). */
+float reducedAngle(float angle)
+{
+	float a = std::fmod(angle, s_twoPi);
+	if (a < 0)
+		a += s_twoPi;
+	return a;
+}
+
+/**
+ * Writes the object pass's fields into the object tables. The world table and the keys stay on
+ * the script stack for the whole pass, so a field costs one raw set (a frame writes several per
+ * awake object).
+ */
+class ObjectTableWriter
+{
+public:
+	enum Field
+	{
+		X,
+		Y,
+		FROZEN,
+		X_VEL,
+		Y_VEL,
+		ANGLE,
+		FIELD_COUNT
+	};
+
+	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) : m_lua(state->lua()), m_restore(m_lua)
+	{
+		static const char* const s_keys[FIELD_COUNT] = {"x", "y", "frozen", "xVel", "yVel", "angle"};
+		lua::LuaState::pushTable(m_lua, &world);
+		m_world = lua_gettop(m_lua);
+		for (const char* key : s_keys)
+			lua_pushstring(m_lua, key);
+	}
+
+	/** Whether objects.world holds a table under the name. */
+	bool hasTable(const lang::String& name)
+	{
+		lua::LuaState::pushString(m_lua, name);
+		lua_rawget(m_lua, m_world);
+		const bool found = lua_type(m_lua, -1) == LUA_TTABLE;
+		lua_pop(m_lua, 1);
+		return found;
+	}
+
+	/** The table the next fields go to, until done(). */
+	void open(const lua::LuaTable& table)
+	{
+		lua::LuaState::pushTable(m_lua, &table);
+		m_table = lua_gettop(m_lua);
+	}
+
+	void set(Field field, float value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushnumber(m_lua, value);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void set(Field field, bool value)
+	{
+		lua_pushvalue(m_lua, m_world + 1 + field);
+		lua_pushboolean(m_lua, value ? 1 : 0);
+		lua_rawset(m_lua, m_table);
+	}
+
+	void done() { lua_settop(m_lua, m_world + FIELD_COUNT); }
+
+private:
+	lua_State* m_lua;
+	lua::LuaStackRestore m_restore;
+	int m_world = 0;
+	int m_table = 0;
+};
+
+/** Ends the righting; a body still turning stops turning, without being woken. */
+void endRighting(GameLua::RenderObjectData& record)
+{
+	record.gettingUp = false;
+	record.getUpTimer = 0;
+	record.body->SetAngularVelocity(0);
+}
+
+} // namespace
+
+GameLua::RegistryPass::RegistryPass(GameLua& game) : m_game(game) { ++m_game.m_registryPasses; }
+
+GameLua::RegistryPass::~RegistryPass()
+{
+	if (--m_game.m_registryPasses > 0)
+		return;
+	for (int i = 0; i < m_game.m_retiredRecords.size(); ++i)
+		delete m_game.m_retiredRecords[i];
+	m_game.m_retiredRecords.resize(0);
+}
+
+void GameLua::retireRecord(RenderObjectData* record)
+{
+	record->removed = true;
+	record->body = nullptr;
+	if (m_registryPasses > 0)
+		m_retiredRecords.add(record);
+	else
+		delete record;
+}
+
+bool GameLua::isJoined(const lang::String& name) const
+{
+	for (int i = 0; i < m_joints.size(); ++i)
+	{
+		if (m_joints[i].end1 == name || m_joints[i].end2 == name)
+			return true;
+	}
+	return false;
+}
+
+GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
+{
+	ObjectPassResult result;
+	if (m_objects.size() == 0)
+		return result;
+	const lua::LuaTable world = m_objectsTable.getTable("world");
+
+	// Scripts called from here may remove and create objects: the pass walks the records as they
+	// were when it began and skips the ones removed meanwhile, which stay allocated until it ends.
+	RegistryPass pass(*this);
+	m_passRecords = recordsInOrder();
+	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
+	int counter = 0;
+	ObjectTableWriter tables(state(), world);
+
+	for (int i = 0; i < m_passRecords.size(); ++i)
+	{
+		RenderObjectData& record = *m_passRecords[i];
+		if (record.removed)
+			continue;
+		b2Vec2 velocity(0, 0);
+		bool handled = false;
+		if ((record.wasAwake || record.body->IsAwake()) && record.body->GetMass() > 0)
+		{
+			handled = true;
+			b2Body* body = record.body;
+			// Every object handled must still have its table in objects.world (the bridge's error).
+			if (!tables.hasTable(record.name))
+				world.getTable(record.name);
+			tables.open(record.table);
+			tables.set(ObjectTableWriter::X, record.x);
+			tables.set(ObjectTableWriter::Y, record.y);
+			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0]) || record.x > float(m_levelLimits[1]) ||
+				record.y < float(m_levelLimits[2]))
+				tables.set(ObjectTableWriter::FROZEN, true);
+
+			velocity = body->GetLinearVelocity();
+			const float angularSpeed = std::fabs(body->GetAngularVelocity());
+			const float speedSquared = velocity.x * velocity.x + velocity.y * velocity.y;
+			if (speedSquared > 0 && !record.isFlyer && !record.motionExempt)
+				result.movingAtAll = true;
+			if (speedSquared > s_movingSpeedSquared || angularSpeed > s_movingAngularSpeed)
+			{
+				if (!record.motionExempt)
+					result.moving = true;
+				if (record.autoFlip && std::fabs(velocity.x) > s_flipSpeed)
+					record.flipped = !(velocity.x < 0);
+			}
+			tables.done();
+
+			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0 &&
+				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
+				!isJoined(record.name))
+			{
+				const float angle = reducedAngle(body->GetAngle());
+				if (angle > s_pi * 0.25f && angle < s_pi * 1.75f)
+				{
+					record.getUpTimer = s_getUpTime;
+					record.gettingUp = true;
+					call("setAnimationByName", record.name, "getting_up");
+					if (record.removed)
+						continue;
+				}
+			}
+
+			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
+			{
+				tables.open(record.table);
+				tables.set(ObjectTableWriter::X_VEL, velocity.x);
+				tables.set(ObjectTableWriter::Y_VEL, velocity.y);
+				tables.set(ObjectTableWriter::ANGLE, record.angle);
+				tables.done();
+			}
+			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD &&
+				record.material <= MATERIAL_LIGHT)
+			{
+				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
+				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];
+				if (volume > loudest)
+					loudest = volume;
+			}
+			result.awake = true;
+		}
+
+		if (record.gettingUp)
+			continueGettingUp(record, dt);
+		if (record.animated && !record.gettingUp)
+		{
+			// Objects not handled above pass speed 0 and direction 0.
+			const float speed = handled ? velocity.Length() : 0.f;
+			const float direction = handled ? std::atan2(velocity.y, velocity.x) * s_degreesPerRadian : 0.f;
+			call("selectObjectAnimation", record.name, speed, direction, dt);
+			if (record.removed)
+				continue;
+		}
+		// Written only when it changes: a sleeping record's memory stays clean, frame after frame.
+		const bool awake = record.body->IsAwake();
+		if (record.wasAwake != awake)
+			record.wasAwake = awake;
+		++counter;
+		if (record.wobbling)
+			advanceWobble(record, dt, (s_pi * 0.5f) * float(counter / flyerCount));
+	}
+	return result;
+}
+
+void GameLua::continueGettingUp(RenderObjectData& record, float dt)
+{
+	b2Body* body = record.body;
+	record.getUpTimer -= dt;
+	const float angle = reducedAngle(body->GetAngle());
+	const float angularSpeed = std::fabs(body->GetAngularVelocity());
+	if (record.getUpTimer <= 0)
+	{
+		// Still turning when the time is up: give up. Lying still: stay as it is.
+		if (angularSpeed > s_stillAngularSpeed)
+			endRighting(record);
+	}
+	else if (angle < s_uprightBelow || angle > s_uprightAbove)
+	{
+		endRighting(record);
+	}
+	else if (angularSpeed < s_rightingSpeed)
+	{
+		// The short way up; Box2D ignores static bodies and wakes the others.
+		body->SetAngularVelocity(angle <= s_pi ? -s_rightingSpeed : s_rightingSpeed);
+	}
+}
+
+void GameLua::publishJointAnchors()
+{
+	if (m_joints.size() == 0)
+		return;
+	lua::LuaTable joints = m_objectsTable.getTable("joints");
+	for (int i = 0; i < m_joints.size(); ++i)
+	{
+		const jointData& joint = m_joints[i];
+		// Local anchors stay as the scripts gave them.
+		if (joint.coordType == COORDS_LOCAL)
+			continue;
+		lua::LuaTable table = joints.getTable(joint.name);
+		const b2Vec2 a = joint.joint->GetAnchorA();
+		const b2Vec2 b = joint.joint->GetAnchorB();
+		table.setNumber("x1", a.x);
+		table.setNumber("y1", a.y);
+		table.setNumber("x2", b.x);
+		table.setNumber("y2", b.y);
+	}
+}
