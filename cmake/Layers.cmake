@@ -1,5 +1,6 @@
-# The layers of the engine: the module libraries must link one another without a cycle, so that
-# every module can be built, tested and understood with only the modules below it.
+# The layers of the engine and the game: the module libraries and the game's libraries must link
+# one another without a cycle, so that every library can be built, tested and understood with only
+# the libraries below it.
 # mopt_check_layers() runs at the end of the configuration and fails it on a cycle.
 
 # mopt_find_cycle(<out> <node>...): sets <out> to one cycle of the graph as "a -> b -> a", or to ""
@@ -72,8 +73,8 @@ function(_mopt_libraries dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Fails the configuration when the mopt_* libraries (the modules, the game's library, the test
-# helpers) link one another in a cycle.
+# Fails the configuration when the mopt_* libraries (the modules, the game's libraries, the tools'
+# and the test helpers) link one another in a cycle.
 function(mopt_check_layers)
   _mopt_libraries(${PROJECT_SOURCE_DIR} libraries)
   foreach(library IN LISTS libraries)

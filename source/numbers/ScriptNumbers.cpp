@@ -1,5 +1,4 @@
 #include <numbers/ScriptNumbers.h>
-#include <lua/LuaState.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -27,13 +26,4 @@ void requireAmount(const char* function, const char* what, float value, float li
 	if (!(value >= 0 && value <= limit))
 		lang::throwError(lang::Exception(
 			lang::Format("{0}: {1} must be a number between 0 and {2}, not {3}", function, what, limit, value)));
-}
-
-lua::LuaTable tableOnTop(lua::LuaState* state)
-{
-	lua_State* lua = state->lua();
-	const int top = lua_gettop(lua) > 0 ? lua_gettop(lua) : 1;
-	if (lua_type(lua, top) != LUA_TTABLE)
-		lua::LuaState::checkType(lua, top, lua::LuaState::TABLE);
-	return state->toTable(top);
 }

@@ -1,16 +1,9 @@
-#ifndef SCRIPTARGUMENTS_H
-#define SCRIPTARGUMENTS_H
-
-#include <lua/LuaTable.h>
-
-namespace lua
-{
-class LuaState;
-}
+#ifndef SCRIPTNUMBERS_H
+#define SCRIPTNUMBERS_H
 
 /**
- * How the game table's functions take script numbers and tables. Script numbers are outside
- * input: they may be NaN, infinite or far beyond what an int or the physics world can hold.
+ * How the game takes script numbers. Script numbers are outside input: they may be NaN, infinite
+ * or far beyond what an int or the physics world can hold.
  */
 
 /**
@@ -42,8 +35,5 @@ void requireWithin(const char* function, const char* what, float value, float li
 
 /** Like requireWithin, for an amount that must also not be negative. */
 void requireAmount(const char* function, const char* what, float value, float limit);
-
-/** The table on top of the script stack; the bridge's type error when something else is there. */
-lua::LuaTable tableOnTop(lua::LuaState* state);
 
 #endif

@@ -1,5 +1,6 @@
 #include <script/GameLua.h>
 #include <numbers/ScriptNumbers.h>
+#include <script/ScriptArguments.h>
 #include <lua/LuaState.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>

@@ -2,6 +2,7 @@
 #include <world/QueryCallback.h>
 #include <world/RayCastCallback.h>
 #include <numbers/ScriptNumbers.h>
+#include <script/ScriptArguments.h>
 #include <lua/LuaState.h>
 #include <cfloat>
 

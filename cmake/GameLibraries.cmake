@@ -1,0 +1,45 @@
+# The game's libraries: one per folder of source/, mopt_game_<name> from source/<dir>/*.cpp and the
+# platform backends in source/<dir>/linux/*.cpp (a deeper folder is a library of its own). Headers
+# sit beside their sources and are included as <dir>/<Name>.h. As with the engine's modules, each
+# library has an include root of its own offering its folder (or only the HEADERS given, relative
+# to source/), so that a library sees only the game headers of the libraries it links.
+#   DEPS     the libraries it uses (game libraries, engine modules, third-party targets)
+#   HEADERS  what it offers, relative to source/ (default: the folder <dir>)
+#   SHALLOW  it offers only the headers directly in its folder, whose sub-folders are libraries of
+#            their own
+# The names are mopt_game_*, so the layer check (cmake/Layers.cmake) refuses cycles among them.
+
+set_property(GLOBAL PROPERTY MOPT_GAME_LIBRARIES "")
+set_property(GLOBAL PROPERTY MOPT_GAME_SOURCES "")
+
+function(mopt_game_library name dir)
+  cmake_parse_arguments(G "SHALLOW" "" "DEPS;HEADERS" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/source/${dir})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/linux/*.cpp)
+  set_property(GLOBAL APPEND PROPERTY MOPT_GAME_SOURCES ${sources})
+
+  set(root ${MOPT_INCLUDE_ROOTS}/game_${name})
+  if(G_SHALLOW)
+    file(GLOB G_HEADERS RELATIVE ${PROJECT_SOURCE_DIR}/source CONFIGURE_DEPENDS ${folder}/*.h)
+  elseif(NOT G_HEADERS)
+    set(G_HEADERS ${dir})
+  endif()
+  foreach(header IN LISTS G_HEADERS)
+    get_filename_component(parent ${root}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/source/${header} ${root}/${header} SYMBOLIC)
+  endforeach()
+
+  set(target mopt_game_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${G_DEPS})
+    mopt_warnings(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${G_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY MOPT_GAME_LIBRARIES ${target})
+endfunction()
