@@ -1,9 +1,7 @@
 #include <contacts/ContactDamage.h>
 #include <contacts/Wobble.h>
-#include <lua/LuaException.h>
+#include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
 #include <cmath>
 
 namespace
@@ -16,139 +14,14 @@ const float s_pointsPerScore = 10.f;
 /** Stack slots one contact may use: its tables and one field at a time. */
 const int s_stackSlots = 24;
 
-} // namespace
-
-/**
- * A script table on the Lua stack, read and written raw. A step can begin thousands of contacts,
- * so a contact reaches its tables this way rather than through a registry reference for each
- * (lua::LuaTable). The reads answer as lua::LuaTable's do, errors included. Valid until the
- * contact's stack guard ends.
- */
-class ContactDamage::StackTable
-{
-	lua_State* m_lua = nullptr;
-	int m_index = 0;
-
-	StackTable(lua_State* lua, int index) : m_lua(lua), m_index(index) {}
-
-	/** Pushes the field's value; answers its type. */
-	int push(const char* key) const
-	{
-		lua_pushstring(m_lua, key);
-		lua_rawget(m_lua, m_index);
-		return lua_type(m_lua, -1);
-	}
-
-	int push(const lang::String& key) const
-	{
-		lua::LuaState::pushString(m_lua, key);
-		lua_rawget(m_lua, m_index);
-		return lua_type(m_lua, -1);
-	}
-
-	/** read() of the field's value, which is popped again. */
-	template <class Key, class Read>
-	auto popped(const Key& key, Read read) const -> decltype(read())
-	{
-		push(key);
-		auto value = read();
-		lua_pop(m_lua, 1);
-		return value;
-	}
-
-public:
-	/** No table. */
-	StackTable() = default;
-
-	/** Pushes the handle's table. */
-	StackTable(lua_State* lua, const lua::LuaTable& table) : m_lua(lua)
-	{
-		lua::LuaState::pushTable(lua, &table);
-		m_index = lua_gettop(lua);
-	}
-
-	bool valid() const { return m_index != 0; }
-	int index() const { return m_index; }
-
-	/** The field's table, or no table. */
-	template <class Key>
-	StackTable table(const Key& key) const
-	{
-		if (push(key) != LUA_TTABLE)
-		{
-			lua_pop(m_lua, 1);
-			return StackTable();
-		}
-		return StackTable(m_lua, lua_gettop(m_lua));
-	}
-
-	/** The field's table; the bridge's type error when it holds something else. */
-	template <class Key>
-	StackTable requireTable(const Key& key) const
-	{
-		const int type = push(key);
-		if (type != LUA_TTABLE)
-			lang::throwError(
-				lua::LuaException(lang::Format("Tried to get value {0} from table, but type was {1} instead of {2}",
-					lang::String(key), lua::LuaState::toString(lua::LuaState::Type(type)), "TABLE")));
-		return StackTable(m_lua, lua_gettop(m_lua));
-	}
-
-	/** Numbers and numeric strings. */
-	template <class Key>
-	bool isNumber(const Key& key) const
-	{
-		return popped(key, [this] { return lua_isnumber(m_lua, -1) != 0; });
-	}
-
-	/** The number (a numeric string converts), 0 for anything else. */
-	template <class Key>
-	float number(const Key& key) const
-	{
-		return popped(key, [this] { return float(lua_tonumber(m_lua, -1)); });
-	}
-
-	/** Strings and numbers. */
-	bool isString(const char* key) const
-	{
-		return popped(key, [this] { return lua_isstring(m_lua, -1) != 0; });
-	}
-
-	/** The string, a number's text, or "" for anything else. */
-	lang::String string(const char* key) const
-	{
-		return popped(key, [this] {
-			const char* text = lua_isstring(m_lua, -1) ? lua_tostring(m_lua, -1) : "";
-			return lang::String(text);
-		});
-	}
-
-	/** Whether the field is exactly true. */
-	bool isTrue(const char* key) const
-	{
-		return popped(key, [this] { return lua_type(m_lua, -1) == LUA_TBOOLEAN && lua_toboolean(m_lua, -1); });
-	}
-
-	void setNumber(const char* key, float value)
-	{
-		lua_pushstring(m_lua, key);
-		lua_pushnumber(m_lua, value);
-		lua_rawset(m_lua, m_index);
-	}
-};
-
-namespace
-{
-
 /**
  * The multiplier of a damage row's column ("damageMultiplier", "velocityMultiplier") for the
  * material: 1 when the column has no number for it. The column must be a table.
  */
-float multiplierOf(const ContactDamage::StackTable& row, const char* column, const lang::String& material)
+float multiplierOf(const lua::LuaStackTable& row, const char* column, const lang::String& material)
 {
-	typedef ContactDamage::StackTable StackTable;
-	const StackTable multipliers = row.requireTable(column);
-	return multipliers.isNumber(material) ? multipliers.number(material) : 1.f;
+	const lua::LuaStackTable multipliers = row.getTable(column);
+	return multipliers.isNumber(material) ? multipliers.getNumber(material) : 1.f;
 }
 
 float clampedFraction(float value) { return value > 1.f ? 1.f : value > 0.f ? value : 0.f; }
@@ -160,9 +33,9 @@ ContactDamage::ContactDamage(GameLua& game) : m_game(game), m_lua(game.state()->
 void ContactDamage::begin(b2Contact* contact, Record& a, Record& b)
 {
 	// Everything a contact pushes goes when it ends, also on an error.
-	lua_checkstack(m_lua, s_stackSlots);
+	lua::LuaStackTable::reserve(m_lua, s_stackSlots);
 	lua::LuaStackRestore restore(m_lua);
-	const StackTable world = StackTable(m_lua, m_game.objectsTable()).requireTable("world");
+	const lua::LuaStackTable world = lua::LuaStackTable(m_lua, m_game.objectsTable()).getTable("world");
 	if (a.isFlyer && b.isFlyer)
 		flyersMeet(a, b);
 	else if (a.isFlyer)
@@ -186,24 +59,21 @@ void ContactDamage::flyersMeet(Record& a, Record& b)
 	m_game.call("flyerCollision", a.name, b.name, impact, 0.f);
 }
 
-void ContactDamage::markBroken(const lang::String& name, const StackTable& table)
+void ContactDamage::markBroken(const lang::String& name, const lua::LuaStackTable& table)
 {
-	lua::LuaTable& dead = m_game.deadBlocks();
-	lua::LuaState::pushTable(m_lua, &dead);
-	lua::LuaState::pushString(m_lua, name);
-	lua_pushvalue(m_lua, table.index());
-	lua_rawset(m_lua, -3);
-	lua_pop(m_lua, 1);
+	lua::LuaStackRestore restore(m_lua);
+	lua::LuaStackTable(m_lua, m_game.deadBlocks()).setTable(name, table);
 }
 
-void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const StackTable& world)
+void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const lua::LuaStackTable& world)
 {
-	StackTable blockTable = world.table(block.name);
-	const lang::String material = blockTable.valid() ? blockTable.string("material") : lang::String("");
-	const StackTable flyerTable = world.table(flyer.name);
-	const lang::String rowName = flyerTable.valid() ? flyerTable.string("damageFactors") : lang::String("");
+	lua::LuaStackTable blockTable = world.findTable(block.name);
+	const lang::String material = blockTable.valid() ? blockTable.getString("material") : lang::String("");
+	const lua::LuaStackTable flyerTable = world.findTable(flyer.name);
+	const lang::String rowName = flyerTable.valid() ? flyerTable.getString("damageFactors") : lang::String("");
 	const bool legacy = flyerTable.valid() && flyerTable.isTrue("useLegacyCollisionPath");
-	const StackTable row = StackTable(m_lua, m_game.blockTable()).requireTable("damageFactors").requireTable(rowName);
+	const lua::LuaStackTable row =
+		lua::LuaStackTable(m_lua, m_game.blockTable()).getTable("damageFactors").getTable(rowName);
 	const float damageMultiplier = multiplierOf(row, "damageMultiplier", material);
 	const float velocityMultiplier = multiplierOf(row, "velocityMultiplier", material);
 
@@ -217,11 +87,11 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	float damage = 0;
 	if (blockTable.valid() && blockTable.isNumber("strength"))
 	{
-		const float defence = blockTable.isNumber("defence") ? blockTable.number("defence") : 0.f;
+		const float defence = blockTable.isNumber("defence") ? blockTable.getNumber("defence") : 0.f;
 		damage = impact - defence;
 		if (damage > 0)
 		{
-			const float oldStrength = blockTable.number("strength");
+			const float oldStrength = blockTable.getNumber("strength");
 			const float newStrength = oldStrength - damage;
 			blockTable.setNumber("strength", newStrength);
 			if (newStrength <= 0)
@@ -265,26 +135,27 @@ float ContactDamage::keptSpeed(
 	return impact > 0 ? clampedFraction((impact - oldStrength) / impact * velocityMultiplier) : 0.f;
 }
 
-float ContactDamage::damageMultiplier(const StackTable& table, const lang::String& otherMaterial) const
+float ContactDamage::damageMultiplier(const lua::LuaStackTable& table, const lang::String& otherMaterial) const
 {
 	// 1 unless the object names a damage row, which must then hold the column.
 	if (!table.valid() || !table.isString("damageFactors"))
 		return 1.f;
-	const StackTable row = StackTable(m_lua, m_game.blockTable())
-							   .requireTable("damageFactors")
-							   .requireTable(table.string("damageFactors"));
+	const lua::LuaStackTable row = lua::LuaStackTable(m_lua, m_game.blockTable())
+									   .getTable("damageFactors")
+									   .getTable(table.getString("damageFactors"));
 	return multiplierOf(row, "damageMultiplier", otherMaterial);
 }
 
-bool ContactDamage::takeHit(StackTable& table, const lang::String& name, float multiplier, float impact, float& score)
+bool ContactDamage::takeHit(
+	lua::LuaStackTable& table, const lang::String& name, float multiplier, float impact, float& score)
 {
 	if (!table.valid() || !table.isNumber("strength"))
 		return true;
 	const bool hasDefence = table.isNumber("defence");
-	const float defence = hasDefence ? table.number("defence") : 0.f;
+	const float defence = hasDefence ? table.getNumber("defence") : 0.f;
 	if (hasDefence && multiplier * impact < defence)
 		return false;
-	const float oldStrength = table.number("strength");
+	const float oldStrength = table.getNumber("strength");
 	const float newStrength = defence + oldStrength - multiplier * impact;
 	table.setNumber("strength", newStrength);
 	if (newStrength <= 0)
@@ -299,12 +170,12 @@ bool ContactDamage::takeHit(StackTable& table, const lang::String& name, float m
 	return true;
 }
 
-void ContactDamage::blocksMeet(Record& a, Record& b, const StackTable& world)
+void ContactDamage::blocksMeet(Record& a, Record& b, const lua::LuaStackTable& world)
 {
-	StackTable tableA = world.table(a.name);
-	StackTable tableB = world.table(b.name);
-	const lang::String materialA = tableA.valid() ? tableA.string("material") : lang::String("");
-	const lang::String materialB = tableB.valid() ? tableB.string("material") : lang::String("");
+	lua::LuaStackTable tableA = world.findTable(a.name);
+	lua::LuaStackTable tableB = world.findTable(b.name);
+	const lang::String materialA = tableA.valid() ? tableA.getString("material") : lang::String("");
+	const lang::String materialB = tableB.valid() ? tableB.getString("material") : lang::String("");
 	// What each does to the other, by its own damage row and the other's material.
 	const float byA = damageMultiplier(tableA, materialB);
 	const float byB = damageMultiplier(tableB, materialA);
@@ -312,8 +183,8 @@ void ContactDamage::blocksMeet(Record& a, Record& b, const StackTable& world)
 	const b2Vec2 momentum =
 		a.body->GetMass() * a.body->GetLinearVelocity() - b.body->GetMass() * b.body->GetLinearVelocity();
 	const float impact = momentum.Length() / m_divisor;
-	StackTable blockScores = StackTable(m_lua, m_game).requireTable("scoreTable").requireTable("blocks");
-	const float scoreBefore = blockScores.number("score");
+	lua::LuaStackTable blockScores = lua::LuaStackTable(m_lua, m_game).getTable("scoreTable").getTable("blocks");
+	const float scoreBefore = blockScores.getNumber("score");
 
 	float score = 0;
 	const bool hitA = takeHit(tableA, a.name, byB, impact, score);

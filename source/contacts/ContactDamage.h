@@ -2,6 +2,7 @@
 #define CONTACTDAMAGE_H
 
 #include <script/GameLua.h>
+#include <lua/LuaStackTable.h>
 
 /**
  * The damage model of contacts that have just begun: how hard two objects met, the strength it
@@ -18,9 +19,6 @@ public:
 	/** The contact between the objects of records a and b (its first and second fixture) began. */
 	void begin(b2Contact* contact, GameLua::RenderObjectData& a, GameLua::RenderObjectData& b);
 
-	/** A script table on the Lua stack, read and written raw, for the duration of one contact. */
-	class StackTable;
-
 private:
 	typedef GameLua::RenderObjectData Record;
 
@@ -30,20 +28,20 @@ private:
 	float m_divisor;
 
 	void flyersMeet(Record& a, Record& b);
-	void flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const StackTable& world);
-	void blocksMeet(Record& a, Record& b, const StackTable& world);
+	void flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const lua::LuaStackTable& world);
+	void blocksMeet(Record& a, Record& b, const lua::LuaStackTable& world);
 	/** The part of its speed a flyer keeps after breaking a block, 0 to 1. */
 	float keptSpeed(bool legacy, float impact, float oldStrength, float newStrength, float velocityMultiplier,
 		float flyerMass) const;
 	/** What an object does to another of that material, by the object's damage row. */
-	float damageMultiplier(const StackTable& table, const lang::String& otherMaterial) const;
+	float damageMultiplier(const lua::LuaStackTable& table, const lang::String& otherMaterial) const;
 	/**
 	 * One side of a hit between blocks: takes strength off (breaking the object at 0), adds what
 	 * it lost to score, and answers whether it counts as hit (not when its defence took it all).
 	 */
-	bool takeHit(StackTable& table, const lang::String& name, float multiplier, float impact, float& score);
+	bool takeHit(lua::LuaStackTable& table, const lang::String& name, float multiplier, float impact, float& score);
 	/** Puts the object's table into "deadBlocks", for "removeBlocks" after the step. */
-	void markBroken(const lang::String& name, const StackTable& table);
+	void markBroken(const lang::String& name, const lua::LuaStackTable& table);
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include <world/RollingSounds.h>
 #include <contacts/Wobble.h>
 #include <game/Resources.h>
+#include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
 #include <cmath>
 
@@ -37,71 +38,17 @@ float reducedAngle(float angle)
 }
 
 /**
- * Writes the object pass's fields into the object tables. The world table and the keys stay on
- * the script stack for the whole pass, so a field costs one raw set (a frame writes several per
- * awake object).
+ * The keys of the fields that the object pass writes into the object tables, pushed once for the
+ * whole pass: a field then costs one raw set (a frame writes several per awake object).
  */
-class ObjectTableWriter
+struct PassKeys
 {
-public:
-	enum Field
+	explicit PassKeys(lua_State* lua) :
+		x(lua, "x"), y(lua, "y"), frozen(lua, "frozen"), xVel(lua, "xVel"), yVel(lua, "yVel"), angle(lua, "angle")
 	{
-		X,
-		Y,
-		FROZEN,
-		X_VEL,
-		Y_VEL,
-		ANGLE,
-		FIELD_COUNT
-	};
-
-	ObjectTableWriter(lua::LuaState* state, const lua::LuaTable& world) : m_lua(state->lua()), m_restore(m_lua)
-	{
-		static const char* const s_keys[FIELD_COUNT] = {"x", "y", "frozen", "xVel", "yVel", "angle"};
-		lua::LuaState::pushTable(m_lua, &world);
-		m_world = lua_gettop(m_lua);
-		for (const char* key : s_keys)
-			lua_pushstring(m_lua, key);
 	}
 
-	/** Whether objects.world holds a table under the name. */
-	bool hasTable(const lang::String& name)
-	{
-		lua::LuaState::pushString(m_lua, name);
-		lua_rawget(m_lua, m_world);
-		const bool found = lua_type(m_lua, -1) == LUA_TTABLE;
-		lua_pop(m_lua, 1);
-		return found;
-	}
-
-	/** The table the next fields go to, until done(). */
-	void open(const lua::LuaTable& table)
-	{
-		lua::LuaState::pushTable(m_lua, &table);
-		m_table = lua_gettop(m_lua);
-	}
-
-	void set(Field field, float value)
-	{
-		lua_pushvalue(m_lua, m_world + 1 + field);
-		lua_pushnumber(m_lua, value);
-		lua_rawset(m_lua, m_table);
-	}
-
-	void set(Field field, bool value)
-	{
-		lua_pushvalue(m_lua, m_world + 1 + field);
-		lua_pushboolean(m_lua, value ? 1 : 0);
-		lua_rawset(m_lua, m_table);
-	}
-
-	void done() { lua_settop(m_lua, m_world + FIELD_COUNT); }
-
-private:
-	lua_State* m_lua;
-	lua::LuaStackRestore m_restore;
-	int m_world = 0;
-	int m_table = 0;
+	const lua::LuaStackKey x, y, frozen, xVel, yVel, angle;
 };
 
 /** Ends the righting; a body still turning stops turning, without being woken. */
@@ -158,7 +105,11 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	m_passRecords = recordsInOrder();
 	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
 	int counter = 0;
-	ObjectTableWriter tables(state(), world);
+	// The world table and the keys stay on the script stack for the whole pass.
+	lua_State* lua = state()->lua();
+	lua::LuaStackRestore restore(lua);
+	const lua::LuaStackTable worldTable(lua, world);
+	const PassKeys keys(lua);
 
 	for (int i = 0; i < m_passRecords.size(); ++i)
 	{
@@ -172,14 +123,17 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			handled = true;
 			b2Body* body = record.body;
 			// Every object handled must still have its table in objects.world (the bridge's error).
-			if (!tables.hasTable(record.name))
+			if (!worldTable.isTable(record.name))
 				world.getTable(record.name);
-			tables.open(record.table);
-			tables.set(ObjectTableWriter::X, record.x);
-			tables.set(ObjectTableWriter::Y, record.y);
-			if (record.y > s_fallLimit || record.x < float(m_levelLimits[0]) || record.x > float(m_levelLimits[1]) ||
-				record.y < float(m_levelLimits[2]))
-				tables.set(ObjectTableWriter::FROZEN, true);
+			{
+				lua::LuaStackRestore fields(lua);
+				lua::LuaStackTable table(lua, record.table);
+				table.setNumber(keys.x, record.x);
+				table.setNumber(keys.y, record.y);
+				if (record.y > s_fallLimit || record.x < float(m_levelLimits[0]) ||
+					record.x > float(m_levelLimits[1]) || record.y < float(m_levelLimits[2]))
+					table.setBoolean(keys.frozen, true);
+			}
 
 			velocity = body->GetLinearVelocity();
 			const float angularSpeed = std::fabs(body->GetAngularVelocity());
@@ -193,7 +147,6 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				if (record.autoFlip && std::fabs(velocity.x) > s_flipSpeed)
 					record.flipped = !(velocity.x < 0);
 			}
-			tables.done();
 
 			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0 &&
 				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
@@ -212,11 +165,11 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
 			{
-				tables.open(record.table);
-				tables.set(ObjectTableWriter::X_VEL, velocity.x);
-				tables.set(ObjectTableWriter::Y_VEL, velocity.y);
-				tables.set(ObjectTableWriter::ANGLE, record.angle);
-				tables.done();
+				lua::LuaStackRestore fields(lua);
+				lua::LuaStackTable table(lua, record.table);
+				table.setNumber(keys.xVel, velocity.x);
+				table.setNumber(keys.yVel, velocity.y);
+				table.setNumber(keys.angle, record.angle);
 			}
 			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD &&
 				record.material <= MATERIAL_LIGHT)
