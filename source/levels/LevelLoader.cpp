@@ -1,11 +1,11 @@
 #include <levels/LevelLoader.h>
 #include <files/ShippedFile.h>
 #include <io/PathName.h>
+#include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
-#include <cstring>
 
 namespace
 {
@@ -34,12 +34,7 @@ const LevelDataFile s_dataFiles[] = {
 bool namesFile(lua::LuaState* state, const lua::LuaTable& level, const lang::String& fileName)
 {
 	lua::LuaStackRestore restore(state);
-	level.pushMember("filename");
-	if (state->type(-1) != lua::LuaState::STRING)
-		return false;
-	size_t length = 0;
-	const char* text = lua_tolstring(state->lua(), -1, &length);
-	return length == size_t(fileName.length()) && std::memcmp(text, fileName.c_str(), length) == 0;
+	return lua::LuaStackTable(state->lua(), level).equals("filename", fileName);
 }
 
 } // namespace

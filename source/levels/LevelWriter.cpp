@@ -2,8 +2,9 @@
 #include <files/SaveFileNames.h>
 #include <io/AppDataOutputStream.h>
 #include <io/ByteArrayOutputStream.h>
+#include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
-#include <cstring>
+#include <lua/LuaTableWalk.h>
 
 namespace
 {
@@ -37,17 +38,9 @@ const struct
 /** to[key] = from[key] when it is a string or a number, as a string of all its bytes. */
 void copyString(const lua::LuaTable& from, lua::LuaTable& to, const char* key)
 {
-	lua::LuaState* state = from.state();
-	lua_State* L = state->lua();
-	lua::LuaStackRestore restore(state);
-	lua::LuaState::pushTable(L, &to);
-	from.pushMember(key);
-	if (!lua_isstring(L, -1))
-		return;
-	lua_tostring(L, -1); // a number becomes its text in place
-	lua_pushstring(L, key);
-	lua_insert(L, -2);
-	lua_rawset(L, -3);
+	lua_State* lua = from.state()->lua();
+	lua::LuaStackRestore restore(lua);
+	lua::LuaStackTable(lua, to).copyString(lua::LuaStackTable(lua, from), key);
 }
 
 /** The world record of one object entry: where the object is and what it is made from. */
@@ -72,31 +65,17 @@ lua::LuaTable worldRecordOf(const lua::LuaTable& entry)
 lua::LuaTable worldOf(const lua::LuaTable& objects)
 {
 	lua::LuaState* state = objects.state();
-	lua_State* L = state->lua();
 	lua::LuaTable world(state);
 	if (!objects.isTable("world"))
 		return world;
-	const lua::LuaTable source = objects.getTable("world");
-	lua::LuaStackRestore restore(state);
-	lua::LuaState::pushTable(L, &world);
-	const int worldIndex = lua_gettop(L);
-	lua::LuaState::pushTable(L, &source);
-	const int sourceIndex = lua_gettop(L);
-	lua_pushnil(L);
-	while (lua_next(L, sourceIndex) != 0)
-	{
-		const int value = lua_gettop(L);
-		if (lua_type(L, value) == LUA_TTABLE)
-		{
-			// Only object names are keys of the world.
-			lua::LuaState::checkType(L, value - 1, lua::LuaState::STRING);
-			const lua::LuaTable record = worldRecordOf(state->toTable(value));
-			lua_pushvalue(L, value - 1);
-			lua::LuaState::pushTable(L, &record);
-			lua_rawset(L, worldIndex);
-		}
-		lua_pop(L, 1);
-	}
+	lua::walkTable(objects.getTable("world"), [&](const lua::LuaTableEntry& entry) {
+		if (entry.valueType() != lua::LuaState::TABLE)
+			return;
+		// Only object names are keys of the world.
+		state->checkType(entry.keyIndex(), lua::LuaState::STRING);
+		const lua::LuaTable record = worldRecordOf(entry.valueTable());
+		lua::LuaStackTable(state->lua(), world).setTable(entry.key(), lua::LuaStackTable(state->lua(), record));
+	});
 	return world;
 }
 

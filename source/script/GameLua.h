@@ -10,6 +10,7 @@
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
 #include <drawing/Trajectories.h>
+#include <online/leaderboards/GameService.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
 #include <lang/HashTable.h>
@@ -524,6 +525,11 @@ public:
 	};
 
 	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	/**
+	 * The game's own leaderboards and achievements: the values of the scripts' table "leaderboards"
+	 * (titled by their keys) and the ids of the entries of the table "achievements" (titled likewise).
+	 */
+	GameService::Catalogue catalogue();
 	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
 	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
 	void hideLoadingInitGameCenter();

@@ -2,6 +2,7 @@
 #include <online/analytics/GameFlurry.h>
 #include <lang/Debug.h>
 #include <lua/LuaState.h>
+#include <lua/LuaTableWalk.h>
 
 void GameLua::logFlurryEvent(lang::String name)
 {
@@ -23,21 +24,13 @@ void GameLua::logFlurryEventWithParams(lang::String name, lang::String table)
 
 	// Only entries whose key and value are both strings count (numbers do not).
 	AnalyticsClient::Parameters parameters;
-	lua_State* L = state()->lua();
-	lua::LuaStackRestore restore(state());
-	lua::LuaState::pushTable(L, &source);
-	const int at = lua_gettop(L);
-	lua_pushnil(L);
-	while (lua_next(L, at) != 0)
-	{
-		if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TSTRING)
-		{
-			const lang::String key(lua_tostring(L, -2));
-			const lang::String value(lua_tostring(L, -1));
-			lang::Debug::printf("Param: %s = %s\n", key.c_str(), value.c_str());
-			parameters[key] = value;
-		}
-		lua_pop(L, 1);
-	}
+	lua::walkTable(source, [&](const lua::LuaTableEntry& entry) {
+		if (entry.keyType() != lua::LuaState::STRING || entry.valueType() != lua::LuaState::STRING)
+			return;
+		const lang::String key = entry.keyString();
+		const lang::String value = entry.valueString();
+		lang::Debug::printf("Param: %s = %s\n", key.c_str(), value.c_str());
+		parameters[key] = value;
+	});
 	GameFlurry::logEvent(name, parameters);
 }

@@ -11,6 +11,7 @@
 #include <io/FileInputStream.h>
 #include <io/FileOutputStream.h>
 #include <lua/LuaException.h>
+#include <lua/LuaTableWalk.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -114,11 +115,7 @@ int GameLua::loadLuaFileToObject(lua::LuaState* lua)
 		runShippedFile(path, [&](io::InputStream* entry, const lang::String&) {
 			lua::LuaObject object(state());
 			// The script object outlives this native one: keep no address of it in the table.
-			lua_State* L = state()->lua();
-			lua::LuaState::pushTable(L, &object);
-			lua_pushnil(L);
-			lua_rawseti(L, -2, 0);
-			lua_pop(L, 1);
+			object.setTable(0, lua::LuaTable());
 			object.setTable("gamelua", *this);
 			object.read(entry);
 			target.setTable(key, object);
@@ -244,30 +241,17 @@ bool GameLua::checkDirectory(lang::String) { return false; }
 void GameLua::addToBlocksTable(const lua::LuaTable& groups)
 {
 	lua::LuaTable blocks = m_blockTable.getTable("blocks");
-	lua_State* L = state()->lua();
-	lua::LuaStackRestore restore(state());
-	lua::LuaState::pushTable(L, &groups);
-	const int groupsIndex = lua_gettop(L);
-	lua_pushnil(L);
-	while (lua_next(L, groupsIndex) != 0)
-	{
-		if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1))
-		{
-			const lang::String group(lua_tostring(L, -2));
-			const int groupIndex = lua_gettop(L);
-			lua_pushnil(L);
-			while (lua_next(L, groupIndex) != 0)
-			{
-				if (lua_type(L, -2) == LUA_TNUMBER && lua_istable(L, -1))
-				{
-					lua::LuaTable definition = state()->toTable(-1);
-					definition.setNumber("index", float(lua_tonumber(L, -2)));
-					definition.setString("group", group);
-					blocks.setTable(definition.getString("definition"), definition);
-				}
-				lua_pop(L, 1);
-			}
-		}
-		lua_pop(L, 1);
-	}
+	lua::walkTable(groups, [&](const lua::LuaTableEntry& groupEntry) {
+		if (groupEntry.keyType() != lua::LuaState::STRING || groupEntry.valueType() != lua::LuaState::TABLE)
+			return;
+		const lang::String group = groupEntry.keyString();
+		lua::walkTable(groupEntry.valueTable(), [&](const lua::LuaTableEntry& entry) {
+			if (entry.keyType() != lua::LuaState::NUMBER || entry.valueType() != lua::LuaState::TABLE)
+				return;
+			lua::LuaTable definition = entry.valueTable();
+			definition.setNumber("index", entry.keyNumber());
+			definition.setString("group", group);
+			blocks.setTable(definition.getString("definition"), definition);
+		});
+	});
 }

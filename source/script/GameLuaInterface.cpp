@@ -4,7 +4,9 @@
 #include <numbers/ScriptNumbers.h>
 #include <framework/App.h>
 #include <framework/OSInterface.h>
+#include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
+#include <lua/LuaTableWalk.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
@@ -126,34 +128,22 @@ void GameLua::setGameOn(bool on)
 
 void GameLua::printGlobals()
 {
-	lua_State* lua = state()->lua();
-	lua::LuaStackRestore restore(state());
-	lua::LuaState::pushTable(lua, this);
-	const int table = lua_gettop(lua);
-	lua_pushnil(lua);
-	while (lua_next(lua, table) != 0)
-	{
-		if (lua_type(lua, -1) != LUA_TFUNCTION)
-		{
-			// lua_tostring would turn a number key into a string and confuse the walk.
-			if (lua_type(lua, -2) == LUA_TSTRING)
-				lang::Debug::printf("Name: %s\n", lua_tostring(lua, -2));
-			else if (lua_type(lua, -2) == LUA_TNUMBER)
-				lang::Debug::printf("Number: %f\n", double(lua_tonumber(lua, -2)));
-		}
-		lua_pop(lua, 1);
-	}
+	lua::walkTable(*this, [](const lua::LuaTableEntry& entry) {
+		if (entry.valueType() == lua::LuaState::FUNCTION)
+			return;
+		if (entry.keyType() == lua::LuaState::STRING)
+			lang::Debug::printf("Name: %s\n", entry.keyString().c_str());
+		else if (entry.keyType() == lua::LuaState::NUMBER)
+			lang::Debug::printf("Number: %f\n", double(entry.keyNumber()));
+	});
 }
 
 int GameLua::setGameParameters(lua::LuaState* state)
 {
-	lua_State* lua = state->lua();
-	if (lua_gettop(lua) < 1 || lua_type(lua, -1) != LUA_TTABLE)
+	if (state->top() < 1 || !state->isTable(-1))
 		return 0;
-	lua::LuaStackRestore restore(state);
-	lua_pushstring(lua, "deterministicPhysics");
-	lua_rawget(lua, -2);
-	if (lua_type(lua, -1) == LUA_TBOOLEAN)
-		m_deterministicPhysics = lua_toboolean(lua, -1) != 0;
+	const lua::LuaStackTable parameters = lua::LuaStackTable::at(state->lua(), -1);
+	if (parameters.isBoolean("deterministicPhysics"))
+		m_deterministicPhysics = parameters.getBoolean("deterministicPhysics");
 	return 0;
 }

@@ -2,6 +2,7 @@
 #include <numbers/ScriptNumbers.h>
 #include <script/ScriptArguments.h>
 #include <lua/LuaState.h>
+#include <lua/LuaTableWalk.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -90,20 +91,8 @@ int GameLua::createJointLua(lua::LuaState* state)
 int GameLua::createJoints(lua::LuaState* state)
 {
 	requireUnlockedWorld("createJoints");
-	lua_State* lua = state->lua();
-	const lua::LuaTable list = tableOnTop(state);
-	lua::LuaState::pushTable(lua, &list);
-	const int listIndex = lua_gettop(lua);
-	lua_pushnil(lua);
-	while (lua_next(lua, listIndex))
-	{
-		// The entry's value is on top of the stack while it is created.
-		if (lua_type(lua, -1) != LUA_TTABLE)
-			lua::LuaState::checkType(lua, lua_gettop(lua), lua::LuaState::TABLE);
-		createJoint(state->toTable(lua_gettop(lua)));
-		lua_pop(lua, 1);
-	}
-	lua_pop(lua, 1);
+	// Each entry must be a table (the bridge's type error names its stack position).
+	lua::walkTable(tableOnTop(state), [this](const lua::LuaTableEntry& entry) { createJoint(entry.valueTable()); });
 	return 0;
 }
 

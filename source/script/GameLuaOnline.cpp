@@ -3,7 +3,8 @@
 #include <online/ads/iAdDelegate.h>
 #include <lang/Debug.h>
 #include <lang/HashtableIterator.h>
-#include <lua/LuaStackRestore.h>
+#include <lua/LuaState.h>
+#include <lua/LuaTableWalk.h>
 #include <cmath>
 
 // The game object's side of the leaderboard and achievement service and of the ad banner. The
@@ -29,16 +30,6 @@ bool isTrue(const lua::LuaTable& table, const char* key) { return table.isBoolea
 bool fitsInt(float value)
 {
 	return std::isfinite(value) && double(value) > -2147483649.0 && double(value) < 2147483648.0;
-}
-
-/** The string value of the walked table's current entry (value on top, key below). */
-bool stringEntry(lua_State* L, lang::String& key, lang::String& value)
-{
-	if (lua_type(L, -2) != LUA_TSTRING || lua_type(L, -1) != LUA_TSTRING)
-		return false;
-	key = lua_tostring(L, -2);
-	value = lua_tostring(L, -1);
-	return true;
 }
 
 } // namespace
@@ -83,16 +74,10 @@ void GameLua::postHighscore(lang::String category, float score)
 	bool known = false;
 	if (isTable("leaderboards"))
 	{
-		lua_State* L = state()->lua();
-		lua::LuaStackRestore restore(state());
-		pushMember("leaderboards");
-		const int table = lua_gettop(L);
-		lua_pushnil(L);
-		while (!known && lua_next(L, table) != 0)
-		{
-			known = lua_type(L, -1) == LUA_TSTRING && category == lang::String(lua_tostring(L, -1));
-			lua_pop(L, 1);
-		}
+		lua::walkTable(getTable("leaderboards"), [&](const lua::LuaTableEntry& entry) {
+			known = entry.valueType() == lua::LuaState::STRING && category == entry.valueString();
+			return !known;
+		});
 	}
 	if (!known)
 	{
@@ -154,6 +139,38 @@ void GameLua::disableiAds()
 void GameLua::ignoreAdRequest() {}
 
 // ---- Results of the game-service bridge ----
+
+GameService::Catalogue GameLua::catalogue()
+{
+	GameService::Catalogue catalogue;
+	if (isTable("leaderboards"))
+	{
+		lua::walkTable(getTable("leaderboards"), [&](const lua::LuaTableEntry& entry) {
+			if (entry.valueType() != lua::LuaState::STRING)
+				return;
+			catalogue.categories.add(entry.valueString());
+			catalogue.categoryTitles.add(
+				entry.keyType() == lua::LuaState::STRING ? entry.keyString() : entry.valueString());
+		});
+	}
+	if (isTable("achievements"))
+	{
+		lua::walkTable(getTable("achievements"), [&](const lua::LuaTableEntry& entry) {
+			if (entry.valueType() != lua::LuaState::TABLE)
+				return;
+			// The id is read as the scripts read it, through a metatable's __index too.
+			lua_State* lua = entry.state()->lua();
+			lua_getfield(lua, entry.valueIndex(), "id");
+			if (lua_type(lua, -1) != LUA_TSTRING)
+				return;
+			GameService::AchievementDescription description;
+			description.identifier = lua_tostring(lua, -1);
+			description.title = entry.keyType() == lua::LuaState::STRING ? entry.keyString() : description.identifier;
+			catalogue.achievements.add(description);
+		});
+	}
+	return catalogue;
+}
 
 void GameLua::prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias)
 {
@@ -253,19 +270,11 @@ void GameLua::highScoresPosted(lang::String category)
 		return;
 	// The first string-keyed definition of the category asks for its top entry again.
 	bool defined = false;
-	{
-		lua_State* L = state()->lua();
-		lua::LuaStackRestore restore(state());
-		pushMember("leaderboards");
-		const int table = lua_gettop(L);
-		lua_pushnil(L);
-		lang::String key, value;
-		while (!defined && lua_next(L, table) != 0)
-		{
-			defined = stringEntry(L, key, value) && value == category;
-			lua_pop(L, 1);
-		}
-	}
+	lua::walkTable(getTable("leaderboards"), [&](const lua::LuaTableEntry& entry) {
+		defined = entry.keyType() == lua::LuaState::STRING && entry.valueType() == lua::LuaState::STRING &&
+			entry.valueString() == category;
+		return !defined;
+	});
 	if (defined)
 		getLeaderboardScoresForRange(category, 1.f, 1.f);
 }
@@ -283,25 +292,16 @@ void GameLua::setAchievementMetaData(lang::Array<AchievementData> records)
 		if (!isTable("achievements"))
 			continue;
 		// The icon of the first string-keyed definition with this id that names one.
-		lua_State* L = state()->lua();
-		lua::LuaStackRestore restore(state());
-		pushMember("achievements");
-		const int table = lua_gettop(L);
-		lua_pushnil(L);
-		while (lua_next(L, table) != 0)
-		{
-			if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1))
-			{
-				lua::LuaTable definition = state()->toTable(-1);
-				if (definition.isString("id") && definition.getString("id") == record.identifier &&
-					definition.isString("icon"))
-				{
-					achievement.setString("icon", definition.getString("icon"));
-					break;
-				}
-			}
-			lua_pop(L, 1);
-		}
+		lua::walkTable(getTable("achievements"), [&](const lua::LuaTableEntry& entry) {
+			if (entry.keyType() != lua::LuaState::STRING || entry.valueType() != lua::LuaState::TABLE)
+				return true;
+			const lua::LuaTable definition = entry.valueTable();
+			if (!definition.isString("id") || definition.getString("id") != record.identifier ||
+				!definition.isString("icon"))
+				return true;
+			achievement.setString("icon", definition.getString("icon"));
+			return false;
+		});
 	}
 	if (m_gameCenter != nullptr)
 		m_gameCenter->loadAchievements();

@@ -68,11 +68,8 @@ int GameLua::getRayCastedObjects(lua::LuaState* state)
 
 void GameLua::pushBodyNames(lua::LuaState* state, const lang::Array<b2Body*>& bodies) const
 {
-	lua_State* lua = state->lua();
-	lua_createtable(lua, bodies.size(), 0);
+	lua::LuaTable names(state);
 	for (int i = 0; i < bodies.size(); ++i)
-	{
-		lua::LuaState::pushString(lua, getBodyName(bodies[i]));
-		lua_rawseti(lua, -2, i + 1);
-	}
+		names.setString(i + 1, getBodyName(bodies[i]));
+	lua::LuaState::pushTable(state->lua(), &names);
 }

@@ -3,9 +3,7 @@
 
 lua::LuaTable tableOnTop(lua::LuaState* state)
 {
-	lua_State* lua = state->lua();
-	const int top = lua_gettop(lua) > 0 ? lua_gettop(lua) : 1;
-	if (lua_type(lua, top) != LUA_TTABLE)
-		lua::LuaState::checkType(lua, top, lua::LuaState::TABLE);
+	// With nothing on the stack, the type error names position 1.
+	const int top = state->top() > 0 ? state->top() : 1;
 	return state->toTable(top);
 }

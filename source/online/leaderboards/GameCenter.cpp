@@ -6,7 +6,6 @@
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
-#include <lua/LuaStackRestore.h>
 #include <cmath>
 
 namespace
@@ -16,59 +15,6 @@ typedef GameService::Error Error;
 
 /** The low 32 bits of a score value, as a signed number. */
 int32_t low32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
-
-/**
- * The game's own leaderboards and achievements: the values of the scripts' table "leaderboards"
- * (titled by their keys) and the ids of the entries of the table "achievements" (titled likewise).
- */
-GameService::Catalogue catalogueOf(GameLua* game)
-{
-	GameService::Catalogue catalogue;
-	lua::LuaState* state = game->state();
-	lua_State* L = state->lua();
-	lua::LuaStackRestore restore(state);
-	if (game->isTable("leaderboards"))
-	{
-		game->pushMember("leaderboards");
-		const int table = lua_gettop(L);
-		lua_pushnil(L);
-		while (lua_next(L, table) != 0)
-		{
-			if (lua_type(L, -1) == LUA_TSTRING)
-			{
-				catalogue.categories.add(lang::String(lua_tostring(L, -1)));
-				catalogue.categoryTitles.add(
-					lang::String(lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : lua_tostring(L, -1)));
-			}
-			lua_pop(L, 1);
-		}
-		lua_pop(L, 1);
-	}
-	if (game->isTable("achievements"))
-	{
-		game->pushMember("achievements");
-		const int table = lua_gettop(L);
-		lua_pushnil(L);
-		while (lua_next(L, table) != 0)
-		{
-			if (lua_istable(L, -1))
-			{
-				lua_getfield(L, -1, "id");
-				if (lua_type(L, -1) == LUA_TSTRING)
-				{
-					GameService::AchievementDescription description;
-					description.identifier = lua_tostring(L, -1);
-					description.title = lua_type(L, -3) == LUA_TSTRING ? lua_tostring(L, -3) : lua_tostring(L, -1);
-					catalogue.achievements.add(description);
-				}
-				lua_pop(L, 1);
-			}
-			lua_pop(L, 1);
-		}
-		lua_pop(L, 1);
-	}
-	return catalogue;
-}
 
 } // namespace
 
@@ -82,7 +28,7 @@ GameCenter::GameCenter(framework::App* app, GameLua* game, gr::Context* context)
 	m_sessionDelegate->setGameCenter(this, m_context != nullptr ? int(m_context->orientation()) : 0);
 	if (m_service->isAvailable())
 	{
-		m_service->describeGame(catalogueOf(m_lua));
+		m_service->describeGame(m_lua->catalogue());
 		m_sessionDelegate->registerForAuthenticationNotification();
 	}
 	framework::AppActivationListeners::s_listeners.add(this);
