@@ -29,32 +29,39 @@ function(mopt_module name layer dir)
     endif()
   endif()
 
-  set(root ${MOPT_INCLUDE_ROOTS}/${name})
   if(NOT M_HEADERS)
     set(M_HEADERS ${dir})
   endif()
-  foreach(header IN LISTS M_HEADERS)
-    set(original ${PROJECT_SOURCE_DIR}/${layer}/include/${header})
-    if(NOT EXISTS ${original})
-      continue() # a module may have no public headers yet
+  set(target mopt_${name})
+  mopt_library(${target} ${MOPT_INCLUDE_ROOTS}/${name} ${PROJECT_SOURCE_DIR}/${layer}/include
+               SOURCES ${sources} HEADERS ${M_HEADERS} DEPS ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MOPT_MODULES ${target})
+endfunction()
+
+# mopt_library(<target> <root> <header base> SOURCES ... HEADERS ... DEPS ...): a static library of
+# the sources (an interface library when there are none) whose include root <root> offers the
+# HEADERS (files or folders, relative to <header base>; missing ones are skipped, as a library may
+# have no headers yet), linking DEPS. The engine's modules and the game's libraries are made so.
+function(mopt_library target root base)
+  cmake_parse_arguments(L "" "" "SOURCES;HEADERS;DEPS" ${ARGN})
+  foreach(header IN LISTS L_HEADERS)
+    if(NOT EXISTS ${base}/${header})
+      continue()
     endif()
     get_filename_component(parent ${root}/${header} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${original} ${root}/${header} SYMBOLIC)
+    file(CREATE_LINK ${base}/${header} ${root}/${header} SYMBOLIC)
   endforeach()
-
-  set(target mopt_${name})
-  if(sources)
-    add_library(${target} STATIC ${sources})
+  if(L_SOURCES)
+    add_library(${target} STATIC ${L_SOURCES})
     target_include_directories(${target} PUBLIC ${root})
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    target_link_libraries(${target} PUBLIC ${L_DEPS})
     mopt_warnings(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${root})
-    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
-  set_property(GLOBAL APPEND PROPERTY MOPT_MODULES ${target})
 endfunction()
 
 function(mopt_warnings target)
