@@ -48,6 +48,9 @@ struct PassKeys
 	{
 	}
 
+	/** The stack's top with the keys pushed. */
+	int top() const { return angle.index(); }
+
 	const lua::LuaStackKey x, y, frozen, xVel, yVel, angle;
 };
 
@@ -105,7 +108,8 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	m_passRecords = recordsInOrder();
 	const int flyerCount = m_flyerCircles.size() > 1 ? m_flyerCircles.size() : 1;
 	int counter = 0;
-	// The world table and the keys stay on the script stack for the whole pass.
+	// The world table and the keys stay on the script stack for the whole pass; each record's table
+	// goes again when its fields are written.
 	lua_State* lua = state()->lua();
 	lua::LuaStackRestore restore(lua);
 	const lua::LuaStackTable worldTable(lua, world);
@@ -126,7 +130,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			if (!worldTable.isTable(record.name))
 				world.getTable(record.name);
 			{
-				lua::LuaStackRestore fields(lua);
+				lua::LuaStackRestore fields(lua, keys.top());
 				lua::LuaStackTable table(lua, record.table);
 				table.setNumber(keys.x, record.x);
 				table.setNumber(keys.y, record.y);
@@ -165,7 +169,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
 			{
-				lua::LuaStackRestore fields(lua);
+				lua::LuaStackRestore fields(lua, keys.top());
 				lua::LuaStackTable table(lua, record.table);
 				table.setNumber(keys.xVel, velocity.x);
 				table.setNumber(keys.yVel, velocity.y);

@@ -17,6 +17,8 @@ class LuaStackRestore
 public:
 	explicit LuaStackRestore(lua_State* lua) : m_lua(lua), m_top(lua_gettop(lua)) {}
 	explicit LuaStackRestore(LuaState* state);
+	/** Sets the top back to the one given, known to the caller (a loop that pushes the same each round). */
+	LuaStackRestore(lua_State* lua, int top) : m_lua(lua), m_top(top) {}
 	~LuaStackRestore() { lua_settop(m_lua, m_top); }
 
 private:

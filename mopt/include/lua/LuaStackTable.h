@@ -59,7 +59,8 @@ public:
 	LuaStackTable(lua_State* lua, const LuaTable& table) : m_lua(lua)
 	{
 		LuaState::pushTable(lua, &table);
-		if (lua_type(lua, -1) == LUA_TTABLE)
+		// A full handle always holds a table.
+		if (table.reference() >= 0)
 			m_index = lua_gettop(lua);
 	}
 
@@ -97,7 +98,7 @@ public:
 	template <class Key>
 	bool isTable(const Key& key) const
 	{
-		return popped(key, [this] { return lua_type(m_lua, -1) == LUA_TTABLE; });
+		return typeOf(key) == LUA_TTABLE;
 	}
 
 	/** A number, or a string that converts to one. */
@@ -142,7 +143,7 @@ public:
 	template <class Key>
 	bool isBoolean(const Key& key) const
 	{
-		return popped(key, [this] { return lua_type(m_lua, -1) == LUA_TBOOLEAN; });
+		return typeOf(key) == LUA_TBOOLEAN;
 	}
 
 	/** The field's script truth (only nil and false are false). */
@@ -224,6 +225,15 @@ private:
 		pushKey(key);
 		lua_rawget(m_lua, m_index);
 		return lua_type(m_lua, -1);
+	}
+
+	/** The field's type; nothing is left pushed. */
+	template <class Key>
+	int typeOf(const Key& key) const
+	{
+		const int type = push(key);
+		lua_pop(m_lua, 1);
+		return type;
 	}
 
 	/** read() of the field's value, which is popped again. */

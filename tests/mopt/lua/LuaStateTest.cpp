@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 
 using lua::LuaException;
@@ -249,6 +250,20 @@ TEST(LuaStateTest, PushHelpersAndStackRestore)
 	}
 	EXPECT_EQ(2, state.top());
 	EXPECT_EQ(LUA_TNIL, state.type(1)); // a saved top above the current one is filled with nils
+	{
+		// A top the caller gives: what was pushed above it goes, also on an exception.
+		lua::LuaStackRestore restore(L, 1);
+		lua_pushnumber(L, 3);
+	}
+	EXPECT_EQ(1, state.top());
+	EXPECT_THROW(
+		{
+			lua::LuaStackRestore restore(L, 0);
+			lua_pushnumber(L, 4);
+			throw std::runtime_error("out");
+		},
+		std::runtime_error);
+	EXPECT_EQ(0, state.top());
 }
 
 TEST(LuaStateTest, SetTableRunsMetamethodsProtected)
