@@ -1,5 +1,5 @@
 -- Level 3, "Dusk keep": a stone keep with glass windows and the big grumbler on top, and a
--- lookout close behind it, in the dusk theme with its layers at seven depths; the moon, the
+-- lookout close behind it, in the dusk theme with its layers at eight depths; the moon, the
 -- windmill (its sails turning) and the clouds are theme sprites on those layers (x and y in
 -- units, layer by name), and fireflies float in front of and behind the keep. The windmill
 -- stands well left of the keep and the moon right of the level's title, so that neither passes
