@@ -347,6 +347,9 @@ struct Recording
 	int stars; // at least
 };
 
+/** A recording by its level's key in the test's messages. */
+void PrintTo(const Recording& r, std::ostream* out) { *out << r.key; }
+
 class DemoLevelTest : public DemoPlayTest, public ::testing::WithParamInterface<Recording>
 {
 };

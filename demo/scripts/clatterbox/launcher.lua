@@ -49,7 +49,7 @@ function load(name, flyer)
 	local x, y = restPoint()
 	local material = G.blockTable.materials[flyer.material] or {}
 	G.createCircle(name, flyer.sprite, x, y, flyer.radius, material.density or 3, material.friction or 0.5,
-		material.restitution or 0.3, true, true, 5)
+		material.restitution or 0.3, true, true, util.Z.FLYER)
 	G.setObjectParameter(name, PARAMETER.BODY_TYPE, util.BODY_STATIC)   -- it waits where the sling holds it
 	G.setCollisionEnabled(name, false)
 	reset()

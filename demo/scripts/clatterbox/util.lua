@@ -10,6 +10,9 @@ UNIT = 20
 PARAMETER = { CREATURE = 1, BODY_TYPE = 2, WOBBLE_FACTOR = 6, FLIPPED = 8, ANIMATED = 13, CAN_GET_UP = 14 }
 BODY_STATIC, BODY_DYNAMIC = 0, 1
 
+-- Drawing order of the world's objects (higher in front).
+Z = { GROUND = 0, STATIC = 1, BLOCK = 3, CREATURE = 4, FLYER = 5 }
+
 -- Joint types as level files and objects.joints give them.
 JOINT = { DISTANCE = 1, WELD = 2, HINGE = 3, SLIDER = 4, TIMER = 5 }
 

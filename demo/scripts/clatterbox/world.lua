@@ -10,7 +10,7 @@ local util, ui = G.modules.util, G.modules.ui
 
 local UNIT = util.UNIT
 local PARAMETER, JOINT = util.PARAMETER, util.JOINT
-local Z_STATIC, Z_BLOCK, Z_CREATURE, Z_FLYER = 1, 3, 4, 5
+local Z = util.Z
 local SPAN_BEHIND = 12           -- units the camera shows behind the launcher (the marbles wait there)
 local SPAN_AHEAD = 4             -- and past the last block
 
@@ -115,7 +115,7 @@ local function createObject(name, record)
 	local material = G.blockTable.materials[definition.material] or {}
 	local density = definition.static and 0 or (material.density or 1)
 	local friction, restitution = material.friction or 0.5, material.restitution or 0.1
-	local z = definition.static and Z_STATIC or (definition.creature and Z_CREATURE or Z_BLOCK)
+	local z = definition.static and Z.STATIC or (definition.creature and Z.CREATURE or Z.BLOCK)
 	if kind == "circle" then
 		G.createCircle(name, definition.sprite, record.x, record.y, definition.radius, density, friction, restitution,
 			true, false, z)
@@ -224,7 +224,7 @@ function build(data)
 		end
 	end
 	-- The ground: a static box whose top is the line y = 0; what falls off its ends is lost.
-	G.createBox("ground", "", (left + right) / 2, 5, right - left, 10, 0, 0.9, 0, true, false, 0)
+	G.createBox("ground", "", (left + right) / 2, 5, right - left, 10, 0, 0.9, 0, true, false, Z.GROUND)
 	G.setMaterial("ground", "immovable")
 	G.objects.world.ground.material = "immovable"
 	createJoints(data)
