@@ -24,8 +24,9 @@ int runProgram(int argc, char** argv, AppController::ConfigureFunction configure
 		std::fputs(usage(program).c_str(), stdout);
 		return 0;
 	}
+	options.programName = program;
 	std::vector<std::string> warnings;
-	if (!checkOptions(options, error, warnings))
+	if (!checkOptions(options, error, warnings) || !checkDataFolder(options, error))
 	{
 		std::fprintf(stderr, "%s: %s\n", program, error.c_str());
 		return 2;

@@ -1,0 +1,253 @@
+// The cost of a window: the same scripted frames of the demo's first level, run headless and in a
+// window on a display server of its own (Xvfb), one after the other in alternating order. Each run
+// is a new process (this program started again in its child mode), which times its frames after
+// a warm-up from the first present to the last, on the wall clock and in processor time (all its
+// threads, the renderer's included), and ends there.
+//
+//   bench_frames [--rounds N] [--frames N] [--data DIR]
+//
+// DIR holds the data folder data_iphone (default: the build's demo folder). Prints each run, the
+// medians and the medians of the rounds' window/headless ratios.
+#include <framework/StartUp.h>
+#include <framework/linux/Desktop.h>
+#include <framework/linux/Options.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+/** Frames before the timing starts: launch, the title and the level's first frames. */
+constexpr int WARM_UP = 60;
+
+/** Taps through the title and the level menu into level 1, then two launches. */
+const char* const SCRIPT = "5 down 1 600 200\n6 up 1 600 200\n10 down 1 330 269\n11 up 1 330 269\n"
+						   "60 down 1 240 442\n64 move 1 180 470\n68 move 1 120 500\n72 up 1 120 500\n"
+						   "300 down 1 240 442\n304 move 1 190 460\n308 move 1 140 480\n312 up 1 140 480\n";
+
+double seconds(clockid_t clock)
+{
+	timespec t;
+	clock_gettime(clock, &t);
+	return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double processSeconds()
+{
+	rusage u;
+	getrusage(RUSAGE_SELF, &u);
+	return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+/** The program's shell, timing the presents after the warm-up; prints the figures at the last. */
+class TimedDesktop : public framework::desktop::Desktop
+{
+public:
+	explicit TimedDesktop(const framework::desktop::Options& options) :
+		Desktop(options), m_frames(options.frames), m_presents(0), m_wall(0), m_cpu(0)
+	{
+	}
+
+	void present(GLuint colorTexture, int width, int height) override
+	{
+		Desktop::present(colorTexture, width, height);
+		if (++m_presents == WARM_UP)
+		{
+			m_wall = seconds(CLOCK_MONOTONIC);
+			m_cpu = processSeconds();
+		}
+		else if (m_presents == m_frames)
+		{
+			const int n = m_frames - WARM_UP;
+			std::printf("%.4f %.4f %s\n", (seconds(CLOCK_MONOTONIC) - m_wall) * 1e3 / n,
+				(processSeconds() - m_cpu) * 1e3 / n, presentPath());
+			std::fflush(stdout);
+			std::_Exit(0);
+		}
+	}
+
+private:
+	int m_frames;
+	int m_presents;
+	double m_wall;
+	double m_cpu;
+};
+
+int child(bool window, int frames, const char* data, const char* folder)
+{
+	framework::desktop::Options options;
+	options.dataFolder = data;
+	options.appDataFolder = folder;
+	options.headless = !window;
+	options.frames = frames + 1;
+	options.timeStep = 0.034;
+	options.script = std::string(folder) + "/input.txt";
+	std::ofstream(options.script) << SCRIPT;
+	TimedDesktop desktop(options);
+	desktop.run(&framework::configure, &framework::init);
+	std::fprintf(stderr, "bench_frames: the game ended before its last frame\n");
+	return 1;
+}
+
+struct Run
+{
+	double wall = -1;
+	double cpu = -1;
+	std::string path;
+};
+
+Run run(bool window, int frames, const std::string& data, const std::string& display)
+{
+	Run r;
+	char folder[] = "/tmp/bench_frames-XXXXXX";
+	int out[2];
+	if (::mkdtemp(folder) == nullptr || ::pipe(out) != 0)
+		return r;
+	const pid_t pid = ::fork();
+	if (pid == 0)
+	{
+		::dup2(out[1], 1);
+		::close(out[0]);
+		::close(out[1]);
+		if (window)
+			::setenv("DISPLAY", display.c_str(), 1);
+		const std::string n = std::to_string(frames);
+		::execl("/proc/self/exe", "bench_frames", "--child", window ? "window" : "headless", n.c_str(), data.c_str(),
+			folder, (char*)nullptr);
+		std::_Exit(127);
+	}
+	::close(out[1]);
+	std::string text;
+	char buffer[128];
+	ssize_t got;
+	while ((got = ::read(out[0], buffer, sizeof(buffer))) > 0)
+		text.append(buffer, size_t(got));
+	::close(out[0]);
+	int status = 0;
+	::waitpid(pid, &status, 0);
+	std::error_code ignored;
+	std::filesystem::remove_all(folder, ignored);
+	char path[64] = {0};
+	if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+		std::sscanf(text.c_str(), "%lf %lf %63s", &r.wall, &r.cpu, path) == 3)
+		r.path = path;
+	return r;
+}
+
+/** Starts Xvfb on a free display; its process id, or -1. */
+pid_t startDisplayServer(std::string& display)
+{
+	int fd[2];
+	if (::pipe(fd) != 0)
+		return -1;
+	const pid_t pid = ::fork();
+	if (pid == 0)
+	{
+		::close(fd[0]);
+		const std::string displayFd = std::to_string(fd[1]);
+		::execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+			(char*)nullptr);
+		std::_Exit(127);
+	}
+	::close(fd[1]);
+	char number[16] = {0};
+	const ssize_t n = ::read(fd[0], number, sizeof(number) - 1);
+	::close(fd[0]);
+	if (n <= 0)
+	{
+		::waitpid(pid, nullptr, 0);
+		return -1;
+	}
+	display = ":" + std::string(number, number + std::strspn(number, "0123456789"));
+	return pid;
+}
+
+double median(std::vector<double> v)
+{
+	std::sort(v.begin(), v.end());
+	const size_t n = v.size();
+	return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc == 6 && std::string(argv[1]) == "--child")
+		return child(std::string(argv[2]) == "window", std::atoi(argv[3]), argv[4], argv[5]);
+	int rounds = 7;
+	int frames = 600;
+	std::string data = MOPT_DEMO_FOLDER;
+	for (int i = 1; i + 1 < argc; i += 2)
+	{
+		const std::string option = argv[i];
+		if (option == "--rounds")
+			rounds = std::max(1, std::atoi(argv[i + 1]));
+		else if (option == "--frames")
+			frames = std::max(WARM_UP + 10, std::atoi(argv[i + 1]));
+		else if (option == "--data")
+			data = argv[i + 1];
+		else
+		{
+			std::fprintf(stderr, "Usage: %s [--rounds N] [--frames N] [--data DIR]\n", argv[0]);
+			return 2;
+		}
+	}
+	std::string display;
+	const pid_t server = startDisplayServer(display);
+	if (server < 0)
+	{
+		std::fprintf(stderr, "bench_frames: Xvfb could not be started\n");
+		return 1;
+	}
+	std::vector<double> wall[2], cpu[2], wallRatio, cpuRatio;
+	std::string path;
+	int status = 0;
+	for (int i = 0; i < rounds && status == 0; ++i)
+	{
+		Run r[2];
+		// Alternate which goes first, so that neither always meets the machine warmer.
+		for (int k = 0; k < 2; ++k)
+		{
+			const int which = (i + k) % 2;
+			r[which] = run(which == 1, frames, data, display);
+		}
+		if (r[0].wall < 0 || r[1].wall < 0)
+		{
+			std::fprintf(stderr, "bench_frames: round %d failed (is %s/data_iphone built?)\n", i + 1, data.c_str());
+			status = 1;
+			break;
+		}
+		path = r[1].path;
+		for (int k = 0; k < 2; ++k)
+		{
+			wall[k].push_back(r[k].wall);
+			cpu[k].push_back(r[k].cpu);
+		}
+		wallRatio.push_back(r[1].wall / r[0].wall);
+		cpuRatio.push_back(r[1].cpu / r[0].cpu);
+		std::printf("round %2d: headless %6.2f ms wall %6.2f ms cpu, window %6.2f ms wall %6.2f ms cpu\n", i + 1,
+			r[0].wall, r[0].cpu, r[1].wall, r[1].cpu);
+	}
+	::kill(server, SIGTERM);
+	::waitpid(server, nullptr, 0);
+	if (status != 0)
+		return status;
+	std::printf("frames %d to %d, per frame, medians of %d rounds (window presents through: %s)\n", WARM_UP, frames,
+		rounds, path.c_str());
+	std::printf("headless: %.2f ms wall, %.2f ms cpu\n", median(wall[0]), median(cpu[0]));
+	std::printf("window:   %.2f ms wall, %.2f ms cpu\n", median(wall[1]), median(cpu[1]));
+	std::printf("window/headless: %.2fx wall, %.2fx cpu\n", median(wallRatio), median(cpuRatio));
+	return 0;
+}
