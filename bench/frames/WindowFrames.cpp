@@ -8,11 +8,11 @@
 //
 // DIR holds the data folder data_iphone (default: the build's demo folder). Prints each run, the
 // medians and the medians of the rounds' window/headless ratios.
+#include <support/Xvfb.h>
 #include <framework/StartUp.h>
 #include <framework/linux/Desktop.h>
 #include <framework/linux/Options.h>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,34 +145,6 @@ Run run(bool window, int frames, const std::string& data, const std::string& dis
 	return r;
 }
 
-/** Starts Xvfb on a free display; its process id, or -1. */
-pid_t startDisplayServer(std::string& display)
-{
-	int fd[2];
-	if (::pipe(fd) != 0)
-		return -1;
-	const pid_t pid = ::fork();
-	if (pid == 0)
-	{
-		::close(fd[0]);
-		const std::string displayFd = std::to_string(fd[1]);
-		::execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-			(char*)nullptr);
-		std::_Exit(127);
-	}
-	::close(fd[1]);
-	char number[16] = {0};
-	const ssize_t n = ::read(fd[0], number, sizeof(number) - 1);
-	::close(fd[0]);
-	if (n <= 0)
-	{
-		::waitpid(pid, nullptr, 0);
-		return -1;
-	}
-	display = ":" + std::string(number, number + std::strspn(number, "0123456789"));
-	return pid;
-}
-
 double median(std::vector<double> v)
 {
 	std::sort(v.begin(), v.end());
@@ -204,9 +176,9 @@ int main(int argc, char** argv)
 			return 2;
 		}
 	}
-	std::string display;
-	const pid_t server = startDisplayServer(display);
-	if (server < 0)
+	const bench::Xvfb server;
+	const std::string& display = server.display();
+	if (display.empty())
 	{
 		std::fprintf(stderr, "bench_frames: Xvfb could not be started\n");
 		return 1;
@@ -240,8 +212,6 @@ int main(int argc, char** argv)
 		std::printf("round %2d: headless %6.2f ms wall %6.2f ms cpu, window %6.2f ms wall %6.2f ms cpu\n", i + 1,
 			r[0].wall, r[0].cpu, r[1].wall, r[1].cpu);
 	}
-	::kill(server, SIGTERM);
-	::waitpid(server, nullptr, 0);
 	if (status != 0)
 		return status;
 	std::printf("frames %d to %d, per frame, medians of %d rounds (window presents through: %s)\n", WARM_UP, frames,

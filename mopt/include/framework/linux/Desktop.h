@@ -101,6 +101,9 @@ public:
 	void present(GLuint colorTexture, int width, int height) override;
 
 protected:
+	/** Called once the launch has completed, before the window shows (for subclasses that time it). */
+	virtual void launched() {}
+
 	/** Set when endProcess returned (only a test's override returns). */
 	bool m_endRequested;
 	int m_endStatus;
@@ -150,9 +153,11 @@ private:
 
 /**
  * The program's entry: parses the command line (--help lists it), runs the desktop and returns
- * the process status; failures at launch are written to stderr.
+ * the process status; failures at launch are written to stderr. beforeLaunch, when given, runs
+ * once the command line is accepted, before the launch (work to start beside it).
  */
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init);
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init,
+	void (*beforeLaunch)() = nullptr);
 
 } // desktop
 } // framework

@@ -84,6 +84,7 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 	installTerminationHandlers();
 	m_controller.reset(new AppController(this));
 	m_controller->applicationDidFinishLaunching(configure, init);
+	launched();
 	// Shown only now: a launch that fails leaves no window behind.
 	if (m_showPending)
 		revealWindow();

@@ -9,7 +9,8 @@ namespace framework
 namespace desktop
 {
 
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init)
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init,
+	void (*beforeLaunch)())
 {
 	Options options;
 	std::string error;
@@ -34,6 +35,8 @@ int runProgram(int argc, char** argv, AppController::ConfigureFunction configure
 	for (const std::string& warning : warnings)
 		std::fprintf(stderr, "%s: warning: %s\n", program, warning.c_str());
 	lang::Debug::setEnabled(options.debugLog);
+	if (beforeLaunch != nullptr)
+		beforeLaunch();
 	// Whatever escapes the launch or the run ends the program with its message and a failure.
 	try
 	{
