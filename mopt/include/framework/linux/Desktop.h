@@ -12,6 +12,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace framework
 {
@@ -65,6 +66,9 @@ public:
 
 	/** The window's title: the game's name (see App::displayName), else the configuration's, else "mopt". */
 	std::string windowTitle() const;
+
+	/** The window (hidden until the launch completes); null without one. */
+	SDL_Window* window() const;
 
 	/** Whether the window fills the desktop; false without a window. */
 	bool isFullscreen() const;

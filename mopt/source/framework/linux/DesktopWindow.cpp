@@ -116,16 +116,15 @@ std::string Desktop::windowTitle() const
 
 void Desktop::fitWindowScale()
 {
-	SDL_Window* window = m_target->window();
 	SDL_Rect usable;
-	if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+	if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window()), &usable) != 0 || usable.w <= 0 || usable.h <= 0)
 		return;
 	// The frame the window manager adds, where it tells.
 	int top = 0;
 	int left = 0;
 	int bottom = 0;
 	int right = 0;
-	if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
+	if (SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) == 0)
 	{
 		usable.w -= left + right;
 		usable.h -= top + bottom;
@@ -151,14 +150,13 @@ void Desktop::fitWindowScale()
 void Desktop::revealWindow()
 {
 	m_showPending = false;
-	SDL_Window* window = m_target ? m_target->window() : nullptr;
-	if (window == nullptr)
+	if (window() == nullptr)
 		return;
 	fitWindowScale();
-	SDL_SetWindowTitle(window, windowTitle().c_str());
+	SDL_SetWindowTitle(window(), windowTitle().c_str());
 	requestWindowSize();
-	SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-	SDL_ShowWindow(window);
+	SDL_SetWindowPosition(window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+	SDL_ShowWindow(window());
 }
 
 void Desktop::requestWindowSize()
@@ -173,19 +171,20 @@ void Desktop::requestWindowSize()
 	m_requestedWidth = width;
 	m_requestedHeight = height;
 	if (!isFullscreen())
-		SDL_SetWindowSize(m_target->window(), width, height);
+		SDL_SetWindowSize(window(), width, height);
 }
+
+SDL_Window* Desktop::window() const { return m_target ? m_target->window() : nullptr; }
 
 bool Desktop::isFullscreen() const
 {
-	SDL_Window* window = m_target ? m_target->window() : nullptr;
-	return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+	return window() != nullptr && (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Desktop::toggleFullscreen()
 {
-	if (SDL_Window* window = m_target ? m_target->window() : nullptr)
-		SDL_SetWindowFullscreen(window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+	if (window() != nullptr)
+		SDL_SetWindowFullscreen(window(), isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Desktop::present(GLuint colorTexture, int width, int height)

@@ -1,4 +1,4 @@
-#include "FrameTurn.h"
+#include <framework/linux/FrameTurn.h>
 #include <algorithm>
 
 namespace framework

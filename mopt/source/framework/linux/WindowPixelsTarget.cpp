@@ -1,4 +1,4 @@
-#include "FrameTurn.h"
+#include <framework/linux/FrameTurn.h>
 #include "GLTarget.h"
 #include "SdlVideo.h"
 #include "SurfacelessGL.h"
