@@ -1,5 +1,7 @@
 // The cost of a window: the same scripted frames of the demo's first level, run headless and in a
-// window on a display server of its own (Xvfb), one after the other in alternating order. Each run
+// window on a display server of its own (Xvfb), one after the other in turns; the window once as
+// the program presents on this GL and once through the window's own GL (MOPT_WINDOW_GL=1, the way
+// for a GPU driver), to compare the two. Each run
 // is a new process (this program started again in its child mode), which times its frames after
 // a warm-up from the first present to the last, on the wall clock and in processor time (all its
 // threads, the renderer's included), and ends there.
@@ -107,8 +109,13 @@ struct Run
 	std::string path;
 };
 
-Run run(bool window, int frames, const std::string& data, const std::string& display)
+/** The ways a run presents: headless, the window as the program chooses, the window's own GL. */
+const char* const MODES[] = {"headless", "window", "window GL"};
+constexpr int MODE_COUNT = 3;
+
+Run run(int mode, int frames, const std::string& data, const std::string& display)
 {
+	const bool window = mode != 0;
 	Run r;
 	char folder[] = "/tmp/bench_frames-XXXXXX";
 	int out[2];
@@ -122,6 +129,8 @@ Run run(bool window, int frames, const std::string& data, const std::string& dis
 		::close(out[1]);
 		if (window)
 			::setenv("DISPLAY", display.c_str(), 1);
+		if (mode == 2)
+			::setenv("MOPT_WINDOW_GL", "1", 1);
 		const std::string n = std::to_string(frames);
 		::execl("/proc/self/exe", "bench_frames", "--child", window ? "window" : "headless", n.c_str(), data.c_str(),
 			folder, (char*)nullptr);
@@ -183,41 +192,38 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "bench_frames: Xvfb could not be started\n");
 		return 1;
 	}
-	std::vector<double> wall[2], cpu[2], wallRatio, cpuRatio;
-	std::string path;
-	int status = 0;
-	for (int i = 0; i < rounds && status == 0; ++i)
+	std::vector<double> wall[MODE_COUNT], cpu[MODE_COUNT], wallRatio[MODE_COUNT], cpuRatio[MODE_COUNT];
+	std::string paths[MODE_COUNT];
+	for (int i = 0; i < rounds; ++i)
 	{
-		Run r[2];
-		// Alternate which goes first, so that neither always meets the machine warmer.
-		for (int k = 0; k < 2; ++k)
+		Run r[MODE_COUNT];
+		// Turns: which goes first moves each round, so that none always meets the machine warmer.
+		for (int k = 0; k < MODE_COUNT; ++k)
 		{
-			const int which = (i + k) % 2;
-			r[which] = run(which == 1, frames, data, display);
+			const int mode = (i + k) % MODE_COUNT;
+			r[mode] = run(mode, frames, data, display);
+			if (r[mode].wall < 0)
+			{
+				std::fprintf(stderr, "bench_frames: round %d (%s) failed (is %s/data_iphone built?)\n", i + 1,
+					MODES[mode], data.c_str());
+				return 1;
+			}
 		}
-		if (r[0].wall < 0 || r[1].wall < 0)
+		std::printf("round %2d:", i + 1);
+		for (int k = 0; k < MODE_COUNT; ++k)
 		{
-			std::fprintf(stderr, "bench_frames: round %d failed (is %s/data_iphone built?)\n", i + 1, data.c_str());
-			status = 1;
-			break;
-		}
-		path = r[1].path;
-		for (int k = 0; k < 2; ++k)
-		{
+			paths[k] = r[k].path;
 			wall[k].push_back(r[k].wall);
 			cpu[k].push_back(r[k].cpu);
+			wallRatio[k].push_back(r[k].wall / r[0].wall);
+			cpuRatio[k].push_back(r[k].cpu / r[0].cpu);
+			std::printf(" %s %6.2f ms wall %6.2f ms cpu;", MODES[k], r[k].wall, r[k].cpu);
 		}
-		wallRatio.push_back(r[1].wall / r[0].wall);
-		cpuRatio.push_back(r[1].cpu / r[0].cpu);
-		std::printf("round %2d: headless %6.2f ms wall %6.2f ms cpu, window %6.2f ms wall %6.2f ms cpu\n", i + 1,
-			r[0].wall, r[0].cpu, r[1].wall, r[1].cpu);
+		std::printf("\n");
 	}
-	if (status != 0)
-		return status;
-	std::printf("frames %d to %d, per frame, medians of %d rounds (window presents through: %s)\n", WARM_UP, frames,
-		rounds, path.c_str());
-	std::printf("headless: %.2f ms wall, %.2f ms cpu\n", median(wall[0]), median(cpu[0]));
-	std::printf("window:   %.2f ms wall, %.2f ms cpu\n", median(wall[1]), median(cpu[1]));
-	std::printf("window/headless: %.2fx wall, %.2fx cpu\n", median(wallRatio), median(cpuRatio));
+	std::printf("frames %d to %d, per frame, medians of %d rounds:\n", WARM_UP, frames, rounds);
+	for (int k = 0; k < MODE_COUNT; ++k)
+		std::printf("%-10s (%s): %6.2f ms wall, %6.2f ms cpu; to headless %.2fx wall, %.2fx cpu\n", MODES[k],
+			paths[k].c_str(), median(wall[k]), median(cpu[k]), median(wallRatio[k]), median(cpuRatio[k]));
 	return 0;
 }

@@ -173,6 +173,25 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheBackbufferUprightAndFittedBetweenBars
 	EXPECT_EQ(compared, 2);
 }
 
+// With a GPU driver the window's own GL contexts show the frame; on the off-screen driver that
+// way can be asked for, and it runs resized (fitted between bars) as well.
+TEST_F(DesktopWindowTest, TheWindowsOwnGLCanBeAskedFor)
+{
+	setenv("MOPT_WINDOW_GL", "1", 1);
+	options.windowScale = 0.5f;
+	std::string path;
+	run([&](WindowDesktop& d, int frame) {
+		if (frame == 2)
+		{
+			path = d.presentPath();
+			SDL_SetWindowSize(d.window(), 600, 320);
+		}
+	});
+	unsetenv("MOPT_WINDOW_GL");
+	EXPECT_EQ(path, "gl-window");
+	EXPECT_EQ(s_frames, options.frames);
+}
+
 // The title bar names the game: its own name from its data, else the configuration's, else mopt.
 TEST_F(DesktopWindowTest, TheTitleIsTheGamesName)
 {

@@ -71,6 +71,10 @@ bool isSoftwareRenderer(const char* renderer)
 
 std::unique_ptr<GLTarget> createWindowTarget(const char* title, int width, int height)
 {
+	// MOPT_WINDOW_GL=1 keeps the window's own GL on software GL too (to compare the two ways).
+	const char* forceGL = std::getenv("MOPT_WINDOW_GL");
+	if (forceGL != nullptr && std::strcmp(forceGL, "1") == 0)
+		return createGLWindowTarget(title, width, height);
 	if (!softwareGLExpected())
 	{
 		std::unique_ptr<GLTarget> target = createGLWindowTarget(title, width, height);

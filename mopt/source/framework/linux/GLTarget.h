@@ -51,7 +51,8 @@ public:
 /**
  * A hidden SDL window of width by height pixels with the game's OpenGL ES 1.1 context. On software
  * GL the game draws off screen and frames reach the window as pixels; with a GPU driver the window
- * has GL contexts of its own. Throws when no display or GL is there.
+ * has GL contexts of its own (and on software GL too when the environment variable MOPT_WINDOW_GL
+ * is 1, to compare the two). Throws when no display or GL is there.
  */
 std::unique_ptr<GLTarget> createWindowTarget(const char* title, int width, int height);
 
