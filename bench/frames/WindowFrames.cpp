@@ -16,6 +16,7 @@
 #include <framework/linux/Options.h>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +128,10 @@ Run run(int mode, int frames, const std::string& data, const std::string& displa
 		::dup2(out[1], 1);
 		::close(out[0]);
 		::close(out[1]);
+		// The game's own lines (such as "Sound is off...") are not the benchmark's.
+		const int quiet = ::open("/dev/null", O_WRONLY);
+		if (quiet >= 0)
+			::dup2(quiet, 2);
 		if (window)
 			::setenv("DISPLAY", display.c_str(), 1);
 		if (mode == 2)

@@ -18,6 +18,7 @@
 #include <framework/linux/Options.h>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -109,6 +110,10 @@ std::vector<long long> launch(const std::string& data, const std::string& displa
 		::dup2(out[1], 1);
 		::close(out[0]);
 		::close(out[1]);
+		// The game's own lines (such as "Sound is off...") are not the benchmark's.
+		const int quiet = ::open("/dev/null", O_WRONLY);
+		if (quiet >= 0)
+			::dup2(quiet, 2);
 		if (!display.empty())
 			::setenv("DISPLAY", display.c_str(), 1);
 		::execl("/proc/self/exe", "bench_launch", "--child", start.c_str(), display.empty() ? "headless" : "window",
