@@ -36,6 +36,8 @@ EGLDisplay surfacelessDisplay()
 
 } // namespace
 
+bool openSurfacelessDisplay() { return surfacelessDisplay() != EGL_NO_DISPLAY; }
+
 SurfacelessContext::SurfacelessContext(const SurfacelessContext* share) :
 	m_display(surfacelessDisplay()), m_context(EGL_NO_CONTEXT)
 {

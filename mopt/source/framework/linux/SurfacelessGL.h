@@ -9,6 +9,13 @@ namespace desktop
 {
 
 /**
+ * Opens Mesa's surfaceless EGL display once per process (the driver is loaded and set up then)
+ * and keeps it; safe to call from any thread, so that the driver's start can run beside other
+ * work. False when there is no such display.
+ */
+bool openSurfacelessDisplay();
+
+/**
  * An OpenGL ES 1.1 context on Mesa's surfaceless EGL display: no window and no display server;
  * it draws only into framebuffer objects. Throws gr::GraphicsException when it cannot be made.
  */

@@ -4,6 +4,7 @@
 #include "SurfacelessGL.h"
 #include <framework/linux/ViewMapping.h>
 #include <gr/ogles/GLDispatch.h>
+#include <future>
 #include <vector>
 
 #ifndef GL_BGRA_EXT
@@ -34,10 +35,13 @@ public:
 	WindowPixelsTarget(const char* title, int width, int height) :
 		m_window(nullptr), m_readBgra(false), m_read565(false), m_turned(nullptr)
 	{
+		// The software driver starts (loading LLVM) while SDL opens the display and the window.
+		std::future<bool> driver = std::async(std::launch::async, &openSurfacelessDisplay);
 		openVideo();
 		m_window = createHiddenWindow(title, width, height, 0);
 		try
 		{
+			driver.wait();
 			m_game.reset(new SurfacelessContext);
 		}
 		catch (...)
