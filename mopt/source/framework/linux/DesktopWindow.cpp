@@ -6,6 +6,7 @@
 #include <gr/ogles/EGL_Context.h>
 #include <io/AppDataFolder.h>
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
