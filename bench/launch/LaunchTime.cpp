@@ -1,18 +1,27 @@
-// The demo game's launch time: from the start of a new process to the first frame presented,
-// headless, as the program mopt starts the game. Each launch is a fresh process (this program
-// started again in its child mode), which reports the time at its first present and ends there.
+// The demo game's launch time: from the start of a new process to the first frame presented, as
+// the program mopt starts the game (with its early search for a sound device), headless or in a
+// window on an Xvfb of its own. Each launch is a fresh process (this program started again in its
+// child mode), which reports the times of its phases at its first present and ends there:
+//   exec         fork to main: loading and linking the program and its libraries
+//   GL           the window (if any) and the GL context: the driver's start (EGL)
+//   start-up     the rest of the launch: the game's scripts, pictures, fonts, texts, sounds
+//   first frame  the first frame's update, drawing and present
 //
-//   bench_launch [--runs N] [--data DIR]
+//   bench_launch [--runs N] [--data DIR] [--window]
 //
 // DIR holds the data folder data_iphone (default: the build's demo folder). Prints each launch
-// and the median, in milliseconds.
+// and the medians, in milliseconds.
+#include <support/Xvfb.h>
+#include <audio/DeviceProbe.h>
 #include <framework/StartUp.h>
 #include <framework/linux/Desktop.h>
 #include <framework/linux/Options.h>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -29,47 +38,71 @@ long long nowNanos()
 	return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-/** The shell of the program, which tells the time of its first present and ends the process. */
+const char* const PHASES[] = {"exec", "GL", "start-up", "first frame", "total"};
+constexpr int PHASE_COUNT = 5;
+
+/** The program's shell, which tells the times of the launch's phases at its first present and ends. */
 class FirstFrameDesktop : public framework::desktop::Desktop
 {
 public:
-	FirstFrameDesktop(const framework::desktop::Options& options, long long start) : Desktop(options), m_start(start) {}
+	FirstFrameDesktop(const framework::desktop::Options& options, long long start, long long main) :
+		Desktop(options), m_start(start), m_main(main), m_glStart(0), m_glEnd(0), m_launched(0)
+	{
+	}
+
+	framework::MyEAGLView* createView(float width, float height, int bits, bool depth) override
+	{
+		m_glStart = nowNanos();
+		framework::MyEAGLView* view = Desktop::createView(width, height, bits, depth);
+		m_glEnd = nowNanos();
+		return view;
+	}
 
 	void present(GLuint colorTexture, int width, int height) override
 	{
 		Desktop::present(colorTexture, width, height);
-		std::printf("%lld\n", nowNanos() - m_start);
+		const long long end = nowNanos();
+		const long long gl = m_glEnd - m_glStart;
+		std::printf("%lld %lld %lld %lld %lld\n", m_main - m_start, gl, m_launched - m_main - gl, end - m_launched,
+			end - m_start);
 		std::fflush(stdout);
 		// What follows the first frame is not the launch.
 		std::_Exit(0);
 	}
 
+protected:
+	void launched() override { m_launched = nowNanos(); }
+
 private:
 	long long m_start;
+	long long m_main;
+	long long m_glStart;
+	long long m_glEnd;
+	long long m_launched;
 };
 
-int child(long long start, const char* data, const char* appData)
+int child(long long start, bool window, const char* data, const char* appData)
 {
+	const long long main = nowNanos();
 	framework::desktop::Options options;
 	options.dataFolder = data;
 	options.appDataFolder = appData;
-	options.headless = true;
+	options.headless = !window;
 	options.frames = 1;
-	FirstFrameDesktop desktop(options, start);
+	audio::startPlaybackDeviceProbe();
+	FirstFrameDesktop desktop(options, start, main);
 	desktop.run(&framework::configure, &framework::init);
 	std::fprintf(stderr, "bench_launch: the game ended without presenting a frame\n");
 	return 1;
 }
 
-/** One launch: the child's measured time in nanoseconds, or -1. */
-long long launch(const std::string& data)
+/** One launch: the child's phases in nanoseconds; empty when it failed. */
+std::vector<long long> launch(const std::string& data, const std::string& display)
 {
 	char appData[] = "/tmp/bench_launch-XXXXXX";
-	if (::mkdtemp(appData) == nullptr)
-		return -1;
 	int out[2];
-	if (::pipe(out) != 0)
-		return -1;
+	if (::mkdtemp(appData) == nullptr || ::pipe(out) != 0)
+		return {};
 	const std::string start = std::to_string(nowNanos());
 	const pid_t pid = ::fork();
 	if (pid == 0)
@@ -77,12 +110,19 @@ long long launch(const std::string& data)
 		::dup2(out[1], 1);
 		::close(out[0]);
 		::close(out[1]);
-		::execl("/proc/self/exe", "bench_launch", "--child", start.c_str(), data.c_str(), appData, (char*)nullptr);
+		// The game's own lines (such as "Sound is off...") are not the benchmark's.
+		const int quiet = ::open("/dev/null", O_WRONLY);
+		if (quiet >= 0)
+			::dup2(quiet, 2);
+		if (!display.empty())
+			::setenv("DISPLAY", display.c_str(), 1);
+		::execl("/proc/self/exe", "bench_launch", "--child", start.c_str(), display.empty() ? "headless" : "window",
+			data.c_str(), appData, (char*)nullptr);
 		std::_Exit(127);
 	}
 	::close(out[1]);
 	std::string text;
-	char buffer[64];
+	char buffer[128];
 	ssize_t n;
 	while ((n = ::read(out[0], buffer, sizeof(buffer))) > 0)
 		text.append(buffer, size_t(n));
@@ -91,47 +131,77 @@ long long launch(const std::string& data)
 	::waitpid(pid, &status, 0);
 	std::error_code ignored;
 	std::filesystem::remove_all(appData, ignored);
-	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
-		return -1;
-	return std::atoll(text.c_str());
+	std::vector<long long> phases(PHASE_COUNT);
+	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+		std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld", &phases[0], &phases[1], &phases[2], &phases[3],
+			&phases[4]) != PHASE_COUNT)
+		return {};
+	return phases;
+}
+
+double median(std::vector<double> v)
+{
+	std::sort(v.begin(), v.end());
+	const size_t n = v.size();
+	return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-	if (argc == 5 && std::string(argv[1]) == "--child")
-		return child(std::atoll(argv[2]), argv[3], argv[4]);
+	if (argc == 6 && std::string(argv[1]) == "--child")
+		return child(std::atoll(argv[2]), std::string(argv[3]) == "window", argv[4], argv[5]);
 	int runs = 10;
+	bool window = false;
 	std::string data = MOPT_DEMO_FOLDER;
-	for (int i = 1; i + 1 < argc; i += 2)
+	for (int i = 1; i < argc; ++i)
 	{
 		const std::string option = argv[i];
-		if (option == "--runs")
-			runs = std::max(1, std::atoi(argv[i + 1]));
-		else if (option == "--data")
-			data = argv[i + 1];
+		if (option == "--window")
+			window = true;
+		else if (option == "--runs" && i + 1 < argc)
+			runs = std::max(1, std::atoi(argv[++i]));
+		else if (option == "--data" && i + 1 < argc)
+			data = argv[++i];
 		else
 		{
-			std::fprintf(stderr, "Usage: %s [--runs N] [--data DIR]\n", argv[0]);
+			std::fprintf(stderr, "Usage: %s [--runs N] [--data DIR] [--window]\n", argv[0]);
 			return 2;
 		}
 	}
-	std::vector<double> times;
+	std::unique_ptr<bench::Xvfb> server;
+	if (window)
+	{
+		server.reset(new bench::Xvfb);
+		if (server->display().empty())
+		{
+			std::fprintf(stderr, "bench_launch: Xvfb could not be started\n");
+			return 1;
+		}
+	}
+	std::vector<double> times[PHASE_COUNT];
+	std::vector<double> own;
 	for (int i = 0; i < runs; ++i)
 	{
-		const long long t = launch(data);
-		if (t < 0)
+		const std::vector<long long> t = launch(data, server ? server->display() : std::string());
+		if (t.empty())
 		{
 			std::fprintf(stderr, "bench_launch: launch %d failed (is %s/data_iphone built?)\n", i + 1, data.c_str());
 			return 1;
 		}
-		times.push_back(double(t) / 1e6);
-		std::printf("launch %2d: %7.1f ms\n", i + 1, times.back());
+		std::printf("launch %2d:", i + 1);
+		for (int p = 0; p < PHASE_COUNT; ++p)
+		{
+			times[p].push_back(double(t[p]) / 1e6);
+			std::printf(" %s %6.1f", PHASES[p], times[p].back());
+		}
+		own.push_back(double(t[2] + t[3]) / 1e6);
+		std::printf(" ms\n");
 	}
-	std::sort(times.begin(), times.end());
-	const size_t n = times.size();
-	const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-	std::printf("median of %zu launches to the first presented frame: %.1f ms\n", n, median);
+	std::printf("medians of %d %s launches to the first presented frame:", runs, window ? "windowed" : "headless");
+	for (int p = 0; p < PHASE_COUNT; ++p)
+		std::printf(" %s %.1f", PHASES[p], median(times[p]));
+	std::printf(" ms\nthe game's own share (start-up and first frame): %.1f ms\n", median(own));
 	return 0;
 }

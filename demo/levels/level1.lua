@@ -5,9 +5,8 @@ filename = "level1.lua"
 theme = "meadow"
 -- The marbles, in the order they are launched.
 counts = { "marble_red", "marble_red", "marble_red" }
--- Where the camera looks while aiming, and where the structure is (x: the middle of the view).
+-- Where the camera looks while aiming (x: the middle of the view, in units; its zoom).
 flyerCameraData = { x = 20, y = 0, scale = 1 }
-castleCameraData = { x = 36, y = 0, scale = 1 }
 -- Background life: leaves drifting from the trees (per second, over a box in units).
 particlesBG = {
 	{ system = "leaves", rate = 1.2, x = 30, y = -14, width = 60, height = 4 },

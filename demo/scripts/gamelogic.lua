@@ -28,6 +28,7 @@ local util, ui, progress = modules.util, modules.ui, modules.progress
 -- Values that other scripts and the native side read; called once after this file has run.
 function updateValues()
 	progress.checkSaves()
+	progress.checkStarLimits()
 	-- The tables that native code writes during play: destroyed blocks, the block score, and
 	-- the objects and joints of the level.
 	deadBlocks = {}

@@ -21,6 +21,7 @@ loadList = {
 		{ name = "rock_rolling", file = "rock_rolling.wav" },
 		{ name = "light_rolling", file = "light_rolling.wav" },
 		{ name = "launch", file = "launch.wav" },
+		{ name = "thump", file = "thump.wav" },
 		{ name = "grumbler_out", file = "grumbler_out.wav" },
 		{ name = "click", file = "click.wav" },
 		{ name = "star", file = "star.wav" },

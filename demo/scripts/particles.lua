@@ -36,6 +36,14 @@ particles = {
 		minAngleEmitter = 200, maxAngleEmitter = 340, minAngle = 0, maxAngle = 360,
 		lifeTime = 0.7, gravityX = 0, gravityY = 200, ignoreLimits = true,
 	},
+	-- The heavy marble's thump: one ring that grows to the size of its reach and is gone.
+	shockwave = {
+		sprites = { "shock_ring" },
+		minVel = 0, maxVel = 0, minAngleVel = 0, maxAngleVel = 0,
+		minScaleBegin = 0.3, maxScaleBegin = 0.3, minScaleEnd = 2.8, maxScaleEnd = 2.8,
+		minAngleEmitter = 0, maxAngleEmitter = 0, minAngle = 0, maxAngle = 0,
+		lifeTime = 0.35, gravityX = 0, gravityY = 0,
+	},
 	-- Background life of the levels: leaves drifting from the trees, fireflies at dusk.
 	leaves = {
 		sprites = { "leaf" },

@@ -27,11 +27,12 @@ dusk = {
 		{ "peaks", "far_peaks", 0.08 },
 		{ "clouds", "cloud_band", 0.12, 2, 3 },
 		{ "mesas", "mesa", 0.25 },
-		{ "windmill", "windmill_hill", 0.4 },
-		{ "pines", "pines", 0.65 },
+		{ "windmill", "windmill_hill", 0.6 },
+		{ "pines", "pines", 0.75 },
+		-- Reeds just behind the level, so that they hide no block.
+		{ "reeds", "reeds", 0.9 },
 	},
 	fgLayers = {
 		{ "ground", "ground_dusk", 1 },
-		{ "reeds", "reeds", 1.3 },
 	},
 }

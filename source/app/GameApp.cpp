@@ -113,6 +113,22 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	startAds();
 }
 
+lang::String GameApp::displayName() const
+{
+	if (!m_resources)
+		return lang::String();
+	try
+	{
+		// Without the text the lookup answers with the id itself.
+		const lang::String title = m_resources->getResources().getString("TEXTS_BASIC", "TITLE");
+		return title == "TITLE" ? lang::String() : title;
+	}
+	catch (const lang::Throwable&)
+	{
+		return lang::String();
+	}
+}
+
 GameApp::~GameApp()
 {
 	GameFlurry::endSession();

@@ -64,6 +64,8 @@ public:
 	void mouseWheel(int steps) override;
 	void activate(bool active) override;
 	bool activateAudio(bool active) override;
+	/** The text TITLE of the basic texts, where the data has one. */
+	lang::String displayName() const override;
 
 	GameAppState& gameAppState() override { return m_state; }
 	GameLua* gameObject() const { return m_game; }

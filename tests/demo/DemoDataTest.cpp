@@ -2,10 +2,9 @@
 // into a bundle by mopt-bundle: every file decodes through the engine's own readers, the files
 // that start-up and level loading read are all there, and the game object starts from the
 // start-up scripts and draws its title screen.
+#include "ShippedScripts.h"
 #include <source/GameTestSupport.h>
-#include <files/CipherKeys.h>
 #include <audio/AudioReader.h>
-#include <files/encrypt.h>
 #include <game/LuaResources.h>
 #include <game/Resources.h>
 #include <gr/ogles/EGL_Context.h>
@@ -14,12 +13,9 @@
 #include <io/FileFormat.h>
 #include <io/FileInputStream.h>
 #include <io/PathName.h>
-#include <io/ZipEntryInputStream.h>
-#include <io/ZipFileInputStream.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaTable.h>
 #include <support/HeadlessGL.h>
-#include <support/ReadAll.h>
 #include <lauxlib.h>
 #include <dirent.h>
 #include <algorithm>
@@ -57,20 +53,6 @@ void listFiles(const std::string& folder, const std::string& prefix, std::vector
 bool endsWith(const std::string& s, const std::string& end)
 {
 	return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-/** The text of a shipped script: deciphered with the data key, entry 0 of its 7z archive. */
-std::string shippedText(const std::string& path)
-{
-	io::FileInputStream file(path.c_str());
-	const std::string raw = readAll(file);
-	lang::Array<unsigned char> plain;
-	if (!decrypt(CipherKeys::current().dataKey, bytesOf(raw), plain))
-		return "<not deciphered>";
-	io::ByteArrayInputStream bytes(plain.begin(), plain.size());
-	io::ZipFileInputStream archive(bytes, io::ZipFileInputStream::FILEFORMAT_7ZIP);
-	std::unique_ptr<io::ZipEntryInputStream> entry(archive.getEntryStream(0));
-	return readAll(*entry);
 }
 
 /** The data folder loose as built, or packed into a bundle that the file streams read through. */
@@ -199,7 +181,7 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 		else if (name == "scripts/gamelogic.lua" || name.compare(0, 19, "scripts/clatterbox/") == 0)
 		{
 			// The game logic and its modules need the game table to run: here they must compile.
-			const std::string text = shippedText(at(name));
+			const std::string text = demotest::shippedText(at(name));
 			EXPECT_EQ(0, luaL_loadbuffer(lua.lua(), text.data(), text.size(), name.c_str()))
 				<< lua_tostring(lua.lua(), -1);
 			lua_pop(lua.lua(), 1);
@@ -208,7 +190,7 @@ TEST_P(DemoDataTest, EveryFileDecodesThroughTheEngine)
 		{
 			// Run as the loaders run them: a level alone in a table of its own, a script in a table
 			// that reaches the standard library through _G, as the game table does.
-			const std::string text = shippedText(at(name));
+			const std::string text = demotest::shippedText(at(name));
 			const bool level = name.compare(0, 7, "levels/") == 0;
 			lua::LuaTable table(&lua);
 			if (!level)

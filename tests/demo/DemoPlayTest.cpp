@@ -2,11 +2,13 @@
 // step and scripted touches and keys. The game tells what happens in play in the debug log
 // (lines "Clatterbox: ..."), which the tests read; they also read the saved files and compare
 // screens at fixed frames with stored images (tests/demo/golden, see its README).
+#include "ShippedScripts.h"
 #include <source/GameTestSupport.h>
 #include <source/GoldenImage.h>
 #include <io/ByteArrayInputStream.h>
 #include <lua/LuaTable.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -19,18 +21,40 @@ const char* const TIME_STEP = "0.034"; // seconds per frame
 
 // Window pixels (960 by 640) of what the scripts touch.
 const char* const TITLE_TAP = "5 down 1 600 200\n6 up 1 600 200\n";
-const char* const LEVEL_ONE_TILE = "10 down 1 330 269\n11 up 1 330 269\n";
 
-/** A drag that starts on the marble in the launcher at frame and lets go at (x, y). */
-std::string launch(int frame, int x, int y)
+/** The keys of the levels that the menu offers, in its order (from the shipped level list). */
+const std::vector<std::string>& levelKeys()
 {
+	static const std::vector<std::string> keys = demotest::levelKeys(DATA);
+	return keys;
+}
+
+/** A tap at frames 10 and 11 on the menu's tile of the level (its key), laid out as the menu lays out count tiles. */
+std::string levelTile(const std::string& key, const std::vector<std::string>& keys = levelKeys())
+{
+	const int count = int(keys.size());
+	const int index = int(std::find(keys.begin(), keys.end(), key) - keys.begin()) + 1;
+	EXPECT_LE(index, count) << key << " is not in the level list";
+	// A row of tiles 150 pixels apart, centred, 42% down the screen.
+	const int x = int(480 + (index - (count + 1) / 2.0) * 150), y = 269;
 	std::ostringstream s;
-	s << frame << " down 1 240 442\n"
-	  << frame + 4 << " move 1 " << (240 + x) / 2 << " " << (442 + y) / 2 << "\n"
-	  << frame + 8 << " move 1 " << x << " " << y << "\n"
-	  << frame + 12 << " up 1 " << x << " " << y << "\n";
+	s << "10 down 1 " << x << " " << y << "\n11 up 1 " << x << " " << y << "\n";
 	return s.str();
 }
+
+/** A drag that starts at (fromX, fromY) at frame and lets go at (toX, toY) twelve frames later. */
+std::string drag(int frame, int fromX, int fromY, int toX, int toY)
+{
+	std::ostringstream s;
+	s << frame << " down 1 " << fromX << " " << fromY << "\n"
+	  << frame + 4 << " move 1 " << (fromX + toX) / 2 << " " << (fromY + toY) / 2 << "\n"
+	  << frame + 8 << " move 1 " << toX << " " << toY << "\n"
+	  << frame + 12 << " up 1 " << toX << " " << toY << "\n";
+	return s.str();
+}
+
+/** A drag that starts on the marble in the launcher of the first level at frame and lets go at (x, y). */
+std::string launch(int frame, int x, int y) { return drag(frame, 240, 442, x, y); }
 
 /** A run of the program: its exit status, what the game told of its play, stderr and stdout whole. */
 struct ProgramRun
@@ -107,6 +131,20 @@ protected:
 		return table;
 	}
 
+	/** Saved best scores that give every level before the one of the key a star, so that it is open. */
+	void openLevel(const std::string& key)
+	{
+		std::string highscores;
+		for (const std::string& k : levelKeys())
+		{
+			if (k == key)
+				break;
+			highscores += k + " = { score = 1, stars = 1 }\n";
+		}
+		gametest::writeFile(
+			appData + "/highscores.lua", gametest::enciphered(CipherKeys::current().persistentKey, highscores));
+	}
+
 	/** A copy of the demo's data folder whose parent --data can name. */
 	std::string copyOfData(const std::string& name)
 	{
@@ -158,8 +196,9 @@ long long numberIn(const std::string& text, const std::string& pattern)
 TEST_F(DemoPlayTest, TheFirstLevelIsPlayedFromTheTitleToItsEndAndItsBestScoreIsKept)
 {
 	// A flat shot into the wooden frame, then a steep one onto the stone block behind it.
-	const std::string input = std::string(TITLE_TAP) + LEVEL_ONE_TILE + launch(85, 160, 480) + launch(385, 180, 500);
-	const ProgramRun run = play(input, 620, {3, 9, 93, 619});
+	const std::string input =
+		std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) + launch(419, 192, 485);
+	const ProgramRun run = play(input, 720, {3, 9, 124, 719});
 	ASSERT_EQ(0, run.status) << run.errors;
 	EXPECT_NE("", run.event("level level1 started"));
 	EXPECT_NE("", run.event("marble 1 (marble_red) launched at "));
@@ -188,7 +227,7 @@ TEST_F(DemoPlayTest, TheFirstLevelIsPlayedFromTheTitleToItsEndAndItsBestScoreIsK
 	{
 		int frame;
 		const char* name;
-	} screens[] = {{3, "title"}, {9, "menu"}, {93, "aiming"}, {619, "results"}};
+	} screens[] = {{3, "title"}, {9, "menu"}, {124, "aiming"}, {719, "results"}};
 	for (const auto& s : screens)
 		EXPECT_TRUE(golden::matches("demo-" + std::string(s.name), shrunk(shot(s.frame)))) << s.name;
 }
@@ -197,13 +236,13 @@ TEST_F(DemoPlayTest, TheSameInputPlaysTheSameWay)
 {
 	// One shot; once the world has come to rest, the back key pauses the level (which tells the
 	// score and every object's pose) and the pause menu's menu button leaves it.
-	const std::string input = std::string(TITLE_TAP) + LEVEL_ONE_TILE + launch(85, 160, 480) +
-		"300 press KEY_BACK\n301 release KEY_BACK\n310 down 1 570 360\n311 up 1 570 360\n";
+	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) +
+		"400 press KEY_BACK\n401 release KEY_BACK\n410 down 1 630 360\n411 up 1 630 360\n";
 	std::string paused[2];
 	for (std::string& p : paused)
 	{
 		std::system(("rm -rf '" + appData + "'/*").c_str());
-		const ProgramRun run = play(input, 320);
+		const ProgramRun run = play(input, 420);
 		ASSERT_EQ(0, run.status) << run.errors;
 		p = run.event("paused with ");
 		EXPECT_EQ(2, run.count("best of level1: ")) << "the menu, the level, the menu again";
@@ -256,7 +295,7 @@ TEST_F(DemoPlayTest, AMissingOrDamagedFileIsNamedAndTheGameGoesBackToTheMenuOrEn
 			gametest::writeFile(path, garbage);
 		else
 			gametest::writeFile(path, gametest::readFile(path).replace(8, 4, "\x13\x37XY"));
-		const ProgramRun run = play(std::string(TITLE_TAP) + LEVEL_ONE_TILE, 16, {}, parent);
+		const ProgramRun run = play(std::string(TITLE_TAP) + levelTile("level1"), 16, {}, parent);
 		EXPECT_EQ(c.status, run.status) << c.file << ": " << run.errors;
 		EXPECT_NE(std::string::npos, run.errors.find(c.message)) << c.file << ": " << run.errors;
 		EXPECT_NE(std::string::npos, run.errors.find(c.file)) << c.file << ": " << run.errors;
@@ -275,8 +314,8 @@ TEST_F(DemoPlayTest, ADamagedLeaderboardsFileIsNamedAndTheGameIsPlayedWithoutIt)
 	const std::string path = parent + "/data_iphone/" + file;
 	gametest::writeFile(path, gametest::readFile(path).replace(40, 8, "XXXXXXXX"));
 	// The level is played to its end, where the results go to the game service.
-	const std::string input = std::string(TITLE_TAP) + LEVEL_ONE_TILE + launch(85, 160, 480) + launch(385, 180, 500);
-	const ProgramRun run = play(input, 620, {}, parent);
+	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) + launch(419, 192, 485);
+	const ProgramRun run = play(input, 720, {}, parent);
 	EXPECT_EQ(0, run.status) << run.errors;
 	EXPECT_NE("", run.event("level level1 cleared with ")) << run.errors;
 	EXPECT_NE(std::string::npos, run.output.find("EXCEPTION: " + path + ": ")) << run.output;
@@ -300,7 +339,6 @@ TEST_F(DemoPlayTest, DamagedSaveFilesAreReplacedByReadableOnes)
 TEST_F(DemoPlayTest, TheDuskThemeSheetLoadsWhenItsLevelIsEnteredAndADamagedOneIsNamedThere)
 {
 	const std::string garbage = "\x13\x37 not a sheet \x01\x02\x03\x04";
-	const std::string levelThreeTile = "10 down 1 630 269\n11 up 1 630 269\n";
 	const struct
 	{
 		bool damaged;
@@ -317,10 +355,119 @@ TEST_F(DemoPlayTest, TheDuskThemeSheetLoadsWhenItsLevelIsEnteredAndADamagedOneIs
 		const std::string parent = copyOfData(std::string("dusk-") + (c.damaged ? "damaged" : "intact"));
 		if (c.damaged)
 			gametest::writeFile(parent + "/data_iphone/images/dusk.sheet", garbage);
-		const ProgramRun run = play(std::string(TITLE_TAP) + levelThreeTile, 16, {}, parent);
+		const ProgramRun run = play(std::string(TITLE_TAP) + levelTile("level3"), 16, {}, parent);
 		EXPECT_EQ(0, run.status) << run.errors;
 		EXPECT_NE(std::string::npos, run.errors.find(c.event)) << run.errors;
 		// Start-up does not read the sheet: a damaged one leaves the menu as it was.
 		EXPECT_EQ(c.damaged ? 2 : 1, run.count("best of level3: ")) << run.errors;
 	}
+}
+
+/**
+ * A recorded play of a level that clears it: drags on the marble in the launcher, each starting
+ * some frames after the marble is ready (the camera has come to rest on the launcher by then),
+ * and taps in flight for a marble's trick. The physics is deterministic, so the same input plays
+ * the level the same way: a change to a level (or to the game's rules) that makes it unwinnable
+ * fails here. The menu opens each level from the saved stars of the levels before it.
+ */
+struct Recording
+{
+	const char* key;
+	const char* input; // frames from the start of the program; the level starts at frame 11
+	int frames;
+	int stars; // at least
+};
+
+/** A recording by its level's key in the test's messages. */
+void PrintTo(const Recording& r, std::ostream* out) { *out << r.key; }
+
+class DemoLevelTest : public DemoPlayTest, public ::testing::WithParamInterface<Recording>
+{
+};
+
+TEST_P(DemoLevelTest, TheRecordedInputClearsTheLevel)
+{
+	const Recording& r = GetParam();
+	openLevel(r.key);
+	const ProgramRun run = play(std::string(TITLE_TAP) + levelTile(r.key) + r.input, r.frames);
+	ASSERT_EQ(0, run.status) << run.errors;
+	ASSERT_NE("", run.event(std::string("level ") + r.key + " started")) << run.errors;
+	const std::string end = run.event(std::string("level ") + r.key + " cleared with ");
+	ASSERT_NE("", end) << ::testing::PrintToString(run.events);
+	EXPECT_GE(numberIn(end, "and ([0-9]+) stars"), r.stars) << end;
+}
+
+TEST_P(DemoLevelTest, ALevelLeftAloneGivesNoPoints)
+{
+	// Forty seconds without a shot: nothing the level does by itself (motors, lifts, ropes, a
+	// settling structure) knocks out a grumbler or scores.
+	const Recording& r = GetParam();
+	openLevel(r.key);
+	const ProgramRun run = play(std::string(TITLE_TAP) + levelTile(r.key), 1200);
+	ASSERT_EQ(0, run.status) << run.errors;
+	EXPECT_EQ(0, run.count("grumbler ")) << ::testing::PrintToString(run.events);
+	EXPECT_NE("", run.event("paused with 0 points")) << ::testing::PrintToString(run.events);
+}
+
+const Recording s_recordings[] = {
+	// One shot that knocks out all three grumblers: two marbles left over, three stars.
+	{"level1", "116 down 1 240 442\n120 move 1 210 453\n124 move 1 180 464\n128 up 1 180 464\n", 260, 3},
+	// Red onto the lift and the shelf, blue over the wall, the heavy one low under the ledge.
+	{"level2",
+		"116 down 1 219 453\n120 move 1 202 477\n124 move 1 186 500\n128 up 1 186 500\n"
+		"370 down 1 219 453\n374 move 1 195 470\n378 move 1 172 486\n382 up 1 172 486\n"
+		"553 down 1 219 453\n557 move 1 191 460\n561 move 1 163 468\n565 up 1 163 468\n",
+		710, 1},
+	// A steep red onto the keep's top, then the heavy one thumps the lookout's grumbler free.
+	{"level3",
+		"116 down 1 215 453\n120 move 1 201 478\n124 move 1 187 503\n128 up 1 187 503\n"
+		"364 down 1 215 453\n368 move 1 194 472\n372 move 1 172 492\n376 up 1 172 492\n"
+		"424 down 2 900 300\n425 up 2 900 300\n",
+		540, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevelTest, ::testing::ValuesIn(s_recordings),
+	[](const ::testing::TestParamInfo<Recording>& info) { return std::string(info.param.key); });
+
+TEST_F(DemoPlayTest, ALayoutSavedAndAddedAsTheReadmeSaysIsPlayableWithoutStarsAndWarnedOfWithoutStarLimits)
+{
+	// The first level's layout saved from the pause menu (its save button is the leftmost):
+	// every object as it stands, without the marble in the launcher and the ground.
+	const ProgramRun saving = play(std::string(TITLE_TAP) + levelTile("level1") +
+			"100 press KEY_BACK\n101 release KEY_BACK\n110 down 1 180 360\n111 up 1 180 360\n",
+		114);
+	ASSERT_EQ(0, saving.status) << saving.errors;
+	const std::string layout = gametest::readFile(appData + "/levels/saved_level1.lua");
+	{
+		lua::LuaState lua;
+		lua::LuaTable level(&lua);
+		io::ByteArrayInputStream in(layout.data(), int(layout.size()));
+		level.read(&in);
+		const lua::LuaTable world = level.getTable("world");
+		EXPECT_TRUE(world.isTable("grumbler_3"));
+		EXPECT_TRUE(world.isTable("launcher"));
+		EXPECT_FALSE(world.isTable("marble_1"));
+		EXPECT_FALSE(world.isTable("ground"));
+		EXPECT_EQ(3, level.getTable("counts").size());
+	}
+
+	// Named as a fourth level, listed with "open = true" and without star limits. Its tile is
+	// the fourth of four; the first level's tile moves.
+	const std::string parent = copyOfData("added");
+	const std::string data = parent + "/data_iphone";
+	demotest::ship(data + "/levels/level4.lua", layout + "\nfilename = \"level4.lua\"\n");
+	demotest::ship(data + "/scripts/loadlist.lua",
+		demotest::shippedText(data + "/scripts/loadlist.lua") +
+			"\nlevelList[#levelList + 1] = { file = \"level4\", key = \"level4\", open = true }\n");
+	std::vector<std::string> keys = demotest::levelKeys(data);
+	ASSERT_EQ(4u, keys.size());
+
+	::unlink((appData + "/highscores.lua").c_str());
+	const ProgramRun run = play(std::string(TITLE_TAP) + levelTile("level4", keys), 20, {}, parent);
+	EXPECT_EQ(0, run.status) << run.errors;
+	EXPECT_NE("", run.event("level level4 started")) << run.errors;
+	EXPECT_EQ("warning: the level level4 has no three rising star limits in scripts/starLimits.lua (level4 = "
+			  "{ one, two, three }): it gives no stars, so the levels after it stay locked",
+		run.event("warning: "));
+	EXPECT_EQ(1, run.count("warning: ")) << "the shipped levels all have their limits";
 }

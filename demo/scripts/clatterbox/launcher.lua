@@ -7,7 +7,8 @@ local G = gamelua
 local math, ipairs, type = _G.math, _G.ipairs, _G.type
 local util, ui, camera, world = G.modules.util, G.modules.ui, G.modules.camera, G.modules.world
 
-local UNIT = 20
+local UNIT = util.UNIT
+local PARAMETER = util.PARAMETER
 local MAX_PULL = 3.2        -- units
 local MIN_PULL = 0.6        -- a shorter pull puts the marble back
 local GRAB_RADIUS = 90      -- design pixels around the sling where a drag may start
@@ -48,8 +49,8 @@ function load(name, flyer)
 	local x, y = restPoint()
 	local material = G.blockTable.materials[flyer.material] or {}
 	G.createCircle(name, flyer.sprite, x, y, flyer.radius, material.density or 3, material.friction or 0.5,
-		material.restitution or 0.3, true, true, 5)
-	G.setObjectParameter(name, 2, 0)          -- static: it waits where the sling holds it
+		material.restitution or 0.3, true, true, util.Z.FLYER)
+	G.setObjectParameter(name, PARAMETER.BODY_TYPE, util.BODY_STATIC)   -- it waits where the sling holds it
 	G.setCollisionEnabled(name, false)
 	reset()
 end
@@ -57,7 +58,7 @@ end
 -- Sets the waiting marble free with its launch velocity.
 function release(name, vx, vy)
 	G.setCollisionEnabled(name, true)
-	G.setObjectParameter(name, 2, 1)          -- dynamic
+	G.setObjectParameter(name, PARAMETER.BODY_TYPE, util.BODY_DYNAMIC)
 	G.setVelocity(name, vx, vy)
 	G.setAngularVelocity(name, vx * 0.2)
 end
@@ -131,12 +132,14 @@ function drawFront(flyer)
 	end
 end
 
--- The path the marble would take, dot by dot, until it would meet an object or the ground.
+-- The path the marble would take, dot by dot, until it would meet an object or the ground:
+-- golden dots with a dark rim, shrinking along the way, unlike the white puffs that the last
+-- shots leave.
+local AIM_DOTS = { "aim_dot_1", "aim_dot_1", "aim_dot_2", "aim_dot_2", "aim_dot_3" }
 function drawPath(flyer)
 	local x, y = marblePoint()
 	local vx, vy = velocityFor(flyer)
 	local step = 0.06
-	local sprites = { "TRAIL_WHITE_1", "TRAIL_WHITE_2", "TRAIL_WHITE_3" }
 	for i = 1, 30 do
 		local t = i * step
 		local nx = x + vx * t
@@ -151,7 +154,7 @@ function drawPath(flyer)
 			return
 		end
 		if i % 2 == 0 then
-			G.res.drawSprite(sprites[(i / 2) % 3 + 1], nx * UNIT, ny * UNIT)
+			G.res.drawSprite(AIM_DOTS[math.min(#AIM_DOTS, math.ceil(i / 6))], nx * UNIT, ny * UNIT)
 		end
 	end
 end

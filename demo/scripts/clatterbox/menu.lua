@@ -1,6 +1,8 @@
 -- The level menu: a tile per level of levelList with its stars and best score (locked until the
 -- level before has a star), over a small scene (the level "levels/backdrop"), with the
--- game service's buttons when there is one. The back key goes to the title.
+-- game service's buttons when there is one: they open the service's leaderboards and
+-- achievements on a page of the game's own, drawn from what the service tells the game (the
+-- table "gameCenter"). The back key closes that page, or goes to the title.
 local G = gamelua
 local math, ipairs, type = _G.math, _G.ipairs, _G.type
 local util, ui, progress, camera = G.modules.util, G.modules.ui, G.modules.progress, G.modules.camera
@@ -8,6 +10,7 @@ local util, ui, progress, camera = G.modules.util, G.modules.ui, G.modules.progr
 local BACKDROP = "backdrop"
 local hasBackdrop = false
 local buttons = nil
+local page = nil            -- the service's page shown: "leaderboards", "achievements" or nil
 
 -- The scene behind the menu, built like a level but never played.
 local function loadBackdrop()
@@ -28,6 +31,7 @@ local function loadBackdrop()
 	end
 	G.modules.world.build(data)
 	G.modules.world.start()
+	camera.setSpan(nil)
 	camera.place(data.castleCameraData.x, data.castleCameraData.y or 0, data.castleCameraData.scale or 1)
 	camera.apply()
 end
@@ -41,6 +45,7 @@ function enter()
 	loadBackdrop()
 	G.setParticleSystemLimits(0, G.screenWidth or 960)
 	G.setMenuParticlesScale(ui.scale)
+	page = nil
 	if G.iAdsSupported then
 		G.enableiAds()
 	end
@@ -70,20 +75,22 @@ local function layout()
 end
 
 function back()
-	G.showScreen("title")
+	if page then
+		page = nil
+	else
+		G.showScreen("title")
+	end
 end
 
--- The game service's pages; without a signed-in player, a tap asks to sign in.
+-- A page of the game service; without a signed-in player it asks to sign in first (the page
+-- fills in when the service answers).
 local function openService(which)
+	page = which
 	if not progress.serviceEnabled then
 		ui.startWaiting("signIn")
 		G.initGameCenter()
-	elseif which == "leaderboards" then
-		ui.startWaiting("leaderboards")
-		G.showLeaderboards()
 	else
-		ui.startWaiting("achievements")
-		G.showAchievements()
+		progress.requestBoard()
 	end
 end
 
@@ -94,6 +101,14 @@ function update(dt)
 		G.rotateThemeSprites(dt)
 	end
 	G.updateMenuParticlesNative(dt)
+	if page then
+		-- A tap anywhere closes the page.
+		if ui.pointer.released then
+			ui.sound("click")
+			page = nil
+		end
+		return
+	end
 	if ui.tapped(buttons.back) then
 		ui.sound("click")
 		back()
@@ -180,14 +195,61 @@ function draw()
 	if buttons.leaderboards then
 		ui.drawButton(buttons.leaderboards)
 		ui.drawButton(buttons.achievements)
-		local rows = progress.boardRows()
-		for i, row in ipairs(rows) do
-			ui.text(util.number(i) .. ". " .. row.name .. "  " .. util.number(row.score), w - 180, h - 150 + (i - 1) * 28,
-				"small", "VCENTER", "RIGHT")
-		end
-		if ui.waiting.signIn or ui.waiting.leaderboards or ui.waiting.achievements then
-			ui.text("WAITING", w - 180, h - 50, "small", "VCENTER", "RIGHT")
-		end
 	end
 	G.drawMenuParticlesNative()
+	if page then
+		drawPage()
+	end
+end
+
+-- The line of a leaderboard page for a board: its name and its best row.
+local function boardLine(board, y, left, right)
+	local name = board.key == "total" and G.res.getString(ui.TEXTS, "ALL_LEVELS")
+		or G.res.getString(ui.TEXTS, "LEVEL") .. " " .. util.number(levelIndex(board.key))
+	ui.text(name, left, y, "small", "VCENTER", "LEFT")
+	local rows = progress.boardRows(board.category)
+	if #rows == 0 then
+		ui.text("NO_SCORE", right, y, "small", "VCENTER", "RIGHT")
+	else
+		ui.text(rows[1].name .. "   " .. util.number(rows[1].score), right, y, "small", "VCENTER", "RIGHT")
+	end
+end
+
+-- The place of a level key in levelList.
+function levelIndex(key)
+	for i, level in ipairs(G.levelList) do
+		if level.key == key then
+			return i
+		end
+	end
+	return 0
+end
+
+-- The service's leaderboards or achievements, over the menu.
+function drawPage()
+	ui.veil(0.5)
+	ui.designSpace()
+	local cx, cy = ui.width / 2, ui.height / 2
+	local left, right = cx - 330, cx + 330
+	ui.panel(cx, cy, 740, 440)
+	ui.text(page == "leaderboards" and "LEADERBOARDS" or "ACHIEVEMENTS", cx, cy - 170, "title")
+	local y = cy - 100
+	if not progress.serviceEnabled then
+		ui.text(ui.waiting.signIn and "SIGNING_IN" or "SERVICE_OFF", cx, y)
+	elseif page == "leaderboards" then
+		for _, board in ipairs(progress.boards()) do
+			boardLine(board, y, left, right)
+			y = y + 40
+		end
+	else
+		for _, row in ipairs(progress.achievementRows()) do
+			if row.icon then
+				ui.drawSpriteFitted(row.icon, left + 16, y, 32)
+			end
+			ui.text(row.text, left + 44, y, "small", "VCENTER", "LEFT")
+			ui.text(row.completed and "DONE" or "NOT_YET", right, y, "small", "VCENTER", "RIGHT")
+			y = y + 48
+		end
+	end
+	ui.text("TAP_TO_CLOSE", cx, cy + 180)
 end

@@ -5,22 +5,22 @@ local G = gamelua
 local math, ipairs = _G.math, _G.ipairs
 local util, ui, progress = G.modules.util, G.modules.ui, G.modules.progress
 
--- The panel picture stretched over a box of the design screen centred on (cx, cy).
-local function panel(cx, cy, w, h)
-	G.res.drawSprite("panel", cx - w / 2, cy - h / 2, "TOP", "LEFT", w, h)
-end
+local panel = ui.panel
 
 -- The pause menu.
 local pauseButtons = nil
 
+-- The buttons 150 pixels apart, so that their labels (under them) keep apart.
+local PAUSE_GAP = 150
+
 local function pauseLayout()
 	local cx, cy = ui.width / 2, ui.height / 2
 	pauseButtons = {
-		ui.button("button_play", cx - 90, cy + 40),
+		ui.button("button_play", cx - PAUSE_GAP, cy + 40),
 		ui.button("button_restart", cx, cy + 40),
-		ui.button("button_menu", cx + 90, cy + 40),
-		ui.button("button_sound_on", cx + 220, cy + 40),
-		ui.button("button_save", cx - 220, cy + 40),
+		ui.button("button_menu", cx + PAUSE_GAP, cy + 40),
+		ui.button("button_sound_on", cx + 2 * PAUSE_GAP, cy + 40),
+		ui.button("button_save", cx - 2 * PAUSE_GAP, cy + 40),
 	}
 	pauseButtons[1].choice, pauseButtons[2].choice, pauseButtons[3].choice = "resume", "restart", "menu"
 	pauseButtons[4].choice, pauseButtons[5].choice = "sound", "save"
@@ -39,19 +39,29 @@ function updatePause()
 	return b.choice
 end
 
+-- What each button of the pause menu does, under it.
+local PAUSE_LABELS = { "RESUME", "RESTART", "MENU", "SOUND", "SAVE_LAYOUT" }
+
 function drawPause()
 	pauseLayout()
 	ui.veil(0.45)
 	ui.designSpace()
 	local cx, cy = ui.width / 2, ui.height / 2
-	panel(cx, cy, 560, 220)
+	-- Wide and tall enough for the labels under the outer buttons.
+	panel(cx, cy + 15, 4 * PAUSE_GAP + 220, 250)
 	ui.text("PAUSED", cx, cy - 50, "title")
 	for i = 1, 3 do
 		ui.drawButton(pauseButtons[i])
 	end
 	ui.drawSoundButton(pauseButtons[4])
 	ui.drawButton(pauseButtons[5])
-	ui.text("SAVE_LAYOUT", cx - 220, cy + 95)
+	for i, b in ipairs(pauseButtons) do
+		local label = PAUSE_LABELS[i]
+		if label == "SOUND" then
+			label = G.settings.audioEnabled and "SOUND_ON" or "SOUND_OFF"
+		end
+		ui.text(label, b.x, cy + 95)
+	end
 end
 
 -- The results: the score counts up, then the stars appear one by one.
@@ -65,13 +75,17 @@ function openResults(cleared, score, stars, newBest, best, hasNext)
 	G.setParticleSystemLimits(0, G.screenWidth or 960)
 end
 
+-- Menu, again, and next when there is a next level, in a row centred under the panel.
 local function resultButtons()
 	local cx, cy = ui.width / 2, ui.height / 2
-	local buttons = { ui.button("button_menu", cx - 80, cy + 150), ui.button("button_restart", cx, cy + 150) }
-	buttons[1].choice, buttons[2].choice = "menu", "restart"
+	local choices = { { "button_menu", "menu" }, { "button_restart", "restart" } }
 	if results.cleared and results.hasNext then
-		buttons[3] = ui.button("button_next", cx + 80, cy + 150)
-		buttons[3].choice = "next"
+		choices[3] = { "button_next", "next" }
+	end
+	local buttons = {}
+	for i, c in ipairs(choices) do
+		buttons[i] = ui.button(c[1], cx + (i - (#choices + 1) / 2) * 80, cy + 150)
+		buttons[i].choice = c[2]
 	end
 	return buttons
 end

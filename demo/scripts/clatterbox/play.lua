@@ -1,17 +1,22 @@
 -- A level in play. It goes through these states:
---   intro    the camera shows the structure while it settles (contacts do no damage yet)
+--   intro    the camera shows the whole level while it settles (contacts do no damage yet),
+--            then glides to the launcher
 --   aim      the next marble waits in the launcher for the player's drag
---   flight   the marble flies (one tap gives the blue and the heavy marble their trick)
+--   flight   the marble flies and the camera follows it (one tap gives the blue and the heavy
+--            marble their trick)
 --   settle   the world comes to rest; then the next marble, or the end of the level
 --   results  the score and the stars
--- The back key (or the pause button) pauses any of them but the results.
+-- The back key (or the pause button) pauses any of them but the results. While aiming and
+-- settling, a drag that does not start on the marble pans the view; the wheel or a pinch zooms.
 local G = gamelua
-local math, ipairs, type, tostring, tremove = _G.math, _G.ipairs, _G.type, _G.tostring, _G.table.remove
+local math, ipairs, pairs, type, tostring, tremove = _G.math, _G.ipairs, _G.pairs, _G.type, _G.tostring,
+	_G.table.remove
 local util, ui, progress = G.modules.util, G.modules.ui, G.modules.progress
 local camera, world, launcher, overlays = G.modules.camera, G.modules.world, G.modules.launcher, G.modules.overlays
 
-local UNIT = 20
+local UNIT = util.UNIT
 local BONUS_PER_MARBLE = 10000
+local PAN_THRESHOLD = 6         -- design pixels a drag must go before it pans the view
 
 state = "none"
 paused = false
@@ -24,12 +29,16 @@ local calmTime = 0
 local shots = 0
 local bonus = 0
 local pauseButton = nil
+local panDrag = nil       -- the player's drag of the view: where it began and the camera then
+local panned = false      -- the player moved the view: the aiming view waits for the next marble
 
 local function setState(name)
 	state = name
 	stateTime = 0
 	calmTime = 0
 	if name == "aim" then
+		panned = false
+		camera.reach = nil
 		-- The next marble goes into the sling.
 		launcher.load("marble_" .. (shots + 1), G.blockTable.blocks[shotsLeft[1]])
 		util.event("marble " .. (shots + 1) .. " ready")
@@ -85,9 +94,11 @@ function enter(i)
 		G.disableiAds()
 	end
 	G.zoomLevel = 0
-	local castleX, castleY, castleZoom = cameraData("castleCameraData", world.launcher.x + 30)
-	camera.place(castleX, castleY, castleZoom)
+	-- The whole level first, so that the player sees every grumbler; then the launcher.
+	camera.setSpan(world.spanLeft, world.spanRight)
+	camera.showAll()
 	camera.apply()
+	panDrag, panned = nil, false
 	pauseButton = ui.button("button_pause", ui.width - 50, 50)
 	G.logFlurryEventWithParam("Level started", "level", entry.key)
 	util.event("level " .. entry.key .. " started")
@@ -126,7 +137,29 @@ local function currentFlyer()
 end
 
 local function aimCamera()
-	camera.aim(cameraData("flyerCameraData", world.launcher.x + 10))
+	if not panned then
+		camera.aim(cameraData("flyerCameraData", world.launcher.x + 10))
+	end
+end
+
+-- A drag that does not hold the marble pans the view sideways.
+local function updatePan()
+	local pointer = ui.pointer
+	if pointer.pressed and not launcher.dragging then
+		panDrag = { x = pointer.x, cameraX = camera.x }
+	end
+	if not panDrag then
+		return
+	end
+	if not pointer.down or launcher.dragging then
+		panDrag = nil
+		return
+	end
+	local moved = pointer.x - panDrag.x
+	if panned or math.abs(moved) > PAN_THRESHOLD then
+		panned = true
+		camera.panTo(panDrag.cameraX - moved * ui.scale / camera.pixelsPerUnit())
+	end
 end
 
 local function launch(x, y, vx, vy)
@@ -138,12 +171,15 @@ local function launch(x, y, vx, vy)
 	t.material = flyer.material
 	t.damageFactors = flyer.damageFactors
 	G.setMaterial(name, "character")
-	G.setObjectParameter(name, 6, 1)            -- squashes when it hits
+	G.setObjectParameter(name, util.PARAMETER.WOBBLE_FACTOR, 1)   -- squashes when it hits
 	launcher.release(name, vx, vy)
 	tremove(shotsLeft, 1)
 	G.startNewTrajectory()
 	G.addPuffToTrajectory(1, x * UNIT, y * UNIT)
 	flight = { name = name, flyer = flyer, time = 0, lastX = x, lastY = y, hit = false, trick = false, slow = 0 }
+	panned, panDrag = false, nil
+	-- The camera may follow the marble past the last block, to where it is lost.
+	camera.reach = world.right
 	ui.sound("launch", 1, 1)
 	util.event(_G.string.format("marble %d (%s) launched at %.2f %.2f", shots, t.definition, vx, vy))
 	setState("flight")
@@ -182,8 +218,12 @@ local function trick()
 				end
 			end
 		end
-		G.particles.addParticles("dust", 12, t.x * UNIT, t.y * UNIT, 120, 120, 0, false, false)
-		ui.sound("break_stone", 0.8, 3)
+		-- A shock: a ring the size of its reach, dust and pebbles, a boom and the view shaking.
+		G.particles.addParticles("shockwave", 1, t.x * UNIT, t.y * UNIT, 0, 0, 0, false, false)
+		G.particles.addParticles("dust", 20, t.x * UNIT, t.y * UNIT, 160, 160, 0, false, false)
+		G.particles.addParticles("pebbles", 10, t.x * UNIT, t.y * UNIT, 60, 60, 0, false, false)
+		camera.shake(0.5, 0.45)
+		ui.sound("thump", 1, 3)
 	end
 end
 
@@ -245,6 +285,7 @@ local function finish(cleared)
 	if cleared then
 		world.celebrate(camera.toWorld(0, 0))
 	end
+	world.clearPopups()
 	G.setPhysicsEnabled(false)
 	G.setGameOn(false)
 	overlays.openResults(cleared, score, stars, newBest, best, G.levelList[index + 1] ~= nil)
@@ -291,17 +332,33 @@ local function leave(choice)
 	end
 end
 
--- Writes the layout as it stands now as a plain level file beside the shipped ones (for
--- making levels: see the README).
+-- Writes the layout as it stands now as a plain level file "levels/saved_<key>.lua" in the
+-- app-data folder (for making levels: see the README). The marbles are left out: the level
+-- gives them from "counts", and the ground, which the game makes for every level.
 local function saveLayout()
 	local folder = G.levelPath
 	if not G.checkDirectory(folder) then
 		G.createDirectory(folder)
 	end
-	local name = folder .. "/saved_" .. entry.key
-	if _G.pcall(G.saveLevel, name) then
-		util.report("the layout was saved as " .. name .. ".lua")
-		ui.showToast("LAYOUT_SAVED", nil, 3)
+	local file = "saved_" .. entry.key
+	local name = folder .. "/" .. file
+	local objects = G.objects
+	local whole = objects.world
+	local layout = {}
+	for key, t in pairs(whole) do
+		local definition = type(t) == "table" and G.blockTable.blocks[t.definition or ""]
+		if type(definition) == "table" and not definition.flyer then
+			layout[key] = t
+		end
+	end
+	objects.world = layout
+	-- A level names its own file (written where the level writer takes the name).
+	objects.filename = file .. ".lua"
+	local saved = _G.pcall(G.saveLevel, name)
+	objects.world = whole
+	if saved then
+		util.report("the layout was saved as " .. name .. ".lua in the app-data folder")
+		ui.showToast("LAYOUT_SAVED", nil, 4, name .. ".lua")
 	else
 		util.report("could not save the layout as " .. name .. ".lua")
 		ui.showToast("SAVE_FAILED", nil, 3)
@@ -320,15 +377,18 @@ local function updatePlay(dt)
 			setState("aim")
 		end
 	elseif state == "aim" then
-		aimCamera()
 		local x, y, vx, vy = launcher.aimWith(currentFlyer(), "marble_" .. (shots + 1))
 		if x then
 			launch(x, y, vx, vy)
+			return
 		end
+		updatePan()
+		aimCamera()
 	elseif state == "flight" then
 		local t = G.objects.world[flight.name]
 		if t then
-			camera.aim(util.clamp(t.x, cameraData("flyerCameraData", t.x), cameraData("castleCameraData", t.x)))
+			-- A little ahead of the marble, so that what it will meet comes into view.
+			camera.aim(t.x + util.clamp((t.xVel or 0) * 0.25, -4, 6))
 			local dx, dy = t.x - flight.lastX, t.y - flight.lastY
 			if not flight.hit and dx * dx + dy * dy > 0.8 then
 				G.addToTrajectory(1, t.x * UNIT, t.y * UNIT)
@@ -342,6 +402,7 @@ local function updatePlay(dt)
 			endFlight()
 		end
 	elseif state == "settle" then
+		updatePan()
 		if not G.hasMovingObjects then
 			calmTime = calmTime + dt
 		else
@@ -368,10 +429,13 @@ function update(dt)
 		if choice then
 			leave(choice)
 		end
+		-- The wheel does not zoom the level behind the panel.
+		camera.dropZoom()
 		camera.update(dt)
 		return
 	end
 	if paused then
+		camera.dropZoom()
 		local choice = overlays.updatePause()
 		if choice == "resume" then
 			resume()
@@ -389,7 +453,7 @@ function update(dt)
 		return
 	end
 	updatePlay(dt)
-	camera.update(dt)
+	camera.update(dt, state == "flight" and 5 or 3)
 	ui.keepMusic(0.25, dt)
 end
 

@@ -5,7 +5,7 @@
 -- highscores[<level key>] = { score = <best score>, stars = <most stars> }
 -- settings = { audioEnabled = <bool>, volume = <0..1> }
 local G = gamelua
-local math, pairs, type, tostring, pcall = _G.math, _G.pairs, _G.type, _G.tostring, _G.pcall
+local math, pairs, ipairs, type, tostring, pcall = _G.math, _G.pairs, _G.ipairs, _G.type, _G.tostring, _G.pcall
 local util = G.modules.util
 
 serviceEnabled = false
@@ -74,6 +74,25 @@ function best(key)
 	return 0, 0
 end
 
+-- Whether starTable has the three limits of a level key, rising.
+local function hasStarLimits(key)
+	local limits = type(G.starTable) == "table" and G.starTable[key]
+	return type(limits) == "table" and type(limits[1]) == "number" and type(limits[2]) == "number"
+		and type(limits[3]) == "number" and limits[1] <= limits[2] and limits[2] <= limits[3]
+end
+
+-- Tells the maker (debug log) of every level of levelList without its three star limits: it
+-- would give no stars, so the levels after it would never open.
+function checkStarLimits()
+	for _, level in ipairs(G.levelList) do
+		if not hasStarLimits(level.key) then
+			util.warn("the level " .. tostring(level.key) .. " has no three rising star limits in " .. G.scriptPath
+				.. "/starLimits.lua (" .. tostring(level.key) .. " = { one, two, three }): it gives no stars,"
+				.. " so the levels after it stay locked")
+		end
+	end
+end
+
 -- Stars for a score: one for each limit of starTable[key] that it reaches.
 function starsFor(key, score)
 	local limits = G.starTable[key]
@@ -96,9 +115,10 @@ function totalStars()
 	return total
 end
 
--- The first level is always open; every other one once the level before it has a star.
+-- The first level is always open, and a level whose entry in levelList says "open = true" (a
+-- level being made); every other one once the level before it has a star.
 function isOpen(index)
-	if index <= 1 then
+	if index <= 1 or G.levelList[index].open == true then
 		return true
 	end
 	local _, stars = best(G.levelList[index - 1].key)
@@ -158,20 +178,38 @@ function serviceChanged(enabled)
 	end
 end
 
+-- The boards of the game service, in the order the leaderboards page shows them: each level's
+-- (by its key in levelList) and the total.
+function boards()
+	local list = {}
+	for _, level in ipairs(G.levelList) do
+		if boardCategory(level.key) then
+			list[#list + 1] = { key = level.key, category = boardCategory(level.key) }
+		end
+	end
+	if boardCategory("total") then
+		list[#list + 1] = { key = "total", category = boardCategory("total") }
+	end
+	return list
+end
+
+-- Asks the service for the top rows of every board (they arrive in gameCenter.leaderboards).
 function requestBoard()
-	if serviceEnabled and boardCategory("total") then
-		G.getLeaderboardScoresForRange(boardCategory("total"), 1, 3)
+	if serviceEnabled then
+		for _, board in ipairs(boards()) do
+			G.getLeaderboardScoresForRange(board.category, 1, 3)
+		end
 	end
 end
 
--- The top rows of the total board as the service gave them: { {alias, score}, ... }.
-function boardRows()
+-- The top rows of a board (its category) as the service gave them: { {name, score}, ... }.
+function boardRows(category)
 	local rows = {}
 	local gameCenter = G.gameCenter
 	if not serviceEnabled or type(gameCenter) ~= "table" or type(gameCenter.leaderboards) ~= "table" then
 		return rows
 	end
-	local board = boardCategory("total") and gameCenter.leaderboards[boardCategory("total")]
+	local board = gameCenter.leaderboards[category]
 	if type(board) ~= "table" then
 		return rows
 	end
@@ -184,6 +222,20 @@ function boardRows()
 			end
 			rows[#rows + 1] = { name = tostring(name), score = row.score or 0 }
 		end
+	end
+	return rows
+end
+
+-- The achievements with their texts and whether the service has them completed, in the order
+-- of their definitions: { {text, icon, completed}, ... }.
+function achievementRows()
+	local rows = {}
+	local known = type(G.gameCenter) == "table" and type(G.gameCenter.achievements) == "table" and G.gameCenter.achievements
+		or {}
+	for _, achievement in ipairs(achievementList()) do
+		local state = known[achievement.id]
+		rows[#rows + 1] = { text = achievement.text or achievement.id, icon = achievement.icon,
+			completed = type(state) == "table" and state.completed == true }
 	end
 	return rows
 end
@@ -203,7 +255,7 @@ function achievementShown(id)
 		and gameCenter.achievements[id].title ~= "" and gameCenter.achievements[id].title ~= id then
 		title = gameCenter.achievements[id].title
 	end
-	for _, achievement in pairs(G.achievements) do
+	for _, achievement in pairs(achievementList()) do
 		if achievement.id == id and type(achievement.text) == "string" then
 			title = achievement.text
 		end

@@ -116,6 +116,20 @@ function paragraph(id, x, y, maxWidth, font)
 	return #lines * lineHeight
 end
 
+-- A sprite scaled to fit a square of size design pixels around (x, y) (its pivot there).
+function drawSpriteFitted(sprite, x, y, size)
+	local w, h = G.res.getSpriteBounds(sprite)
+	local f = size / math.max(w or size, h or size, 1)
+	G.setRenderState(0, 0, scale * f, scale * f, 0, 0, 0)
+	G.res.drawSprite(sprite, x / f, y / f)
+	designSpace()
+end
+
+-- The panel picture stretched over a box of the design screen centred on (cx, cy).
+function panel(cx, cy, w, h)
+	G.res.drawSprite("panel", cx - w / 2, cy - h / 2, "TOP", "LEFT", w, h)
+end
+
 -- A dark veil over the whole screen.
 function veil(alpha)
 	G.drawRect(0, 0, 0, alpha, 0, 0, G.screenWidth or 960, G.screenHeight or 640, false)
@@ -170,10 +184,11 @@ function drawSoundButton(b)
 	drawButton(b)
 end
 
--- A notice at the top of the screen for a few seconds: a text id (or a text) and an icon.
+-- A notice at the top of the screen for a few seconds: a text id (or a text), an icon, and a
+-- second line (a text, such as a file's name) under it.
 local toast = nil
-function showToast(id, icon, seconds)
-	toast = { id = id, icon = icon, time = seconds or 3 }
+function showToast(id, icon, seconds, detail)
+	toast = { id = id, icon = icon, time = seconds or 3, detail = detail }
 end
 
 function updateToast(dt)
@@ -191,11 +206,22 @@ function drawToast()
 	end
 	designSpace()
 	local x = width / 2
-	G.drawRect(0.16, 0.12, 0.08, 0.8, x - 300, 12, x + 300, 64, true)
+	-- As wide as its longest line needs, within the screen.
+	G.res.useFont("small")
+	local textWidth = G.res.getStringWidth(G.res.getString(TEXTS, toast.id))
+	if toast.detail then
+		textWidth = math.max(textWidth, G.res.getStringWidth(toast.detail))
+	end
+	local half = util.clamp(textWidth / 2 + (toast.icon and 60 or 30), 300, width / 2 - 8)
+	local bottom = toast.detail and 94 or 64
+	G.drawRect(0.16, 0.12, 0.08, 0.8, x - half, 12, x + half, bottom, true)
 	if toast.icon then
-		G.res.drawSprite(toast.icon, x - 270, 38)
+		G.res.drawSprite(toast.icon, x - half + 30, 38)
 	end
 	text(toast.id, x + (toast.icon and 16 or 0), 38)
+	if toast.detail then
+		text(toast.detail, x + (toast.icon and 16 or 0), 68)
+	end
 end
 
 -- Waiting for the game service: a "..." beside what is loading.

@@ -2,6 +2,25 @@
 -- table of its own; "gamelua" is the game table and "_G" the standard library.
 local math, string, table, pairs, type = _G.math, _G.string, _G.table, _G.pairs, _G.type
 
+-- World pixels per physics unit: levels, the camera and drawing in the world all use it.
+UNIT = 20
+
+-- The codes of the game table's setObjectParameter that the game uses, and the values of its
+-- body-type parameter.
+PARAMETER = { CREATURE = 1, BODY_TYPE = 2, WOBBLE_FACTOR = 6, FLIPPED = 8, ANIMATED = 13, CAN_GET_UP = 14 }
+BODY_STATIC, BODY_DYNAMIC = 0, 1
+
+-- Drawing order of the world's objects (higher in front).
+Z = { GROUND = 0, STATIC = 1, BLOCK = 3, CREATURE = 4, FLYER = 5 }
+
+-- Joint types as level files and objects.joints give them.
+JOINT = { DISTANCE = 1, WELD = 2, HINGE = 3, SLIDER = 4, TIMER = 5 }
+
+-- Whether a joint has a motor that the level runs (hinges and sliders).
+function hasMotor(joint)
+	return joint.motor and (joint.type == JOINT.HINGE or joint.type == JOINT.SLIDER)
+end
+
 function clamp(value, low, high)
 	if value < low then
 		return low
@@ -38,6 +57,12 @@ end
 function report(text)
 	_G.io.stderr:write("Clatterbox: " .. text .. "\n")
 	gamelua.print("Clatterbox: " .. text .. "\n")
+end
+
+-- A mistake in the game's data that still lets it run (a maker should fix it): in the debug
+-- log (the program's --debug-log shows it).
+function warn(text)
+	gamelua.print("Clatterbox: warning: " .. text .. "\n")
 end
 
 -- What happens in play, in the debug log (the program's --debug-log shows it): levels started

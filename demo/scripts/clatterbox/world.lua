@@ -8,12 +8,16 @@ local G = gamelua
 local math, ipairs, pairs, type, tostring = _G.math, _G.ipairs, _G.pairs, _G.type, _G.tostring
 local util, ui = G.modules.util, G.modules.ui
 
-local UNIT = 20                  -- world pixels per physics unit
-local Z_STATIC, Z_BLOCK, Z_CREATURE, Z_FLYER = 1, 3, 4, 5
+local UNIT = util.UNIT
+local PARAMETER, JOINT = util.PARAMETER, util.JOINT
+local Z = util.Z
+local SPAN_BEHIND = 12           -- units the camera shows behind the launcher (the marbles wait there)
+local SPAN_AHEAD = 4             -- and past the last block
 
 level = nil                      -- the level table being played
 launcher = { x = 8, y = 0 }      -- where the launcher stands (units)
-left, right, top = -8, 70, -40   -- the level's extent (units)
+left, right, top = -8, 70, -40   -- the level's extent (units): what leaves it is lost
+spanLeft, spanRight = -2, 50     -- what the camera shows: from behind the launcher to the last block
 creaturesLeft = 0
 glassBroken = 0
 score = 0                        -- points for what broke and the grumblers knocked out
@@ -111,7 +115,7 @@ local function createObject(name, record)
 	local material = G.blockTable.materials[definition.material] or {}
 	local density = definition.static and 0 or (material.density or 1)
 	local friction, restitution = material.friction or 0.5, material.restitution or 0.1
-	local z = definition.static and Z_STATIC or (definition.creature and Z_CREATURE or Z_BLOCK)
+	local z = definition.static and Z.STATIC or (definition.creature and Z.CREATURE or Z.BLOCK)
 	if kind == "circle" then
 		G.createCircle(name, definition.sprite, record.x, record.y, definition.radius, density, friction, restitution,
 			true, false, z)
@@ -149,15 +153,15 @@ local function createObject(name, record)
 		G.setTexture(name, definition.texture)
 	end
 	if definition.wobble then
-		G.setObjectParameter(name, 6, definition.wobble)
+		G.setObjectParameter(name, PARAMETER.WOBBLE_FACTOR, definition.wobble)
 	end
 	if definition.creature then
 		t.creature = true
-		G.setObjectParameter(name, 1, 1)      -- a creature
-		G.setObjectParameter(name, 6, 1.5)    -- wobbles when hit
-		G.setObjectParameter(name, 13, 1)     -- chooses its picture each frame
-		G.setObjectParameter(name, 14, 1)     -- rights itself when tipped over
-		G.setObjectParameter(name, 8, record.x > launcher.x and 0 or 1)
+		G.setObjectParameter(name, PARAMETER.CREATURE, 1)
+		G.setObjectParameter(name, PARAMETER.WOBBLE_FACTOR, 1.5)
+		G.setObjectParameter(name, PARAMETER.ANIMATED, 1)       -- chooses its picture each frame
+		G.setObjectParameter(name, PARAMETER.CAN_GET_UP, 1)     -- rights itself when tipped over
+		G.setObjectParameter(name, PARAMETER.FLIPPED, record.x > launcher.x and 0 or 1)
 		creatures[name] = { blink = 1 + 3 * util.random(), sprite = definition.sprite }
 		creaturesLeft = creaturesLeft + 1
 	end
@@ -183,7 +187,7 @@ local function createJoints(data)
 	G.createJoints(ordered)
 	for _, joint in ipairs(ordered) do
 		-- Motors of the level run once play begins (see start).
-		if joint.motor and (joint.type == 3 or joint.type == 4) then
+		if util.hasMotor(joint) then
 			G.setJointParameters({ name = joint.name, motor = false })
 		end
 	end
@@ -206,15 +210,21 @@ function build(data)
 		end
 	end
 	left, right, top = launcher.x - 16, launcher.x + 24, -40
+	spanLeft, spanRight = launcher.x - SPAN_BEHIND, launcher.x + SPAN_BEHIND
 	for _, name in ipairs(util.sortedKeys(data.world)) do
 		local record = data.world[name]
-		if blocks()[record.definition].type ~= "launcher" then
+		local definition = blocks()[record.definition]
+		if definition.type ~= "launcher" then
 			createObject(name, record)
 			right = math.max(right, record.x + 24)
+			if definition.type ~= "decoration" then
+				local halfWidth = math.max(definition.width or 0, definition.height or 0, 2 * (definition.radius or 0)) / 2
+				spanRight = math.max(spanRight, record.x + halfWidth + SPAN_AHEAD)
+			end
 		end
 	end
 	-- The ground: a static box whose top is the line y = 0; what falls off its ends is lost.
-	G.createBox("ground", "", (left + right) / 2, 5, right - left, 10, 0, 0.9, 0, true, false, 0)
+	G.createBox("ground", "", (left + right) / 2, 5, right - left, 10, 0, 0.9, 0, true, false, Z.GROUND)
 	G.setMaterial("ground", "immovable")
 	G.objects.world.ground.material = "immovable"
 	createJoints(data)
@@ -251,15 +261,37 @@ function start()
 	end
 	for _, name in ipairs(util.sortedKeys(level.joints)) do
 		local joint = level.joints[name]
-		if joint.motor and (joint.type == 3 or joint.type == 4) then
+		if util.hasMotor(joint) then
 			G.setJointParameters({ name = name, motor = true, motorSpeed = joint.motorSpeed or 1 })
 		end
 	end
 end
 
--- Points shown where something broke, rising and fading.
+-- Points shown where something broke, rising. Those of one collapse would cover each other:
+-- a new one goes above any that it would overlap (they all rise alike, so they stay apart).
+local POPUP_LINE, POPUP_WIDTH = 24, 64   -- world pixels
 local function popup(x, y, points)
-	popups[#popups + 1] = { x = x * UNIT, y = y * UNIT, text = util.number(points), time = 0 }
+	local px, py = x * UNIT, y * UNIT
+	-- Each pass moves it above one more of them (a little more than a line, so that rounding
+	-- cannot leave it overlapping), so there are at most as many passes as points shown.
+	for _ = 0, #popups do
+		local moved = false
+		for _, p in ipairs(popups) do
+			if math.abs(p.x - px) < POPUP_WIDTH and math.abs(p.y - py) < POPUP_LINE then
+				py = p.y - POPUP_LINE - 1
+				moved = true
+			end
+		end
+		if not moved then
+			break
+		end
+	end
+	popups[#popups + 1] = { x = px, y = py, text = util.number(points), time = 0 }
+end
+
+-- The points shown go (the results panel opens over the level).
+function clearPopups()
+	popups = {}
 end
 
 -- Removes a broken or lost object with its joints; broken ones burst and are worth points.
@@ -385,7 +417,7 @@ function update(dt)
 	-- A breeze sways what hangs on ropes.
 	breeze = breeze + dt
 	for _, joint in pairs(G.objects.joints) do
-		local hanging = type(joint) == "table" and joint.type == 1 and G.objects.world[joint.end2]
+		local hanging = type(joint) == "table" and joint.type == JOINT.DISTANCE and G.objects.world[joint.end2]
 		if hanging and type(hanging.mass) == "number" and hanging.mass > 0 then
 			G.applyForce(joint.end2, math.sin(breeze * 1.3) * hanging.mass * 1.5, 0, hanging.x, hanging.y)
 		end
@@ -474,7 +506,7 @@ end
 -- Ropes (distance joints) behind the objects, in world pixels.
 function drawRopes()
 	for _, joint in pairs(G.objects.joints) do
-		if type(joint) == "table" and joint.type == 1 then
+		if type(joint) == "table" and joint.type == JOINT.DISTANCE then
 			local x1, y1, x2, y2 = joint.x1, joint.y1, joint.x2, joint.y2
 			if joint.coordType == 2 then
 				-- Local anchors: where they are now.
@@ -489,7 +521,7 @@ end
 -- Bolts on hinges and sliders, and the points of what broke, over the objects.
 function drawOverObjects()
 	for _, joint in pairs(G.objects.joints) do
-		if type(joint) == "table" and (joint.type == 3 or joint.type == 4) then
+		if type(joint) == "table" and (joint.type == JOINT.HINGE or joint.type == JOINT.SLIDER) then
 			G.res.drawSprite("band", joint.x1 * UNIT, joint.y1 * UNIT)
 		end
 	end

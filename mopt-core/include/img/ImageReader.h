@@ -84,6 +84,15 @@ public:
 	void readSurface(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
 		const void* dstPalette, gr::SurfaceFormat dstPaletteFormat);
 
+	/**
+	 * The next surface's pixels as the reader holds them, when they already are what readSurface
+	 * would write for dstFormat with rows dstPitch bytes apart (decoded PNG and PVR surfaces in
+	 * that format); the reader then moves on to the next surface as readSurface does. Null when
+	 * the pixels must be converted or read: then call readSurface. The pixels live until the
+	 * reader is reset or released.
+	 */
+	const void* surfaceInPlace(gr::SurfaceFormat dstFormat, int dstPitch);
+
 	/** Reads exactly n bytes with one read call, or throws io::IOException. */
 	static void readFully(io::InputStream* in, void* buf, int n);
 
@@ -135,6 +144,7 @@ private:
 	void readSurfaceFromSurfaceBuffer(void* dst, int dstPitch, int width, int height, gr::SurfaceFormat dstFormat,
 		const void* dstPalette, gr::SurfaceFormat dstPaletteFormat);
 	void readScanline_tgaRLE(uint8_t* row);
+	void nextSurface();
 
 	/** Refuses a width or height outside 1..MAX_DIMENSION or more than MAX_PIXELS pixels. */
 	void checkImageSize(int64_t width, int64_t height) const;

@@ -249,12 +249,33 @@ void ImageReader::readSurfaceFromSurfaceBuffer(void* dst, int dstPitch, int widt
 			s.width * m_format.bitsPerPixel() / 8, m_colorMapFormat, m_colorMap, width, height);
 	}
 
+	nextSurface();
+}
+
+void ImageReader::nextSurface()
+{
 	++m_surfaceIndex;
 	if (m_surfaceIndex < static_cast<int>(m_surfaces.size()))
 	{
 		m_width = m_surfaces[m_surfaceIndex].width;
 		m_height = m_surfaces[m_surfaceIndex].height;
 	}
+}
+
+const void* ImageReader::surfaceInPlace(gr::SurfaceFormat dstFormat, int dstPitch)
+{
+	const bool decoded = m_fileFormat == io::FILEFORMAT_PNG || m_fileFormat == io::FILEFORMAT_PVR;
+	if (!decoded || m_surfaceIndex >= static_cast<int>(m_surfaces.size()) || dstFormat != m_format ||
+		isBlockFormat(m_format) || m_format.bitsPerPixel() % 8 != 0)
+		return nullptr;
+	// The surface path's conversion of a format into itself copies the rows unchanged.
+	const Surface& s = m_surfaces[m_surfaceIndex];
+	const int64_t pitch = static_cast<int64_t>(s.width) * (m_format.bitsPerPixel() / 8);
+	if (pitch != dstPitch || pitch * s.height > s.size)
+		return nullptr;
+	const void* pixels = s.data.get();
+	nextSurface();
+	return pixels;
 }
 
 } // img

@@ -92,6 +92,11 @@ public:
 	/** Clears every key flag and the touch list, whatever the argument. */
 	virtual void activate(bool active);
 	virtual bool activateAudio(bool active) { return true; }
+	/**
+	 * The application's name as a desktop shows it (a window's title), from its data where it
+	 * has one; empty when it has none.
+	 */
+	virtual lang::String displayName() const { return lang::String(); }
 
 	/** The application object, or null when none exists. */
 	static App* get();

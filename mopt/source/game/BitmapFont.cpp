@@ -55,7 +55,13 @@ BitmapFont::BitmapFont(gr::Context* context, const lang::String& fileName) :
 		// A font file holds one font body; later "FONT" chunks are not read, so every glyph
 		// stays a sprite of the one sheet the font holds.
 		if (!reader.nextChunk(ResourceChunkReader::tag("FONT")))
+		{
+			// Chunks that are all of other kinds (a damaged tag among them) hold no font: say
+			// so with the file's name instead of loading an empty font without a word.
+			if (reader.heldOnlyOtherChunks())
+				reader.throwMalformed();
 			return;
+		}
 	}
 
 	const lang::String folder = io::PathName(fileName).parent().toString();

@@ -146,6 +146,20 @@ TEST(PngReader, DeliversEachColourTypeAndDepthInItsFormat)
 			EXPECT_EQ(c.fixture.width, reader.surfaceWidth());
 			EXPECT_THROW(readAs(reader, c.format), io::IOException);
 		}
+		{
+			// The decoded surface itself, in its own format and tight rows: the same bytes, handed
+			// out once; asked in another format or pitch it is not there to take.
+			ImgTestStream in(file, "pic.png");
+			ImageReader reader(&in, io::FILEFORMAT_PNG);
+			const int pitch = SurfaceFormat(c.format).getMemoryUsage(c.fixture.width, 1);
+			EXPECT_EQ(nullptr, reader.surfaceInPlace(SurfaceFormat::A8R8G8B8, 4 * c.fixture.width));
+			EXPECT_EQ(nullptr, reader.surfaceInPlace(c.format, pitch + 4));
+			const uint8_t* pixels = static_cast<const uint8_t*>(reader.surfaceInPlace(c.format, pitch));
+			ASSERT_NE(nullptr, pixels);
+			EXPECT_EQ(c.raw, Bytes(pixels, pixels + c.raw.size()));
+			EXPECT_EQ(nullptr, reader.surfaceInPlace(c.format, pitch));
+			EXPECT_THROW(readAs(reader, c.format), io::IOException);
+		}
 		ImgTestStream in(file, "pic.png");
 		ImageReader reader(&in, io::FILEFORMAT_PNG);
 		EXPECT_EQ(c.argb, readArgb(reader));

@@ -3,6 +3,7 @@
 
 #include <audio/AudioInput.h>
 #include <audio/AudioOutput.h>
+#include <audio/DeviceProbe.h>
 #include <audio/AudioSession.h>
 #include <audio/OutputBufferSize.h>
 #include <io/IOException.h>
@@ -271,6 +272,12 @@ void markChildDone()
 
 TEST(AudioOutputChild, DISABLED_WithoutDevice)
 {
+	// The search may start early, on its own thread: the output takes what it found.
+	if (std::getenv("AUDIO_TEST_EARLY_PROBE") != nullptr)
+	{
+		audio::startPlaybackDeviceProbe();
+		audio::startPlaybackDeviceProbe();
+	}
 	audio::AudioOutput output(s_cd);
 	EXPECT_TRUE(output.startOutput());
 	lang::Ptr<audio::AudioClip> clip = toneClip(2, 0.2, 1000);
@@ -303,6 +310,9 @@ TEST(AudioOutput, WithoutADeviceStandardErrorTellsItInOneLine)
 			"Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver", "Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=null", ""},
+		{"-u ALSOFT_LOGLEVEL AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+			"Sound is off: no audio device could be opened.\n"},
+		{"-u ALSOFT_LOGLEVEL AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=null", ""},
 	};
 	for (const auto& c : cases)
 	{

@@ -488,14 +488,18 @@ private:
 
 TEST_F(DesktopTest, WithoutADisplayAWindowIsRefusedWithAClearMessage)
 {
-	ScopedEnvironment noDisplay({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+	ScopedEnvironment noDisplay({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
+		{"XDG_RUNTIME_DIR", nullptr}});
 	options.headless = false;
 	options.frames = 3;
 	TestDesktop desktop(options);
+	// Nothing but our message: SDL is not asked to look for a display (the Wayland library would
+	// complain about XDG_RUNTIME_DIR on the way).
+	testing::internal::CaptureStderr();
 	try
 	{
 		desktop.run(&TouchDemoApp::configure, &ProbeApp::create);
-		FAIL() << "an invisible window was made";
+		ADD_FAILURE() << "an invisible window was made";
 	}
 	catch (const lang::Throwable& e)
 	{
@@ -503,6 +507,7 @@ TEST_F(DesktopTest, WithoutADisplayAWindowIsRefusedWithAClearMessage)
 			"No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): use --headless to run without a "
 			"window");
 	}
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	EXPECT_FALSE(App::initialized());
 }
 

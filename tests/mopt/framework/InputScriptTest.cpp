@@ -107,3 +107,33 @@ TEST(InputScript, ReadingFailuresGiveTheSystemsReason)
 		}
 	}
 }
+
+// Names of keys on the keyboard press what those keys press: Escape is the back key, + and -
+// the volume keys, as --help says; every other name is its own key.
+TEST(InputScript, KeyboardKeyNamesActAsTheKeysDo)
+{
+	const struct
+	{
+		const char* name;
+		App::KeyType key;
+	} cases[] = {
+		{"ESCAPE", App::KEY_BACK},
+		{"escape", App::KEY_BACK},
+		{"ADD", App::KEY_VOLUME_UP},
+		{"SUBTRACT", App::KEY_VOLUME_DOWN},
+		{"KEY_BACK", App::KEY_BACK},
+		{"VOLUME_UP", App::KEY_VOLUME_UP},
+		{"MULTIPLY", App::KEY_MULTIPLY},
+		{"RETURN", App::KEY_RETURN},
+		{"A", App::KEY_A},
+	};
+	for (const auto& c : cases)
+	{
+		std::string error;
+		bool ok = false;
+		const std::vector<ScriptEvent> e = parseInputScript(std::string("0 press ") + c.name + "\n", error, ok);
+		ASSERT_TRUE(ok) << error;
+		ASSERT_EQ(e.size(), 1u);
+		EXPECT_EQ(e[0].key, c.key) << c.name;
+	}
+}

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using framework::App;
@@ -190,4 +191,25 @@ TEST(Options, PathsMustBeWhatTheOptionsNameAndRefusalsGiveTheSystemsReason)
 	EXPECT_TRUE(framework::desktop::checkOptions(o, error, warnings));
 	EXPECT_EQ(warnings,
 		std::vector<std::string>{"--screenshot 10:b.png is not written: the run ends after 10 frames (0 to 9)"});
+}
+
+// A --data folder without the data folder in it is told first, naming --data, before the game
+// would fail on each of its files in turn.
+TEST(Options, TheDataFolderMustHoldTheGamesDataFolder)
+{
+	const char* base = std::getenv("MOPT_TEST_TMP");
+	const std::string dir = std::string(base != nullptr ? base : "/tmp") + "/options_data";
+	::mkdir(dir.c_str(), 0700);
+	Options o;
+	o.dataFolder = dir;
+	std::string error;
+	::rmdir((dir + "/" + Options::DATA_FOLDER).c_str());
+	EXPECT_FALSE(framework::desktop::checkDataFolder(o, error));
+	EXPECT_EQ(error,
+		"no data folder data_iphone in " + dir + " (" + std::strerror(ENOENT) +
+			"): give the folder that holds it with --data DIR");
+	::mkdir((dir + "/" + Options::DATA_FOLDER).c_str(), 0700);
+	error.clear();
+	EXPECT_TRUE(framework::desktop::checkDataFolder(o, error));
+	EXPECT_EQ(error, "");
 }

@@ -164,6 +164,16 @@ TEST_F(TouchTest, WindowPixelsBecomeTheLogicalPixelsUnderThem)
 		{1, 1.0f, 960, 640, 959, 639, 479, 319},
 		// Outside the window (a drag): the nearest edge.
 		{3, 2.0f, 960, 640, -20, 700, 0, 639},
+		// A wider window: the picture keeps its aspect between bars; a bar is the nearest edge.
+		{3, 2.0f, 1200, 640, 120, 0, 0, 0},
+		{3, 2.0f, 1200, 640, 1079, 639, 959, 639},
+		{3, 2.0f, 1200, 640, 5, 300, 0, 300},
+		{3, 2.0f, 1200, 640, 1190, 300, 959, 300},
+		// A taller one: bars above and below.
+		{3, 2.0f, 960, 800, 100, 280, 100, 200},
+		{3, 2.0f, 960, 800, 100, 10, 100, 0},
+		// Full screen on a 16:9 desktop: the picture scaled by 1.6875.
+		{3, 2.0f, 1920, 1080, 150 + 169, 169, 100, 100},
 	};
 	for (const auto& c : cases)
 	{
@@ -214,4 +224,30 @@ TEST(ViewMapping, LogicalPixelsOfTheBackbuffer)
 	framework::desktop::logicalSize(10, 20, 3, w, h);
 	EXPECT_EQ(w, 20);
 	EXPECT_EQ(h, 10);
+}
+
+TEST(ViewMapping, APictureFitsTheWindowWithItsAspectBetweenBars)
+{
+	const struct
+	{
+		int ww, wh, pw, ph;
+		framework::desktop::ViewRect r;
+	} cases[] = {
+		{960, 640, 960, 640, {0, 0, 960, 640}},
+		{480, 320, 960, 640, {0, 0, 480, 320}},
+		{1200, 640, 960, 640, {120, 0, 960, 640}},
+		{960, 800, 960, 640, {0, 80, 960, 640}},
+		{1920, 1080, 960, 640, {150, 0, 1620, 1080}},
+		{100, 100, 3, 2, {0, 16, 100, 67}},
+		{0, 0, 960, 640, {0, 0, 0, 0}},
+		{640, 960, 0, 0, {0, 0, 640, 960}},
+	};
+	for (const auto& c : cases)
+	{
+		const framework::desktop::ViewRect r = framework::desktop::fitView(c.ww, c.wh, c.pw, c.ph);
+		EXPECT_EQ(r.x, c.r.x) << c.ww << "x" << c.wh;
+		EXPECT_EQ(r.y, c.r.y) << c.ww << "x" << c.wh;
+		EXPECT_EQ(r.width, c.r.width) << c.ww << "x" << c.wh;
+		EXPECT_EQ(r.height, c.r.height) << c.ww << "x" << c.wh;
+	}
 }

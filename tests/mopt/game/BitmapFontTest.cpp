@@ -212,6 +212,27 @@ TEST(BitmapFontTest, ContainerWithoutFontChunkGivesAnEmptyFont)
 	EXPECT_TRUE(context.quads.empty());
 }
 
+TEST(BitmapFontTest, ContainerWhoseChunksAreAllOfOtherKindsIsMalformed)
+{
+	// A damaged "FONT" tag leaves a container of chunks the font does not read.
+	fixture::SpriteTestContext context;
+	const Bytes body = ResourcePacker::fontBody("f.png", 0, 0, {{'a', 0, 0, 5, 5, 5}});
+	for (const char* tag : {"FQNT", "SPRT"})
+	{
+		const std::string path = fixture::writeResourceFile("font.res", ResourcePacker().chunk(tag, body).container());
+		try
+		{
+			game::BitmapFont font(&context, path.c_str());
+			FAIL() << tag;
+		}
+		catch (const io::IOException& e)
+		{
+			EXPECT_EQ("Malformed MOPT file: " + path, std::string(e.getMessage().format().c_str())) << tag;
+		}
+	}
+	EXPECT_TRUE(context.createdImages.empty());
+}
+
 TEST(BitmapFontTest, TruncatedGlyphRecordFails)
 {
 	Bytes body = ResourcePacker::fontBody("f.png", 0, 0, {{'a', 0, 0, 5, 5, 5}});

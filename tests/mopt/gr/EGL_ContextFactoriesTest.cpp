@@ -173,9 +173,9 @@ TEST_F(EGL_ContextFactoriesTest, TextureFromAPngFile)
 	EXPECT_EQ(std::string(t->getName().c_str()), path);
 	EXPECT_EQ(context->statistics.allocatedTextures, 1);
 	EXPECT_EQ(context->statistics.allocatedTextureMemory, 100 * 50 * 3);
+	// One upload: the level gets its storage with its pixels, not empty first and filled after.
 	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexSubImage2D"}),
-		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 100, 50, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr),
-			GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 100, 50, GL_RGB, GL_UNSIGNED_BYTE, "pixels")}));
+		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 100, 50, 0, GL_RGB, GL_UNSIGNED_BYTE, "pixels")}));
 }
 
 TEST_F(EGL_ContextFactoriesTest, EveryLevelOfAPvrFileIsUploadedAndCounted)
@@ -187,10 +187,10 @@ TEST_F(EGL_ContextFactoriesTest, EveryLevelOfAPvrFileIsUploadedAndCounted)
 	EXPECT_EQ(t->format(), SurfaceFormat::R5G6B5);
 	EXPECT_EQ(context->statistics.allocatedTextureMemory, 16 * 8 * 2 + 8 * 4 * 2 + 4 * 2 * 2);
 	const GLenum T = GL_UNSIGNED_SHORT_5_6_5;
-	EXPECT_EQ(gl.calls({"glTexSubImage2D"}),
-		(Calls{GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 16, 8, GL_RGB, T, "p"),
-			GLText::glTexSubImage2D(GL_TEXTURE_2D, 1, 0, 0, 8, 4, GL_RGB, T, "p"),
-			GLText::glTexSubImage2D(GL_TEXTURE_2D, 2, 0, 0, 4, 2, GL_RGB, T, "p")}));
+	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexSubImage2D"}),
+		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 16, 8, 0, GL_RGB, T, "p"),
+			GLText::glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 8, 4, 0, GL_RGB, T, "p"),
+			GLText::glTexImage2D(GL_TEXTURE_2D, 2, GL_RGB, 4, 2, 0, GL_RGB, T, "p")}));
 }
 
 TEST_F(EGL_ContextFactoriesTest, ImageFromAPngFile)
@@ -207,6 +207,16 @@ TEST_F(EGL_ContextFactoriesTest, ImageFromAPngFile)
 	EXPECT_EQ(context->statistics.allocatedImages, 1);
 	EXPECT_EQ(context->statistics.allocatedImageMemory, 100 * 50 * 4);
 	EXPECT_EQ(context->statistics.allocatedTextures, 1);
+	// The picture covers part of its power-of-two texture: the level is made whole (empty, as
+	// any texture starts) and the picture written into it.
+	EXPECT_EQ(gl.calls({"glTexImage2D", "glTexSubImage2D"}),
+		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr),
+			GLText::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 100, 50, GL_RGBA, GL_UNSIGNED_BYTE, "pixels")}));
+	// Textures made by hand keep their storage from the start.
+	gl.clear();
+	lang::Ptr<gr::Texture> empty = context->createTexture(8, 4, 0, SurfaceFormat::A8B8G8R8, nullptr, 0);
+	EXPECT_EQ(gl.calls({"glTexImage2D"}),
+		(Calls{GLText::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr)}));
 }
 
 TEST_F(EGL_ContextFactoriesTest, UnreadableOrTooLargeFilesLeaveNothingBehind)

@@ -89,10 +89,15 @@ TEST_F(ProgramTest, OptionsNamingWhatIsNotThereAreRefusedWithTheSystemsReason)
 		{{"--headless", "--data", missing}, "--data " + missing + ": " + std::strerror(ENOENT)},
 		{{"--headless", "--data", root, "--app-data", missing}, "--app-data " + missing + ": " + std::strerror(ENOENT)},
 		{{"--headless", "--data", root, "--script", root}, "--script " + root + ": " + std::strerror(EISDIR)},
+		// A folder without the data folder in it is told before the game would try its files.
+		{{"--headless", "--data", appData, "--app-data", appData},
+			"no data folder data_iphone in " + appData + " (" + std::strerror(ENOENT) +
+				"): give the folder that holds it with --data DIR"},
 	};
 	for (const auto& c : cases)
 	{
 		EXPECT_EQ(2, runProgram(c.args)) << c.message;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
+		EXPECT_EQ(std::string::npos, errors.find("EXCEPTION")) << errors;
 	}
 }

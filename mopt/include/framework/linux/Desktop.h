@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+struct SDL_Window;
+
 namespace framework
 {
 namespace desktop
@@ -25,11 +28,13 @@ class GLTarget;
  * 640 by 960 pixels; the run loop that turns window, mouse, touch, key and controller events into
  * the controller's life cycle and input; scripted input, a fixed time step and screenshots.
  *
- * The window shows the game's portrait backbuffer upright, turned for orientations 1 and 3 and
- * stretched to the window; it appears once the launch has completed. Closing it, SIGINT and
- * SIGTERM end the program as the system's termination does (the application object is deleted,
- * so settings are saved); losing the focus or minimising is going inactive, getting it back is
- * becoming active again.
+ * The window shows the game's portrait backbuffer upright, turned for orientations 1 and 3, as
+ * large as it fits with its aspect kept (bars beside it); it appears once the launch has
+ * completed, titled with the game's name, at the asked scale or the largest that fits the
+ * desktop. F11 and Alt+Enter switch between the window and the full desktop. Closing it, SIGINT
+ * and SIGTERM end the program as the system's termination does (the application object is
+ * deleted, so settings are saved); losing the focus or minimising is going inactive, getting it
+ * back is becoming active again.
  */
 class Desktop : public ShellHost, public GLSurface
 {
@@ -53,8 +58,25 @@ public:
 	/** The screen as the window shows it, top row first, 0xAARRGGBB, at the backbuffer's size. */
 	std::vector<uint32_t> readScreen(int& width, int& height);
 
-	/** The size of the window in its own pixels for the current orientation. */
+	/** The size of the window in its own pixels for the current orientation at the window's scale. */
 	void windowSize(int& width, int& height) const;
+
+	/** Window pixels per backbuffer pixel: the asked scale, or less where it does not fit the desktop. */
+	float windowScale() const { return m_windowScale; }
+
+	/** The window's title: the game's name (see App::displayName), else the configuration's, else "mopt". */
+	std::string windowTitle() const;
+
+	/** The window (hidden until the launch completes); null without one. */
+	SDL_Window* window() const;
+
+	/** Whether the window fills the desktop; false without a window. */
+	bool isFullscreen() const;
+	/** Switches the window between its own size and the whole desktop (F11, Alt+Enter). */
+	void toggleFullscreen();
+
+	/** How frames reach the screen (see GLTarget): "none", "gl-window" or "window-pixels". */
+	const char* presentPath() const;
 
 	AppController* controller() const { return m_controller.get(); }
 	/** Frame requests made so far (frames that ran and frames skipped while inactive). */
@@ -83,6 +105,9 @@ public:
 	void present(GLuint colorTexture, int width, int height) override;
 
 protected:
+	/** Called once the launch has completed, before the window shows (for subclasses that time it). */
+	virtual void launched() {}
+
 	/** Set when endProcess returned (only a test's override returns). */
 	bool m_endRequested;
 	int m_endStatus;
@@ -91,6 +116,9 @@ private:
 	static constexpr int64_t MICROS_PER_SECOND = 1000000;
 
 	Options m_options;
+	float m_windowScale;
+	int m_requestedWidth;
+	int m_requestedHeight;
 	std::unique_ptr<GLTarget> m_target;
 	std::unique_ptr<GameControllers> m_gameControllers;
 	std::unique_ptr<AppController> m_controller;
@@ -112,6 +140,10 @@ private:
 
 	/** Whether there is a window (and with it window events). */
 	bool hasWindow() const;
+	void revealWindow();
+	void fitWindowScale();
+	void requestWindowSize();
+	bool isDesktopKey(const SDL_Event& e);
 	void becomeActive();
 	void resignActive();
 	void pollEvents();
@@ -125,9 +157,11 @@ private:
 
 /**
  * The program's entry: parses the command line (--help lists it), runs the desktop and returns
- * the process status; failures at launch are written to stderr.
+ * the process status; failures at launch are written to stderr. beforeLaunch, when given, runs
+ * once the command line is accepted, before the launch (work to start beside it).
  */
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init);
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init,
+	void (*beforeLaunch)() = nullptr);
 
 } // desktop
 } // framework

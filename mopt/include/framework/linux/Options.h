@@ -15,7 +15,11 @@ struct Options
 {
 	/** Frames of a headless run that gives no --frames. */
 	static constexpr int DEFAULT_HEADLESS_FRAMES = 300;
+	/** The data folder that --data names the parent of. */
+	static constexpr const char* DATA_FOLDER = "data_iphone";
 
+	/** The program's name in its messages. */
+	std::string programName;
 	/** The folder that holds the data folder ("data_iphone"). */
 	std::string dataFolder;
 	/** Where settings and scores are saved; empty for the per-user default. */
@@ -51,6 +55,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
  * gives the system's reason. Screenshots after the last frame only add a warning.
  */
 bool checkOptions(const Options& options, std::string& error, std::vector<std::string>& warnings);
+
+/**
+ * Checks that the folder --data names holds the data folder (DATA_FOLDER); false with a message
+ * that says so and names --data. Without it the game would fail on each of its files in turn.
+ */
+bool checkDataFolder(const Options& options, std::string& error);
 
 /** The text that --help prints. */
 std::string usage(const char* program);

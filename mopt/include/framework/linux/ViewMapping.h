@@ -10,7 +10,8 @@ namespace desktop
 
 /**
  * The window shows the portrait backbuffer upright for the rendering context's orientation
- * (turned a quarter for 1 and 3), stretched to the window. These map between the two.
+ * (turned a quarter for 1 and 3), as large as it fits with its own aspect, with bars beside it
+ * (fitView). These map between the two.
  */
 struct ViewGeometry
 {
@@ -25,9 +26,26 @@ struct ViewGeometry
 	int orientation;
 };
 
+/** A rectangle of window pixels. */
+struct ViewRect
+{
+	int x;
+	int y;
+	int width;
+	int height;
+};
+
+/**
+ * Where a picture of pictureWidth by pictureHeight pixels goes in a window: the largest
+ * rectangle of the picture's aspect, centred, with bars on the other two sides; the whole window
+ * when the aspects agree.
+ */
+ViewRect fitView(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
 /**
  * The view point of a window pixel: the point whose pixel the controller turns, through the
  * context's orientation transform, into the backbuffer's logical pixel under that window pixel.
+ * A pixel on a bar counts as the nearest edge of the picture.
  */
 ViewTouch windowToView(const ViewGeometry& g, int windowX, int windowY, uint32_t id);
 

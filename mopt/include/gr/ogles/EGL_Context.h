@@ -140,6 +140,14 @@ public:
 	bool hasPVRTC() const { return m_hasPVRTC; }
 	bool hasETC1() const { return m_hasETC1; }
 
+	/**
+	 * While set, new textures get no storage for their levels until pixels come: a level written
+	 * whole at once is allocated with its pixels in one upload (image files, whose every level is
+	 * read before anything draws them). Set by the file factories for the texture they make.
+	 */
+	bool levelsFollow() const { return m_levelsFollow; }
+	void setLevelsFollow(bool follow) { m_levelsFollow = follow; }
+
 	/** Camera position for triangle sorting, set through a sorting shader's "CAMERAP". */
 	math::float4 cameraPosition;
 	std::vector<math::float4x4> boneMatrices;
@@ -165,6 +173,7 @@ private:
 	bool m_modelViewStale;
 	bool m_hasPVRTC;
 	bool m_hasETC1;
+	bool m_levelsFollow = false;
 	OrientationType m_orientation;
 	Texture* m_renderTarget;
 	float m_time;

@@ -6,6 +6,7 @@
 #include <gr/ogles/GLDispatch.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <cstdint>
 #include <vector>
 
 namespace gr
@@ -77,6 +78,8 @@ public:
 	/** Creates the GL objects (deleting any earlier ones first). */
 	void allocate(
 		EGL_Context* context, int width, int height, int mipLevels, SurfaceFormat format, Palette* palette, int usage);
+	/** Gives every level still without storage its (undefined) storage. */
+	void allocatePendingLevels();
 	/** Deletes the GL objects; the fields and the CPU copies stay. */
 	void deallocate();
 	/** Allocates again with the creation parameters and replays the CPU copies (resume). */
@@ -109,6 +112,10 @@ private:
 	std::vector<lang::Ptr<ShadowingSurfaceData>> m_shadows;
 	bool m_restoring;
 	EGL_TextureStorage m_storage;
+	/** Bit k: level k has no storage yet (made with the context's levelsFollow set). */
+	uint32_t m_levelsWithoutStorage;
+
+	void allocateLevel(int level, const void* pixels);
 
 	void deleteGLObjects();
 	void makeRenderTarget(int width, int height);

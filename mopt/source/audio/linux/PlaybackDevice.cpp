@@ -1,8 +1,11 @@
 #include "PlaybackDevice.h"
 
+#include <audio/DeviceProbe.h>
 #include <lang/Debug.h>
 
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -69,22 +72,87 @@ private:
 
 std::atomic<bool> s_told(false);
 
-} // namespace
+/** What one open of the default device gave: the device, and what the libraries wrote meanwhile. */
+struct Opened
+{
+	ALCdevice* device = nullptr;
+	std::string libraries;
+};
 
-ALCdevice* openPlaybackDevice()
+Opened openDefaultDevice()
 {
 	// The capture takes standard error from the whole process for the moment of the open; other
 	// threads' lines written then are passed on (a device) or kept in the debug log (none).
 	CapturedStandardError capture;
-	ALCdevice* device = alcOpenDevice(nullptr);
-	const std::string libraries = capture.release();
-	if (device != nullptr)
+	Opened opened;
+	opened.device = alcOpenDevice(nullptr);
+	opened.libraries = capture.release();
+	return opened;
+}
+
+/**
+ * The early probe: one open on a thread of its own, whose device the first openPlaybackDevice
+ * takes. A device nobody took is closed when the process ends normally.
+ */
+class EarlyProbe
+{
+public:
+	~EarlyProbe()
 	{
-		std::fwrite(libraries.data(), 1, libraries.size(), stderr);
-		return device;
+		Opened opened = take();
+		if (opened.device != nullptr)
+			alcCloseDevice(opened.device);
 	}
-	if (!libraries.empty())
-		lang::Debug::printf("Opening the sound device failed:\n%s", libraries.c_str());
+
+	void start()
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		if (m_started)
+			return;
+		m_started = true;
+		m_result = std::async(std::launch::async, &openDefaultDevice);
+	}
+
+	/** Whether a probe was started and its result is still to be taken. */
+	bool pending()
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		return m_result.valid();
+	}
+
+	/** Waits for the probe; an empty result when none is pending. */
+	Opened take()
+	{
+		std::future<Opened> result;
+		{
+			std::lock_guard<std::mutex> lock(m_mutex);
+			result = std::move(m_result);
+		}
+		return result.valid() ? result.get() : Opened();
+	}
+
+private:
+	std::mutex m_mutex;
+	bool m_started = false;
+	std::future<Opened> m_result;
+};
+
+EarlyProbe s_earlyProbe;
+
+} // namespace
+
+void startPlaybackDeviceProbe() { s_earlyProbe.start(); }
+
+ALCdevice* openPlaybackDevice()
+{
+	Opened opened = s_earlyProbe.pending() ? s_earlyProbe.take() : openDefaultDevice();
+	if (opened.device != nullptr)
+	{
+		std::fwrite(opened.libraries.data(), 1, opened.libraries.size(), stderr);
+		return opened.device;
+	}
+	if (!opened.libraries.empty())
+		lang::Debug::printf("Opening the sound device failed:\n%s", opened.libraries.c_str());
 	if (!s_told.exchange(true))
 		std::fputs("Sound is off: no audio device could be opened.\n", stderr);
 	return nullptr;

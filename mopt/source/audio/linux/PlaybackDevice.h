@@ -11,7 +11,8 @@ namespace audio
  * OpenAL write screens of probing errors; those are kept off the console and go to the debug log,
  * and the process writes the one line "Sound is off: no audio device could be opened." to
  * standard error instead (once per process). When the device opens, whatever the libraries wrote
- * meanwhile reaches standard error unchanged. Returns nullptr without a device.
+ * meanwhile reaches standard error unchanged. Returns nullptr without a device. The first call
+ * takes the device of the early probe (startPlaybackDeviceProbe) when one was started.
  */
 ALCdevice* openPlaybackDevice();
 

@@ -18,6 +18,9 @@ Desktop::Desktop(const Options& options) :
 	m_endRequested(false),
 	m_endStatus(0),
 	m_options(options),
+	m_windowScale(options.windowScale),
+	m_requestedWidth(0),
+	m_requestedHeight(0),
 	m_gameControllers(new GameControllers),
 	m_showPending(false),
 	m_nextEvent(0),
@@ -55,7 +58,7 @@ Desktop::~Desktop()
 
 int Desktop::openGameControllers() const { return m_gameControllers ? m_gameControllers->count() : 0; }
 
-bool Desktop::hasWindow() const { return m_target && m_target->hasWindow(); }
+bool Desktop::hasWindow() const { return m_target && m_target->window() != nullptr; }
 
 // --- Life cycle ---
 
@@ -81,14 +84,10 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 	installTerminationHandlers();
 	m_controller.reset(new AppController(this));
 	m_controller->applicationDidFinishLaunching(configure, init);
+	launched();
 	// Shown only now: a launch that fails leaves no window behind.
-	if (m_showPending && m_target)
-	{
-		int width = 0;
-		int height = 0;
-		windowSize(width, height);
-		m_target->show(width, height);
-	}
+	if (m_showPending)
+		revealWindow();
 	// Without a window nothing else would make the application active.
 	if (!hasWindow())
 		becomeActive();

@@ -21,9 +21,9 @@ void Desktop::touch(ScriptEvent::Kind kind, uint32_t id, int windowX, int window
 		return;
 	ViewGeometry g;
 	windowSize(g.windowWidth, g.windowHeight);
-	// Events come in the window's own size, which the window manager may have chosen.
-	if (m_target)
-		m_target->windowSize(g.windowWidth, g.windowHeight);
+	// Events come in the window's own size, which the window manager or the player may have chosen.
+	if (hasWindow())
+		SDL_GetWindowSize(m_target->window(), &g.windowWidth, &g.windowHeight);
 	g.backingWidth = view->backingWidth();
 	g.backingHeight = view->backingHeight();
 	g.contentScale = view->contentScaleFactor();
@@ -105,6 +105,13 @@ void Desktop::feedAccelerometer()
 	m_controller->accelerometerDidAccelerate(m_reading[0], m_reading[1], m_reading[2]);
 }
 
+bool Desktop::isDesktopKey(const SDL_Event& e)
+{
+	// F11 and Alt+Enter belong to the desktop (full screen), not to the game.
+	const SDL_Keycode k = e.key.keysym.sym;
+	return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0);
+}
+
 void Desktop::pollEvents()
 {
 	if (!hasWindow())
@@ -156,8 +163,7 @@ void Desktop::pollEvents()
 		{
 			int w = 0;
 			int h = 0;
-			if (m_target)
-				m_target->windowSize(w, h);
+			SDL_GetWindowSize(m_target->window(), &w, &h);
 			// Finger ids start above the mouse's touch id.
 			const uint32_t id = uint32_t(e.tfinger.fingerId) + 2;
 			const ScriptEvent::Kind kind = e.type == SDL_FINGERDOWN ? ScriptEvent::TOUCH_DOWN
@@ -167,10 +173,18 @@ void Desktop::pollEvents()
 			break;
 		}
 		case SDL_KEYDOWN:
-			if (e.key.repeat == 0)
+			if (isDesktopKey(e))
+			{
+				if (e.key.repeat == 0)
+					toggleFullscreen();
+			}
+			else if (e.key.repeat == 0)
 				pressKey(keyFromSdl(e.key.keysym.sym));
 			break;
-		case SDL_KEYUP: releaseKey(keyFromSdl(e.key.keysym.sym)); break;
+		case SDL_KEYUP:
+			if (!isDesktopKey(e))
+				releaseKey(keyFromSdl(e.key.keysym.sym));
+			break;
 		case SDL_CONTROLLERDEVICEADDED: m_gameControllers->open(e.cdevice.which); break;
 		case SDL_CONTROLLERDEVICEREMOVED: m_gameControllers->close(SDL_JoystickID(e.cdevice.which)); break;
 		case SDL_CONTROLLERSENSORUPDATE:

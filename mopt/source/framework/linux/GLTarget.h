@@ -4,7 +4,7 @@
 #include <GLES/gl.h>
 #include <memory>
 
-union SDL_Event;
+struct SDL_Window;
 
 namespace framework
 {
@@ -15,35 +15,52 @@ namespace desktop
 class GLTarget
 {
 public:
+	/** How finished frames reach the screen. */
+	enum PresentPath
+	{
+		/** No window: frames stay in the backbuffer. */
+		PRESENT_NONE,
+		/** A GL context of the window draws the frame and swaps (a GPU driver). */
+		PRESENT_GL_WINDOW,
+		/**
+		 * The game draws off screen as without a window; the frame is read back into the window's
+		 * own pixels, which the display server takes through shared memory (software GL).
+		 */
+		PRESENT_WINDOW_PIXELS
+	};
+
 	virtual ~GLTarget() {}
 
 	/** Makes the game's context current. */
 	virtual bool makeCurrent() = 0;
 
-	/** Gives the window this size (in window pixels) and shows it. */
-	virtual void show(int width, int height) = 0;
-
 	/**
-	 * Draws the portrait colour texture upright for the orientation over the whole window and
-	 * swaps; the game's context is current again afterwards.
+	 * Shows the portrait backbuffer (its colour texture and the framebuffer that draws into it, of
+	 * backingWidth by backingHeight pixels) upright for the orientation, fitted to the window with
+	 * bars beside it; the game's context is current again afterwards.
 	 */
-	virtual void present(GLuint colorTexture, int orientation, int width, int height) = 0;
+	virtual void present(
+		GLuint colorTexture, GLuint framebuffer, int backingWidth, int backingHeight, int orientation) = 0;
 
-	/** Keeps the screen awake (true) or lets it sleep. */
-	virtual void setScreenSaverDisabled(bool disabled) = 0;
+	/** The window (hidden until shown), or null without one. */
+	virtual SDL_Window* window() const = 0;
 
-	/** Whether there is a window (and with it input events). */
-	virtual bool hasWindow() const = 0;
-
-	/** The window's present size in window pixels; left unchanged when there is no window. */
-	virtual void windowSize(int& width, int& height) const = 0;
+	virtual PresentPath presentPath() const = 0;
 };
 
-/** A hidden SDL window with the game's OpenGL ES 1.1 context; throws when it cannot be made. */
+/**
+ * A hidden SDL window of width by height pixels with the game's OpenGL ES 1.1 context. On software
+ * GL the game draws off screen and frames reach the window as pixels; with a GPU driver the window
+ * has GL contexts of its own (and on software GL too when the environment variable MOPT_WINDOW_GL
+ * is 1, to compare the two). Throws when no display or GL is there.
+ */
 std::unique_ptr<GLTarget> createWindowTarget(const char* title, int width, int height);
 
 /** A surfaceless EGL context (no display needed); throws when it cannot be made. */
 std::unique_ptr<GLTarget> createSurfacelessTarget();
+
+/** Whether a GL_RENDERER string names one of Mesa's software rasterisers. */
+bool isSoftwareRenderer(const char* renderer);
 
 } // desktop
 } // framework

@@ -65,7 +65,7 @@ bool parseLine(const std::string& line, ScriptEvent& e, std::string& why)
 		e.kind = verb == "press" ? ScriptEvent::KEY_PRESS : ScriptEvent::KEY_RELEASE;
 		std::string name;
 		ok = next(in, name);
-		e.key = ok ? keyFromName(name.c_str()) : App::KEY_NONE;
+		e.key = ok ? keyFromScriptName(name.c_str()) : App::KEY_NONE;
 		if (ok && e.key == App::KEY_NONE)
 		{
 			ok = false;

@@ -67,5 +67,24 @@ App::KeyType keyFromName(const char* name)
 	return App::KEY_NONE;
 }
 
+App::KeyType keyFromScriptName(const char* name)
+{
+	// Keys that only a physical key of the same name gives on the desktop act as that key does.
+	static const struct
+	{
+		App::KeyType named;
+		int sdlKeycode;
+	} PHYSICAL[] = {
+		{App::KEY_ESCAPE, SDLK_ESCAPE},
+		{App::KEY_ADD, SDLK_KP_PLUS},
+		{App::KEY_SUBTRACT, SDLK_KP_MINUS},
+	};
+	const App::KeyType key = keyFromName(name);
+	for (const auto& p : PHYSICAL)
+		if (p.named == key)
+			return keyFromSdl(p.sdlKeycode);
+	return key;
+}
+
 } // desktop
 } // framework

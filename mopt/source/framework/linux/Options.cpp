@@ -13,7 +13,14 @@ namespace desktop
 {
 
 Options::Options() :
-	dataFolder("."), windowScale(1.0f), headless(false), frames(0), timeStep(0), debugLog(false), help(false)
+	programName("mopt"),
+	dataFolder("."),
+	windowScale(1.0f),
+	headless(false),
+	frames(0),
+	timeStep(0),
+	debugLog(false),
+	help(false)
 {
 }
 
@@ -91,6 +98,17 @@ bool checkOptions(const Options& o, std::string& error, std::vector<std::string>
 				std::to_string(o.frames - 1) + ")");
 	}
 	return true;
+}
+
+bool checkDataFolder(const Options& o, std::string& error)
+{
+	const std::string data = o.dataFolder + "/" + Options::DATA_FOLDER;
+	const std::string why = problemWith(data, true, R_OK | X_OK);
+	if (why.empty())
+		return true;
+	error = "no data folder " + std::string(Options::DATA_FOLDER) + " in " + o.dataFolder + " (" + why +
+		"): give the folder that holds it with --data DIR";
+	return false;
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error)
@@ -201,7 +219,9 @@ std::string usage(const char* program)
 		" [options]\n"
 		"Runs the game from the data folder DIR/data_iphone (see --data) in a window of 960x640 pixels\n"
 		"(landscape, at scale 1), or headless.\n"
-		"  --data DIR            folder that holds the data folder \"data_iphone\" (default: .)\n"
+		"  --data DIR            folder that holds the data folder \"" +
+		std::string(Options::DATA_FOLDER) +
+		"\" (default: .)\n"
 		"  --app-data DIR        an existing folder where settings and scores are saved\n"
 		"                        (default: $XDG_DATA_HOME/mopt or ~/.local/share/mopt)\n"
 		"  --scale S             window size: S window pixels per screen pixel (default 1: 960x640)\n"
@@ -224,7 +244,8 @@ std::string usage(const char* program)
 		"                        at full resolution, whatever the window's size\n"
 		"  --debug-log           write the engine's debug log to standard error\n"
 		"  --help                this text\n"
-		"Mouse and touch are touches, Escape is the back key, + and - are the volume keys. Closing the\n"
+		"Mouse and touch are touches, Escape is the back key, + and - are the volume keys (in scripts\n"
+		"too: ESCAPE, ADD and SUBTRACT), F11 and Alt+Enter switch to full screen and back. Closing the\n"
 		"window, SIGINT and SIGTERM end the program normally (settings are saved).\n"
 		"Key names for --script:\n" +
 		keys;

@@ -9,7 +9,8 @@ namespace framework
 namespace desktop
 {
 
-int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init)
+int runProgram(int argc, char** argv, AppController::ConfigureFunction configure, AppController::InitFunction init,
+	void (*beforeLaunch)())
 {
 	Options options;
 	std::string error;
@@ -24,8 +25,9 @@ int runProgram(int argc, char** argv, AppController::ConfigureFunction configure
 		std::fputs(usage(program).c_str(), stdout);
 		return 0;
 	}
+	options.programName = program;
 	std::vector<std::string> warnings;
-	if (!checkOptions(options, error, warnings))
+	if (!checkOptions(options, error, warnings) || !checkDataFolder(options, error))
 	{
 		std::fprintf(stderr, "%s: %s\n", program, error.c_str());
 		return 2;
@@ -33,6 +35,8 @@ int runProgram(int argc, char** argv, AppController::ConfigureFunction configure
 	for (const std::string& warning : warnings)
 		std::fprintf(stderr, "%s: warning: %s\n", program, warning.c_str());
 	lang::Debug::setEnabled(options.debugLog);
+	if (beforeLaunch != nullptr)
+		beforeLaunch();
 	// Whatever escapes the launch or the run ends the program with its message and a failure.
 	try
 	{

@@ -36,19 +36,39 @@ void logicalToBacking(int w, int h, int orientation, int x, int y, int& px, int&
 	}
 }
 
+ViewRect fitView(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
+{
+	ViewRect r = {0, 0, windowWidth, windowHeight};
+	if (windowWidth <= 0 || windowHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+		return r;
+	// Compare the aspects without rounding: w / h against pw / ph.
+	const int64_t wide = int64_t(windowWidth) * pictureHeight;
+	const int64_t tall = int64_t(windowHeight) * pictureWidth;
+	if (wide > tall)
+		r.width = int((tall + pictureHeight / 2) / pictureHeight);
+	else if (wide < tall)
+		r.height = int((wide + pictureWidth / 2) / pictureWidth);
+	r.x = (windowWidth - r.width) / 2;
+	r.y = (windowHeight - r.height) / 2;
+	return r;
+}
+
 ViewTouch windowToView(const ViewGeometry& g, int windowX, int windowY, uint32_t id)
 {
 	int lw = 0;
 	int lh = 0;
 	logicalSize(g.backingWidth, g.backingHeight, g.orientation, lw, lh);
-	// A drag may leave the window; a touch never leaves the screen.
-	if (g.windowWidth > 0)
-		windowX = windowX < 0 ? 0 : windowX >= g.windowWidth ? g.windowWidth - 1 : windowX;
-	if (g.windowHeight > 0)
-		windowY = windowY < 0 ? 0 : windowY >= g.windowHeight ? g.windowHeight - 1 : windowY;
+	const ViewRect view = fitView(g.windowWidth, g.windowHeight, lw, lh);
+	windowX -= view.x;
+	windowY -= view.y;
+	// A drag may leave the picture; a touch never leaves the screen.
+	if (view.width > 0)
+		windowX = windowX < 0 ? 0 : windowX >= view.width ? view.width - 1 : windowX;
+	if (view.height > 0)
+		windowY = windowY < 0 ? 0 : windowY >= view.height ? view.height - 1 : windowY;
 	// The logical pixel under the window pixel.
-	const int x = g.windowWidth > 0 ? int(int64_t(windowX) * lw / g.windowWidth) : windowX;
-	const int y = g.windowHeight > 0 ? int(int64_t(windowY) * lh / g.windowHeight) : windowY;
+	const int x = view.width > 0 ? int(int64_t(windowX) * lw / view.width) : windowX;
+	const int y = view.height > 0 ? int(int64_t(windowY) * lh / view.height) : windowY;
 	// Undo the context's touch transform (which works on whole pixels: x = py, y = height - px
 	// for orientation 1, and so on) so that it gives back (x, y).
 	int px = x;

@@ -75,6 +75,17 @@ void refuseLargerThanDevice(const lang::String& file, int64_t width, int64_t hei
 	}
 }
 
+/** Sets the context's levelsFollow for the scope of one object's creation. */
+class LevelsFollow
+{
+public:
+	explicit LevelsFollow(EGL_Context* context) : m_context(context) { m_context->setLevelsFollow(true); }
+	~LevelsFollow() { m_context->setLevelsFollow(false); }
+
+private:
+	EGL_Context* m_context;
+};
+
 /** One image file being read: its stream, its reader, and the level loop into a new texture. */
 class ImageFile
 {
@@ -103,12 +114,20 @@ public:
 		{
 			const int wk = m_reader->surfaceWidth();
 			const int hk = m_reader->surfaceHeight();
+			const int pitch = d.getMemoryUsage(wk, 1);
+			// Pixels the reader decoded in the destination format go up as they are.
+			if (const void* decoded = m_reader->surfaceInPlace(d, pitch))
+			{
+				upload(k, decoded, pitch, wk, hk);
+				if (k > 0)
+					*levelMemory += d.getMemoryUsage(wk, hk);
+				continue;
+			}
 			const int bytes = std::max(d.getMemoryUsage(wk, hk), 32);
 			std::unique_ptr<unsigned char, void (*)(void*)> buffer(
 				static_cast<unsigned char*>(calloc(size_t(bytes), 1)), &free);
 			if (!buffer)
 				lang::throw_OutOfMemoryException();
-			const int pitch = d.getMemoryUsage(wk, 1);
 			m_reader->readSurface(buffer.get(), pitch, wk, hk, d, nullptr, SurfaceFormat());
 			upload(k, buffer.get(), pitch, wk, hk);
 			if (k > 0)
@@ -169,7 +188,12 @@ Texture* EGL_Context::createTexture(const lang::String& file)
 	ImageFile image(file, false);
 	img::ImageReader& r = image.reader();
 	const int w = r.surfaceWidth(), h = r.surfaceHeight();
-	Texture* texture = createTexture(w, h, image.lastLevel(), r.format(), nullptr, USAGE_STATIC);
+	Texture* texture = nullptr;
+	{
+		// Each level is allocated with its pixels when they come.
+		LevelsFollow follow(this);
+		texture = createTexture(w, h, image.lastLevel(), r.format(), nullptr, USAGE_STATIC);
+	}
 	try
 	{
 		texture->setName(file);
@@ -180,6 +204,8 @@ Texture* EGL_Context::createTexture(const lang::String& file)
 			d, &statistics.allocatedTextureMemory, [&](int level, const void* data, int pitch, int wk, int hk) {
 				texture->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
 			});
+		if (EGL_Texture* t = dynamic_cast<EGL_Texture*>(texture))
+			t->allocatePendingLevels();
 	}
 	catch (...)
 	{
@@ -194,7 +220,11 @@ Image* EGL_Context::createImage(const lang::String& file)
 	ImageFile imageFile(file, true);
 	img::ImageReader& r = imageFile.reader();
 	const int w = r.surfaceWidth(), h = r.surfaceHeight();
-	Image* image = createImage(w, h, imageFile.lastLevel(), r.format(), nullptr);
+	Image* image = nullptr;
+	{
+		LevelsFollow follow(this);
+		image = createImage(w, h, imageFile.lastLevel(), r.format(), nullptr);
+	}
 	try
 	{
 		Texture* texture = image->getTexture();
@@ -206,6 +236,8 @@ Image* EGL_Context::createImage(const lang::String& file)
 			d, &statistics.allocatedImageMemory, [&](int level, const void* data, int pitch, int wk, int hk) {
 				image->blt(0, 0, data, pitch, level, wk, hk, d, nullptr, SurfaceFormat());
 			});
+		if (EGL_Texture* t = dynamic_cast<EGL_Texture*>(image->getTexture()))
+			t->allocatePendingLevels();
 	}
 	catch (...)
 	{

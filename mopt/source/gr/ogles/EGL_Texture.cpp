@@ -98,7 +98,8 @@ EGL_Texture::EGL_Texture(
 	m_allocFormat(format),
 	m_allocUsage(usage),
 	m_restoring(false),
-	m_storage(RGBA8)
+	m_storage(RGBA8),
+	m_levelsWithoutStorage(0)
 {
 	allocate(context, width, height, mipLevels, format, palette, usage);
 }
@@ -158,18 +159,46 @@ void EGL_Texture::allocate(
 	gGL.glTexParameteri(
 		GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipLevels == chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 	gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	m_levelsWithoutStorage = 0;
 	if (!m_storage.compressed)
 	{
+		// Storage made empty is filled by the driver before the pixels overwrite it: where the
+		// pixels follow, each level gets its storage with them.
+		const bool follow = context != nullptr && context->levelsFollow() && !(usage & Context::USAGE_RENDERTARGET);
 		for (int level = 0; level <= mipLevels; ++level)
 		{
-			const int w = width >> level > 1 ? width >> level : 1;
-			const int h = height >> level > 1 ? height >> level : 1;
-			gGL.glTexImage2D(GL_TEXTURE_2D, level, GLint(m_storage.glFormat), w, h, 0, m_storage.glFormat,
-				m_storage.glType, nullptr);
+			if (follow && level < 32)
+				m_levelsWithoutStorage |= 1u << level;
+			else
+				allocateLevel(level, nullptr);
 		}
 	}
 	if (usage & Context::USAGE_RENDERTARGET)
 		makeRenderTarget(width, height);
+	state().unbindTexture();
+}
+
+void EGL_Texture::allocateLevel(int level, const void* pixels)
+{
+	const int w = m_allocWidth >> level > 1 ? m_allocWidth >> level : 1;
+	const int h = m_allocHeight >> level > 1 ? m_allocHeight >> level : 1;
+	if (pixels != nullptr)
+		gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	gGL.glTexImage2D(
+		GL_TEXTURE_2D, level, GLint(m_storage.glFormat), w, h, 0, m_storage.glFormat, m_storage.glType, pixels);
+	if (level < 32)
+		m_levelsWithoutStorage &= ~(1u << level);
+}
+
+void EGL_Texture::allocatePendingLevels()
+{
+	if (m_levelsWithoutStorage == 0)
+		return;
+	state().activeTexture(GL_TEXTURE0);
+	state().bindTexture(m_textureName);
+	for (int level = 0; level < 32; ++level)
+		if (m_levelsWithoutStorage & (1u << level))
+			allocateLevel(level, nullptr);
 	state().unbindTexture();
 }
 
@@ -301,6 +330,16 @@ void EGL_Texture::blt(int x, int y, const void* data, int pitch, int mipLevel, i
 
 void EGL_Texture::upload(int x, int y, const void* data, int mipLevel, int width, int height)
 {
+	if (mipLevel >= 0 && mipLevel < 32 && (m_levelsWithoutStorage & (1u << mipLevel)))
+	{
+		// A level without storage takes it with its pixels when they cover it whole.
+		const int w = m_allocWidth >> mipLevel > 1 ? m_allocWidth >> mipLevel : 1;
+		const int h = m_allocHeight >> mipLevel > 1 ? m_allocHeight >> mipLevel : 1;
+		const bool whole = x == 0 && y == 0 && width == w && height == h;
+		allocateLevel(mipLevel, whole ? data : nullptr);
+		if (whole)
+			return;
+	}
 	gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	gGL.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, m_storage.glFormat, m_storage.glType, data);
 }

@@ -1,6 +1,7 @@
 #include <framework/AppController.h>
 #include <framework/MainQueue.h>
 #include <framework/ShellHost.h>
+#include <framework/linux/ViewMapping.h>
 #include <pf/WebEngine.h>
 #include <pf/linux/OverlayPlacement.h>
 #include <pf/linux/WebKitLibrary.h>
@@ -258,6 +259,13 @@ private:
 		{
 			SDL_GetWindowPosition(window, &g.windowX, &g.windowY);
 			SDL_GetWindowSize(window, &g.windowWidth, &g.windowHeight);
+			// The picture keeps its aspect between bars: the page goes over the picture.
+			const framework::desktop::ViewRect view = framework::desktop::fitView(g.windowWidth, g.windowHeight,
+				int(turned ? g.screenHeight : g.screenWidth), int(turned ? g.screenWidth : g.screenHeight));
+			g.windowX += view.x;
+			g.windowY += view.y;
+			g.windowWidth = view.width;
+			g.windowHeight = view.height;
 		}
 		else
 		{

@@ -1,0 +1,273 @@
+// The desktop's window on SDL's off-screen driver (no display needed), where software GL presents
+// through the window's own pixels: what the window shows, its title, its scale and full screen.
+#include "TouchDemoApp.h"
+#include <framework/linux/Desktop.h>
+#include <gr/RenderState2D.h>
+#include <lang/String.h>
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using framework::App;
+using framework::desktop::Desktop;
+using framework::desktop::Options;
+
+namespace
+{
+
+/** A desktop whose end of process returns, with a hook at every frame. */
+class WindowDesktop : public Desktop
+{
+public:
+	std::function<void(WindowDesktop&, int)> onFrame;
+
+	explicit WindowDesktop(const Options& o) : Desktop(o) {}
+	void endProcess(int status) override
+	{
+		m_endRequested = true;
+		m_endStatus = status;
+	}
+};
+
+WindowDesktop* s_desktop = nullptr;
+int s_frames = 0;
+std::string s_name;
+std::string s_configuredName;
+std::vector<std::string> s_keys;
+
+/** Tiles of colours that differ in every 8 by 8 block, so that any turn or shift shows. */
+class PatternApp : public fwtest::TouchDemoApp
+{
+public:
+	PatternApp(framework::OSInterface* os, gr::Context* c) : TouchDemoApp(os, c) {}
+
+	void update(float, gr::Context* context, int) override
+	{
+		{
+			gr::Context::RenderScene scene(context);
+			gr::RenderState2D* state = context->getRenderState2D();
+			const gr::Rect all = state->clipRect;
+			for (int y = 0; y < context->height(); y += 8)
+				for (int x = 0; x < context->width(); x += 8)
+				{
+					state->clipRect = gr::Rect(x, y, x + 8, y + 8);
+					context->clear(0xFF000000u | uint32_t(x * 13 % 256) << 16 | uint32_t(y * 7 % 256) << 8 |
+							uint32_t((x + y) % 256),
+						true, false, false);
+				}
+			state->clipRect = all;
+			context->present();
+		}
+		if (s_desktop != nullptr && s_desktop->onFrame)
+			s_desktop->onFrame(*s_desktop, ++s_frames);
+	}
+	void keyDown(KeyType k) override { s_keys.push_back(toString(k)); }
+	lang::String displayName() const override { return lang::String(s_name.c_str()); }
+
+	static void configure(Configuration& config, framework::OSInterface& os)
+	{
+		TouchDemoApp::configure(config, os);
+		config.name = s_configuredName.c_str();
+	}
+	static App* create(framework::OSInterface* os, gr::Context* c) { return new PatternApp(os, c); }
+};
+
+class DesktopWindowTest : public ::testing::Test
+{
+protected:
+	Options options;
+	std::string savedDriver;
+
+	void SetUp() override
+	{
+		const char* driver = std::getenv("SDL_VIDEODRIVER");
+		savedDriver = driver != nullptr ? driver : "";
+		setenv("SDL_VIDEODRIVER", "offscreen", 1);
+		options.headless = false;
+		options.timeStep = 1.0 / 60;
+		options.frames = 8;
+		const char* base = std::getenv("MOPT_TEST_TMP");
+		options.appDataFolder = base != nullptr ? base : "/tmp";
+		s_frames = 0;
+		s_name.clear();
+		s_configuredName.clear();
+		s_keys.clear();
+	}
+	void TearDown() override
+	{
+		s_desktop = nullptr;
+		if (savedDriver.empty())
+			unsetenv("SDL_VIDEODRIVER");
+		else
+			setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+	}
+
+	void run(const std::function<void(WindowDesktop&, int)>& onFrame)
+	{
+		WindowDesktop desktop(options);
+		desktop.onFrame = onFrame;
+		s_desktop = &desktop;
+		EXPECT_EQ(desktop.run(&PatternApp::configure, &PatternApp::create), 0);
+		s_desktop = nullptr;
+	}
+};
+
+/** The window's pixel (0xRRGGBB) at (x, y) of its surface. */
+uint32_t windowPixel(SDL_Window* window, int x, int y)
+{
+	SDL_Surface* s = SDL_GetWindowSurface(window);
+	const uint32_t p = static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
+	Uint8 r = 0, g = 0, b = 0;
+	SDL_GetRGB(p, s->format, &r, &g, &b);
+	return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+} // namespace
+
+// At its own size the window shows exactly the screenshot's pixels, upright; resized, the picture
+// keeps its aspect between black bars.
+TEST_F(DesktopWindowTest, TheWindowShowsTheBackbufferUprightAndFittedBetweenBars)
+{
+	options.windowScale = 0.5f; // the 480x320 picture in a window of 480x320
+	int compared = 0;
+	run([&](WindowDesktop& d, int frame) {
+		if (frame == 1)
+		{
+			EXPECT_STREQ(d.presentPath(), "window-pixels");
+		}
+		int w = 0, h = 0;
+		const std::vector<uint32_t> screen = d.readScreen(w, h);
+		ASSERT_EQ(w, 480);
+		ASSERT_EQ(h, 320);
+		if (frame == 2)
+		{
+			for (int y = 0; y < h; ++y)
+			{
+				for (int x = 0; x < w; ++x)
+				{
+					ASSERT_EQ(windowPixel(d.window(), x, y), screen[size_t(y) * w + x] & 0xFFFFFF) << x << "," << y;
+				}
+			}
+			++compared;
+			SDL_SetWindowSize(d.window(), 600, 320);
+		}
+		if (frame == 4)
+		{
+			// 60 pixels of bar on either side.
+			for (int y = 0; y < h; y += 7)
+			{
+				EXPECT_EQ(windowPixel(d.window(), 0, y), 0u);
+				EXPECT_EQ(windowPixel(d.window(), 59, y), 0u);
+				EXPECT_EQ(windowPixel(d.window(), 540, y), 0u);
+				for (int x = 0; x < w; x += 5)
+				{
+					ASSERT_EQ(windowPixel(d.window(), 60 + x, y), screen[size_t(y) * w + x] & 0xFFFFFF)
+						<< x << "," << y;
+				}
+			}
+			++compared;
+		}
+	});
+	EXPECT_EQ(compared, 2);
+}
+
+// With a GPU driver the window's own GL contexts show the frame; on the off-screen driver that
+// way can be asked for, and it runs resized (fitted between bars) as well.
+TEST_F(DesktopWindowTest, TheWindowsOwnGLCanBeAskedFor)
+{
+	setenv("MOPT_WINDOW_GL", "1", 1);
+	options.windowScale = 0.5f;
+	std::string path;
+	run([&](WindowDesktop& d, int frame) {
+		if (frame == 2)
+		{
+			path = d.presentPath();
+			SDL_SetWindowSize(d.window(), 600, 320);
+		}
+	});
+	unsetenv("MOPT_WINDOW_GL");
+	EXPECT_EQ(path, "gl-window");
+	EXPECT_EQ(s_frames, options.frames);
+}
+
+// The title bar names the game: its own name from its data, else the configuration's, else mopt.
+TEST_F(DesktopWindowTest, TheTitleIsTheGamesName)
+{
+	const struct
+	{
+		const char* name;
+		const char* configured;
+		const char* title;
+	} cases[] = {
+		{"Probe Game", "Configured", "Probe Game"},
+		{"", "Configured", "Configured"},
+		{"", "", "mopt"},
+	};
+	for (const auto& c : cases)
+	{
+		s_name = c.name;
+		s_configuredName = c.configured;
+		std::string title;
+		options.frames = 2;
+		run([&](WindowDesktop& d, int) { title = SDL_GetWindowTitle(d.window()); });
+		EXPECT_EQ(title, c.title);
+	}
+}
+
+// F11 and Alt+Enter switch full screen on and off and never reach the game as keys.
+TEST_F(DesktopWindowTest, F11AndAltEnterToggleFullScreen)
+{
+	std::vector<bool> fullscreen;
+	auto press = [](SDL_Keycode key, Uint16 mod) {
+		for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+		{
+			SDL_Event e = {};
+			e.type = type;
+			e.key.keysym.sym = key;
+			e.key.keysym.mod = mod;
+			SDL_PushEvent(&e);
+		}
+	};
+	run([&](WindowDesktop& d, int frame) {
+		fullscreen.push_back(d.isFullscreen());
+		if (frame == 1)
+			press(SDLK_F11, KMOD_NONE);
+		if (frame == 2)
+			press(SDLK_RETURN, KMOD_LALT);
+		if (frame == 3)
+			press(SDLK_RETURN, KMOD_NONE);
+	});
+	ASSERT_GE(fullscreen.size(), 4u);
+	EXPECT_FALSE(fullscreen[0]);
+	EXPECT_TRUE(fullscreen[1]);
+	EXPECT_FALSE(fullscreen[2]);
+	EXPECT_EQ(s_keys, std::vector<std::string>{"RETURN"});
+}
+
+// A scale whose window would not fit the desktop is reduced to one that does, and said so.
+TEST_F(DesktopWindowTest, AScaleThatDoesNotFitTheDesktopIsReduced)
+{
+	options.windowScale = 8.0f;
+	options.frames = 2;
+	testing::internal::CaptureStderr();
+	int w = 0, h = 0;
+	SDL_Rect usable = {0, 0, 0, 0};
+	float scale = 0;
+	run([&](WindowDesktop& d, int) {
+		SDL_GetWindowSize(d.window(), &w, &h);
+		SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(d.window()), &usable);
+		scale = d.windowScale();
+	});
+	const std::string errors = testing::internal::GetCapturedStderr();
+	ASSERT_GT(usable.w, 0);
+	EXPECT_LE(w, usable.w);
+	EXPECT_LE(h, usable.h);
+	EXPECT_LT(scale, 8.0f);
+	EXPECT_EQ(w, int(960 * scale + 0.5f));
+	EXPECT_NE(
+		errors.find("mopt: warning: a window of 7680x5120 (--scale 8) does not fit the desktop's"), std::string::npos)
+		<< errors;
+	EXPECT_NE(errors.find("using scale " + std::to_string(scale).substr(0, 4)), std::string::npos) << errors;
+}
