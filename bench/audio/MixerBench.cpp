@@ -5,6 +5,7 @@
 #include <audio/AudioClip.h>
 #include <audio/AudioConfiguration.h>
 #include <audio/AudioMixer.h>
+#include <lang/Math.h>
 #include <lang/Ptr.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -23,7 +24,7 @@ lang::Ptr<audio::AudioClip> toneClip(int channels, float frequency)
 	for (int i = 0; i < RATE; ++i)
 		for (int c = 0; c < channels; ++c)
 			pcm[size_t(i) * channels + c] =
-				int16_t(8000 * std::sin(6.2831853f * frequency * float(i) / RATE + float(c)));
+				int16_t(8000 * std::sin(2 * lang::Math::PI * frequency * float(i) / RATE + float(c)));
 	return new audio::AudioClip(
 		nullptr, pcm.data(), int(pcm.size() * 2), audio::AudioConfiguration(channels, 16, RATE));
 }

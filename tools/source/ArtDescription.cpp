@@ -1,5 +1,6 @@
 #include <tools/ArtDescription.h>
 #include <tools/Files.h>
+#include <lang/Math.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace
 
 const int MAX_TEMPLATE_DEPTH = 16;
 const int MAX_SIDE = 4096;
-const float PI = 3.14159265f;
 
 [[noreturn]] void failArt(const ArtLine& line, const std::string& message)
 {
@@ -399,7 +399,7 @@ void drawStar(Canvas& canvas, ArgumentReader& args)
 	std::vector<Point> points;
 	for (int i = 0; i < 2 * n; ++i)
 	{
-		const float a = (angle + 180.f * float(i) / float(n)) * PI / 180.f;
+		const float a = (angle + 180.f * float(i) / float(n)) * lang::Math::PI / 180.f;
 		const float r = i % 2 == 0 ? outer : inner;
 		points.push_back(Point{cx + r * std::cos(a), cy + r * std::sin(a)});
 	}
@@ -502,10 +502,10 @@ void drawChips(Canvas& canvas, ArgumentReader& args)
 		const float spread = random.range(0.5f, 0.9f);
 		// A notch: a triangle with its tip pointing inwards and its base beyond the edge.
 		const Point tip{p.x + std::cos(angle) * s, p.y + std::sin(angle) * s};
-		const Point a{p.x - std::cos(angle) * s + std::cos(angle + PI / 2) * s * spread,
-			p.y - std::sin(angle) * s + std::sin(angle + PI / 2) * s * spread};
-		const Point b{p.x - std::cos(angle) * s - std::cos(angle + PI / 2) * s * spread,
-			p.y - std::sin(angle) * s - std::sin(angle + PI / 2) * s * spread};
+		const Point a{p.x - std::cos(angle) * s + std::cos(angle + lang::Math::PI / 2) * s * spread,
+			p.y - std::sin(angle) * s + std::sin(angle + lang::Math::PI / 2) * s * spread};
+		const Point b{p.x - std::cos(angle) * s - std::cos(angle + lang::Math::PI / 2) * s * spread,
+			p.y - std::sin(angle) * s - std::sin(angle + lang::Math::PI / 2) * s * spread};
 		canvas.fill(*polygon({tip, a, b}), *paint, BLEND_ERASE);
 	}
 }

@@ -1,4 +1,5 @@
 #include <tools/Canvas.h>
+#include <lang/Math.h>
 #include <algorithm>
 #include <cmath>
 
@@ -50,8 +51,6 @@ bool parseColour(const std::string& token, Colour& colour)
 
 namespace
 {
-
-const float PI = 3.14159265f;
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -179,9 +178,9 @@ public:
 		float curve = m_base, slope = 0;
 		for (const Wave& w : m_waves)
 		{
-			const float angle = 2 * PI * (w.cycles * x / m_period + w.phase);
+			const float angle = 2 * lang::Math::PI * (w.cycles * x / m_period + w.phase);
 			curve += w.amplitude * std::sin(angle);
-			slope += w.amplitude * std::cos(angle) * 2 * PI * w.cycles / m_period;
+			slope += w.amplitude * std::cos(angle) * 2 * lang::Math::PI * w.cycles / m_period;
 		}
 		// Above the curve is outside; the vertical gap is scaled by the slope to approach the
 		// true distance, which keeps steep edges as smooth as flat ones.

@@ -1,4 +1,5 @@
 #include <math/Angle.h>
+#include <lang/Math.h>
 #include <cmath>
 
 namespace math
@@ -8,7 +9,7 @@ namespace
 {
 
 /** One turn: pi in single precision, doubled (exactly, in single precision). */
-const float s_fullTurn = 6.2831855f;
+const float s_fullTurn = 2 * lang::Math::PI;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include <math/RandomUtil.h>
+#include <lang/Math.h>
 #include <math/float3x3.h>
 #include <stdlib.h>
 
@@ -8,7 +9,7 @@ namespace math
 namespace
 {
 // 2 * pi as a float (bits 0x40C90FDB).
-const float s_twoPi = 6.2831855f;
+const float s_twoPi = 2 * lang::Math::PI;
 }
 
 float RandomUtil::random()

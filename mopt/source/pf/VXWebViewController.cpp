@@ -3,6 +3,7 @@
 #include <pf/VXWebViewController.h>
 #include <pf/WebViewObserver.h>
 #include <pf/WebViewOrientationDispatcher.h>
+#include <lang/Math.h>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +21,7 @@ namespace
 {
 
 const float SHOW_SECONDS = 0.5f;
-const float HALF_PI = 1.57079632679489662f;
+const float HALF_PI = lang::Math::PI / 2;
 
 } // namespace
 

@@ -1,10 +1,11 @@
 #include <online/ads/BannerLayout.h>
 #include <online/SystemVersion.h>
+#include <lang/Math.h>
 
 namespace
 {
 
-const float s_quarterTurn = 1.5707964f;
+const float s_quarterTurn = lang::Math::PI / 2;
 const float s_containerHeight = 64.f;
 
 /** The container's centre's distance from the screen's edge. */

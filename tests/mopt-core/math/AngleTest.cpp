@@ -1,4 +1,5 @@
 #include <math/Angle.h>
+#include <lang/Math.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -6,8 +7,7 @@
 namespace
 {
 
-const float s_pi = 3.14159265358979323846f;
-const float s_fullTurn = s_pi + s_pi;
+const float s_fullTurn = lang::Math::PI + lang::Math::PI;
 
 } // namespace
 
@@ -21,10 +21,10 @@ TEST(AngleTest, WrapsIntoOneTurn)
 	const Case cases[] = {
 		{0.f, 0.f},
 		{1.f, 1.f},
-		{s_pi, s_pi},
+		{lang::Math::PI, lang::Math::PI},
 		{s_fullTurn, 0.f},
 		{7.f, 7.f - s_fullTurn},
-		{-1.5707963f, 1.5f * s_pi},
+		{-1.5707963f, 1.5f * lang::Math::PI},
 		{-s_fullTurn, 0.f},
 		{-7.f, std::fmod(-7.f, s_fullTurn) + s_fullTurn},
 		{1000.f, std::fmod(1000.f, s_fullTurn)},

@@ -1,3 +1,4 @@
+#include <lang/Math.h>
 #include <math/float3x3.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ void expectNear(const float3& expected, const float3& actual)
 
 TEST(float3x3Test, RotationAboutAxis)
 {
-	const float halfPi = 1.5707964f;
+	const float halfPi = lang::Math::PI / 2;
 	expectNear(float3(0, 1, 0), float3x3(float3(0, 0, 1), halfPi) * float3(1, 0, 0));
 	// The axis need not be a unit vector.
 	expectNear(float3(0, 0, 1), float3x3(float3(5, 0, 0), halfPi) * float3(0, 1, 0));
@@ -24,7 +25,7 @@ TEST(float3x3Test, RotationAboutAxis)
 
 TEST(float3x3Test, ProductComposesRotations)
 {
-	const float halfPi = 1.5707964f;
+	const float halfPi = lang::Math::PI / 2;
 	float3x3 q(float3(0, 0, 1), halfPi);
 	expectNear(float3(-1, 0, 0), (q * q) * float3(1, 0, 0));
 	float3x3 a(float3(0, 1, 1), 0.3f);

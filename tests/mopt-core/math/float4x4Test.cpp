@@ -1,3 +1,4 @@
+#include <lang/Math.h>
 #include <math/float4x4.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(float4x4Test, IdentityProductKeepsValues)
 
 TEST(float4x4Test, FromRotationAndTranslation)
 {
-	float3x3 r(float3(0, 0, 1), 1.5707964f);
+	float3x3 r(float3(0, 0, 1), lang::Math::PI / 2);
 	float4x4 m(r, float3(5, 6, 7));
 	float4 v = m.transform(float4(1, 0, 0, 1));
 	EXPECT_NEAR(5.f, v.x, 1e-6f);
@@ -38,7 +39,7 @@ TEST(float4x4Test, FromRotationAndTranslation)
 TEST(float4x4Test, PerspectiveProjection)
 {
 	float4x4 p;
-	p.setPerspectiveProjection(1.5707964f, 1.f, 101.f, 2.f);
+	p.setPerspectiveProjection(lang::Math::PI / 2, 1.f, 101.f, 2.f);
 	EXPECT_NEAR(1.f, p(0, 0), 1e-6f);
 	EXPECT_NEAR(2.f, p(1, 1), 1e-6f);
 	EXPECT_EQ(0.f, p(0, 1));
@@ -53,6 +54,6 @@ TEST(float4x4Test, PerspectiveProjection)
 	EXPECT_EQ(101.f, farPt.w);
 
 	float4x4 n;
-	n.setPerspectiveProjection(-1.5707964f, 1.f, 101.f, 2.f);
+	n.setPerspectiveProjection(-lang::Math::PI / 2, 1.f, 101.f, 2.f);
 	EXPECT_EQ(p(0, 0), n(0, 0));
 }

@@ -6,6 +6,7 @@
 #include <gr/Palette.h>
 #include <gr/Shader.h>
 #include <gr/Texture.h>
+#include <lang/Math.h>
 #include <support/GLRecorder.h>
 #include <gtest/gtest.h>
 #include <stdint.h>
@@ -112,7 +113,7 @@ TEST_F(EGL_ImageTest, RotationAppliesOnlyWithANonZeroAngle)
 	EXPECT_FLOAT_EQ((batcher().positions()[0].x + 1) * 240, 105);
 	EXPECT_FLOAT_EQ((1 - batcher().positions()[0].y) * 160, 50);
 	batcher().reset();
-	state().angle = 3.14159265f;
+	state().angle = lang::Math::PI;
 	image->draw(context, 100, 50, 0, 0, 32, 32, 32, 32);
 	// The top-left corner now lies at the bottom right of the same square.
 	EXPECT_NEAR((batcher().positions()[0].x + 1) * 240, 137, 1e-3);

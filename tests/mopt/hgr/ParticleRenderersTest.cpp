@@ -3,6 +3,7 @@
 #include <hgr/Camera.h>
 #include <hgr/DefaultResourceManager.h>
 #include <hgr/ParticleSystemDescription.h>
+#include <lang/Math.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -14,8 +15,6 @@ using Calls = std::vector<std::string>;
 
 namespace
 {
-
-const float PI = 3.14159265f;
 
 Particle particleAt(float x, float y, float z, float size = 4.f)
 {
@@ -225,7 +224,7 @@ TEST_F(ParticleRenderersTest, AlignedParticlesUseTheirOwnAxes)
 
 	// A quarter turn about the normal (0, 0, 1) of an unturned particle swaps its axes.
 	Particle turned = particleAt(10, 20, 100);
-	turned.rotation = PI / 2;
+	turned.rotation = lang::Math::PI / 2;
 	draw(4, {turned});
 	EXPECT_EQ(n3dCorners(), (std::vector<int>{8, 18, 100, 8, 22, 100, 12, 22, 100, 12, 18, 100}));
 }
@@ -333,7 +332,7 @@ TEST_F(ParticleRenderersTest, ProjectedStretchAndDegenerateProjection)
 
 	// A projection whose w is the view z: a particle on the eye plane is left out.
 	math::float4x4 perspective(0.f);
-	perspective.setPerspectiveProjection(PI / 2, 1.f, 100.f, 1.f);
+	perspective.setPerspectiveProjection(lang::Math::PI / 2, 1.f, 100.f, 1.f);
 	context->projection = perspective;
 	camera->setFront(-10.f);
 	draw(0, {particleAt(0, 0, 0)});

@@ -1,5 +1,6 @@
 #include <online/ads/BannerLayout.h>
 #include <online/SystemVersion.h>
+#include <lang/Math.h>
 #include <gtest/gtest.h>
 
 TEST(SystemVersionTest, DigitRunsCompareAsNumbers)
@@ -31,7 +32,7 @@ TEST(SystemVersionTest, DigitRunsCompareAsNumbers)
 
 TEST(BannerLayoutTest, ContainerLiesAlongTheTopOfTheLandscapeScreen)
 {
-	const float quarter = 1.5707964f;
+	const float quarter = lang::Math::PI / 2;
 	const struct
 	{
 		const char* version;
