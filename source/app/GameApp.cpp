@@ -8,6 +8,7 @@
 #include <framework/OSInterface.h>
 #include <game/LuaResources.h>
 #include <gr/Context.h>
+#include <gr/PlatformCode.h>
 #include <io/FileBundle.h>
 #include <io/FileInputStream.h>
 #include <lang/Debug.h>
@@ -40,8 +41,8 @@ bool s_isHDVersion = false;
 
 void GameApp::configure(Configuration& config, framework::OSInterface&)
 {
-	gCurrentOrientation = 3;
-	config.orientation = 3;
+	gCurrentOrientation = gr::Context::ORIENTATION_3;
+	config.orientation = gr::Context::ORIENTATION_3;
 	config.fullscreen = true;
 	s_datapath = "data_iphone";
 	s_imagePath = "images";
@@ -89,7 +90,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 		*text = "";
 
 	// Only contexts of platforms with programmable shaders need the 2D shaders made up front.
-	if (context->platform() == 5 || context->platform() == 7)
+	if (context->platform() == gr::PLATFORM_PROGRAMMABLE || context->platform() == gr::PLATFORM_PROGRAMMABLE_2D)
 	{
 		const char* shaders[] = {"shaders/2d-sprite-alpha-masked", "shaders/2d-sprite", "shaders/2d-sprite-alpha",
 			"shaders/2d-vertexcolor-alpha", "shaders/2d-vertexcolor"};

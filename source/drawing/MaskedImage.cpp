@@ -4,6 +4,7 @@
 #include <gr/Context.h>
 #include <gr/ContextObject.h>
 #include <gr/Image.h>
+#include <gr/PlatformCode.h>
 #include <gr/Primitive.h>
 #include <gr/RenderState2D.h>
 #include <gr/Texture.h>
@@ -19,10 +20,10 @@ const char* shaderNameForPlatform(int platform)
 {
 	switch (platform)
 	{
-	case 1:
-	case 6: return "sprite-straightalpha";
-	case 5:
-	case 7: return "2d-sprite-alpha-masked";
+	case gr::PLATFORM_OPENGL_ES:
+	case gr::PLATFORM_FIXED_FUNCTION: return "sprite-straightalpha";
+	case gr::PLATFORM_PROGRAMMABLE:
+	case gr::PLATFORM_PROGRAMMABLE_2D: return "2d-sprite-alpha-masked";
 	default: return nullptr;
 	}
 }

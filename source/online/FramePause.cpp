@@ -3,6 +3,7 @@
 #include <framework/AppController.h>
 #include <framework/OSInterface.h>
 #include <framework/ShellHost.h>
+#include <gr/Context.h>
 
 void FramePause::stop(framework::App* app)
 {
@@ -19,9 +20,9 @@ void FramePause::resume(framework::App* app, gr::Context* context)
 	framework::AppController* controller = framework::AppController::current();
 	if (context == nullptr || controller == nullptr || controller->host() == nullptr)
 		return;
-	if (context->orientation() == 1)
+	if (context->orientation() == gr::Context::ORIENTATION_1)
 		controller->host()->setStatusBarOrientation(3);
-	else if (context->orientation() == 3)
+	else if (context->orientation() == gr::Context::ORIENTATION_3)
 		controller->host()->setStatusBarOrientation(4);
 }
 

@@ -141,6 +141,7 @@ public:
 	virtual bool customModelTransformEnabled() const = 0;
 	virtual const math::float4x4& projectionTransform() const = 0;
 	virtual const math::float2& getFovScaleBias() const = 0;
+	/** The platform code (gr::PlatformCode) by which scene and game code choose renderers and shaders. */
 	virtual int platform() const = 0;
 	virtual OrientationType orientation() const = 0;
 	virtual bool ready() const = 0;

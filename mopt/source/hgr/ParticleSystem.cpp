@@ -1,6 +1,7 @@
 #include <hgr/DefaultResourceManager.h>
 #include <hgr/ParticleSystem.h>
 #include <hgr/ParticleSystemDescription.h>
+#include <gr/PlatformCode.h>
 #include <io/FileInputStream.h>
 #include <io/PathName.h>
 #include <lang/Debug.h>
@@ -143,9 +144,9 @@ void ParticleSystem::render(gr::Context* context, Camera* camera, int pass)
 	m_renderMark = 0.f;
 	switch (context->platform())
 	{
-	case 4: renderN3D(context, camera); break;
-	case 5: renderGLES2(context, camera); break;
-	case 0: renderDX(context, camera); break;
+	case gr::PLATFORM_FIXED_POINT: renderN3D(context, camera); break;
+	case gr::PLATFORM_PROGRAMMABLE: renderGLES2(context, camera); break;
+	case gr::PLATFORM_SCREEN_SPACE: renderDX(context, camera); break;
 	default:
 		lang::Debug::printf("Particle systems used but ParticleSystem::render() not implemented on this platform!\n");
 		break;

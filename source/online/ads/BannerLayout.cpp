@@ -1,5 +1,6 @@
 #include <online/ads/BannerLayout.h>
 #include <online/SystemVersion.h>
+#include <gr/Context.h>
 #include <lang/Math.h>
 
 namespace
@@ -28,7 +29,7 @@ BannerLayout BannerLayout::forScreen(
 	layout.height = s_containerHeight;
 	const float d = edgeDistance(systemVersion);
 	layout.centerY = screenHeight * 0.5f;
-	if (orientation == 1)
+	if (orientation == gr::Context::ORIENTATION_1)
 	{
 		layout.angle = s_quarterTurn;
 		layout.centerX = screenWidth - d;

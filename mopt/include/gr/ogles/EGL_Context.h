@@ -2,6 +2,7 @@
 #define GR_OGLES_EGL_CONTEXT_H
 
 #include <gr/Context.h>
+#include <gr/PlatformCode.h>
 #include <gr/RenderState2D.h>
 #include <gr/SortBuffer.h>
 #include <gr/ogles/EAGLBackbuffer.h>
@@ -80,7 +81,7 @@ public:
 	bool customModelTransformEnabled() const override { return m_customModelTransformEnabled; }
 	const math::float4x4& projectionTransform() const override { return m_projection; }
 	const math::float2& getFovScaleBias() const override { return m_fovScaleBias; }
-	int platform() const override { return 1; }
+	int platform() const override { return PLATFORM_OPENGL_ES; }
 	OrientationType orientation() const override { return m_orientation; }
 	bool ready() const override { return true; }
 	const lang::String& shaderPath() const override { return m_shaderPath; }
