@@ -78,11 +78,14 @@ int reserveAndUse()
 
 } // namespace
 
-// The heap settings are the whole process's: the reserve is made in a child of its own.
+// The heap settings are the whole process's: the reserve is made in a child of its own. A
+// sanitizer's allocator has no heap to reserve: it is left as it is.
 TEST(LaunchHeap, PicturesComeFromTheReserveAndKeepTheirContents)
 {
 #if defined(__SANITIZE_ADDRESS__)
-	GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
+	const int expected = NO_RANGE;
+#else
+	const int expected = HELD;
 #endif
 	const pid_t pid = fork();
 	ASSERT_GE(pid, 0);
@@ -91,7 +94,7 @@ TEST(LaunchHeap, PicturesComeFromTheReserveAndKeepTheirContents)
 	int status = 0;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
 	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), HELD);
+	EXPECT_EQ(WEXITSTATUS(status), expected);
 }
 
 TEST(LaunchHeap, RefusesWhatTheHeapCannotHold)
