@@ -47,7 +47,10 @@ private:
 /** A PNG file's bytes as an RGBA picture; lang::Exception naming the file when they are not a PNG. */
 Bitmap decodePng(const std::string& bytes, const std::string& name);
 
-/** An RGBA picture as the bytes of a PNG file (always the same bytes for the same picture). */
+/**
+ * An RGBA picture as the bytes of a PNG file (always the same bytes for the same picture), its rows
+ * unfiltered: the game decodes such a file fastest.
+ */
 std::string encodePng(const Bitmap& bitmap);
 
 /** Reads a PNG file. */
