@@ -133,6 +133,8 @@ GameApp::~GameApp()
 {
 	GameFlurry::endSession();
 	m_gameCenter.reset();
+	// The ad switch was handed to the game object at start-up: take it back before it goes.
+	m_game->prepareiAd(nullptr);
 	m_iAd.reset();
 	s_datapath = "";
 	// Every script table goes before the script state; the game object saves its settings.

@@ -10,7 +10,7 @@
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
 #include <drawing/Trajectories.h>
-#include <online/leaderboards/GameService.h>
+#include <online/leaderboards/LeaderboardResults.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
 #include <lang/HashTable.h>
@@ -53,6 +53,7 @@ class iAdDelegate;
  * files. One exists per run; the application object holds the only reference.
  */
 class GameLua : public lua::LuaObject,
+				public LeaderboardResults,
 				b2ContactListener,
 				b2ContactFilter,
 				b2DestructionListener,
@@ -85,7 +86,7 @@ public:
 	/** The colour the frame clears to, 0x00RRGGBB ("setBGColor"; 0xFFFFFFFF until set). */
 	int getBGColor() const { return m_bgColor; }
 	/** Hands the game-service bridge to the game object (not owned). */
-	void prepareGameCenter(GameCenter* gameCenter) { m_gameCenter = gameCenter; }
+	void prepareGameCenter(GameCenter* gameCenter) override { m_gameCenter = gameCenter; }
 	/** Hands the ad-banner glue to the game object (not owned). */
 	void prepareiAd(iAdDelegate* iAd) { m_iAd = iAd; }
 
@@ -502,50 +503,29 @@ public:
 
 	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
 
-	/** One leaderboard row as the game-service bridge hands it over. */
-	struct ScoreData
-	{
-		lang::String playerID;
-		lang::String alias;
-		int32_t rank = 0;
-		int32_t score = 0;
-		lang::String formattedValue;
-		lang::String category;
-	};
-
-	/** One achievement as the bridge hands it over: its description or the player's progress. */
-	struct AchievementData
-	{
-		lang::String identifier;
-		lang::String title;
-		lang::String achievedDescription;
-		bool completed = false;
-		bool hidden = false;
-		float percentComplete = 0;
-	};
-
-	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	// Results of the game-service bridge (the LeaderboardResults base, which also brings ScoreData
+	// and AchievementData): they fill the table "gameCenter" and call the scripts.
 	/**
 	 * The game's own leaderboards and achievements: the values of the scripts' table "leaderboards"
 	 * (titled by their keys) and the ids of the entries of the table "achievements" (titled likewise).
 	 */
-	GameService::Catalogue catalogue();
+	GameService::Catalogue catalogue() override;
 	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
-	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
-	void hideLoadingInitGameCenter();
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias) override;
+	void hideLoadingInitGameCenter() override;
 	/** The service is not supported: signed out and "gameCenterSupported" false. */
-	void removeSupport();
-	void removeGameCenter();
+	void removeSupport() override;
+	void removeGameCenter() override;
 	void getLeaderboardCategories();
 	void getAchievements();
-	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories) override;
 	void setLeaderboardScores(
-		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore);
-	void highScoresPosted(lang::String category);
-	void setAchievementMetaData(lang::Array<AchievementData> achievements);
-	void setAchievements(lang::Array<AchievementData> achievements);
-	void showAchievementPopUp(lang::String id);
-	void stopMainMenuAnimation(lang::String which);
+		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore) override;
+	void highScoresPosted(lang::String category) override;
+	void setAchievementMetaData(lang::Array<AchievementData> achievements) override;
+	void setAchievements(lang::Array<AchievementData> achievements) override;
+	void showAchievementPopUp(lang::String id) override;
+	void stopMainMenuAnimation(lang::String which) override;
 
 	// ---- Drawing: objects, theme layers, trajectories, clipped texts and particles ----
 	// Every drawing function draws through the context's live 2D render state and leaves it as
