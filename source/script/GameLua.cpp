@@ -1,5 +1,8 @@
 #include <script/GameLua.h>
 #include <files/CipherKeys.h>
+#include <online/news/NewsPage.h>
+#include <online/news/UpdateNotice.h>
+#include <online/news/VideoPlayback.h>
 #include <script/uniqueid.h>
 #include <framework/App.h>
 #include <game/Resources.h>
@@ -18,7 +21,6 @@ const float s_gravityY = 20.f;
 
 GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
 	lua::LuaObject(state),
-	m_versionReceived(false),
 	m_context(context),
 	m_app(app),
 	m_resources(resources),
@@ -51,6 +53,8 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_levelLimits{0, 0, 0},
 	m_gameCenter(nullptr),
 	m_iAd(nullptr),
+	m_news(new NewsPage(*this)),
+	m_updateNotice(new UpdateNotice),
 	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
 {
 	m_maskedImage = new MaskedImage(context);
@@ -63,13 +67,13 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	setTable("settings", loadPersistentFile("settings.lua"));
 
 	m_particleManager = new Particles(state, this, resources);
-	m_videoPlayer = new pf::VideoPlayer;
+	m_video.reset(new VideoPlayback(app));
 }
 
 GameLua::~GameLua()
 {
-	// A running update notice writes into this object: end it before anything goes.
-	stopVersionRequest();
+	// The update notice's worker may still run: end it before anything goes.
+	m_updateNotice->stop();
 
 	// An exception must not leave a destructor: a failed save is logged and the old file stays.
 	try
@@ -86,8 +90,8 @@ GameLua::~GameLua()
 	delete m_world;
 	m_world = nullptr;
 	m_particleManager = nullptr;
-	m_videoPlayer = nullptr;
-	m_newsView = nullptr;
+	m_video.reset();
+	m_news.reset();
 }
 
 void GameLua::buildKeys()
@@ -169,18 +173,3 @@ void GameLua::requireUnlockedWorld(const char* function) const
 		lang::throwError(
 			lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
 }
-
-void GameLua::videoPlayEnded()
-{
-	if (m_app != nullptr && m_app->osInterface() != nullptr)
-		m_app->osInterface()->startUpdate();
-}
-
-void GameLua::onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView*)
-{
-	setBoolean("mektaNewsURLIsLoaded", ok && title == lang::String("Mekta News [hjsdu]"));
-}
-
-int GameLua::onLinkClicked(const lang::String&, pf::WebView*) { return LINK_OPEN_IN_BROWSER; }
-
-void GameLua::callLuaFunction(const lang::String&) {}

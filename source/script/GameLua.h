@@ -3,9 +3,7 @@
 
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
-#include <pf/VideoPlayer.h>
 #include <pf/VideoPlayerObserver.h>
-#include <pf/WebView.h>
 #include <pf/WebViewObserver.h>
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
@@ -16,10 +14,8 @@
 #include <lang/HashTable.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
-#include <lang/Thread.h>
-#include <net/Cancellation.h>
 #include <box2d/box2d.h>
-#include <atomic>
+#include <memory>
 #include <world/CallbackErrors.h>
 #include <cstdint>
 
@@ -45,6 +41,9 @@ class InputStream;
 
 class GameCenter;
 class iAdDelegate;
+class NewsPage;
+class UpdateNotice;
+class VideoPlayback;
 
 /**
  * The scripted game object: a native object that is at the same time the game table, the global
@@ -578,12 +577,6 @@ public:
 	MaskedImage* maskedImage() const { return m_maskedImage; }
 
 private:
-	// Update-notice state, written by the notice's thread: the texts before the flag (release),
-	// read by the frame after the flag (acquire).
-	std::atomic<bool> m_versionReceived;
-	lang::String m_latestVersion;
-	lang::String m_latestVersionUrl;
-
 	gr::Context* m_context;
 	framework::App* m_app;
 	game::Resources* m_resources;
@@ -624,11 +617,10 @@ private:
 	lang::Array<unsigned char> m_dataKey;
 	GameCenter* m_gameCenter;
 	iAdDelegate* m_iAd;
-	lang::Ptr<pf::WebView> m_newsView;
-	lang::Ptr<pf::VideoPlayer> m_videoPlayer;
-	/** Aborts the running update-notice request's network wait (declared before its thread). */
-	net::Cancellation m_versionCancellation;
-	lang::Ptr<lang::Thread> m_versionThread;
+	std::unique_ptr<NewsPage> m_news;
+	std::unique_ptr<VideoPlayback> m_video;
+	/** Its worker writes only into itself; the destructor ends it first. */
+	std::unique_ptr<UpdateNotice> m_updateNotice;
 	lang::String m_gameLogicError;
 
 	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
@@ -719,8 +711,6 @@ private:
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
-	/** Cancels a running update-notice request and waits for its worker, never its time-outs. */
-	void stopVersionRequest();
 
 	// The world in motion (the frame, the fixed steps, the object pass, contacts).
 
@@ -839,13 +829,11 @@ private:
 	void PreSolve(b2Contact*, const b2Manifold*) override {}
 	void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
 
-	/** Playback of a full-screen video has ended: frames resume. */
+	// The observers of the video player and of the news page's web view are the news/ classes
+	// (VideoPlayback, NewsPage); the game object answers as they do.
 	void videoPlayEnded() override;
-	/** Publishes whether the news page has loaded as "mektaNewsURLIsLoaded". */
 	void onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView* view) override;
-	/** Clicked links open in the system browser. */
 	int onLinkClicked(const lang::String& url, pf::WebView* view) override;
-	/** Pages cannot call into the game. */
 	void callLuaFunction(const lang::String& name) override;
 
 	GameLua(const GameLua&) = delete;
