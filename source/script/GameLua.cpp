@@ -58,7 +58,7 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
 {
 	m_maskedImage = new MaskedImage(context);
-	buildKeys();
+	m_keys = FileKeys::build(CipherKeys::current(), getUniqueID());
 	registerScriptFunctions();
 	publishTables();
 	createWorld();
@@ -92,23 +92,6 @@ GameLua::~GameLua()
 	m_particleManager = nullptr;
 	m_video.reset();
 	m_news.reset();
-}
-
-void GameLua::buildKeys()
-{
-	const CipherKeys& keys = CipherKeys::current();
-	m_dataKey = keys.dataKey;
-	m_dataKey.resize(CipherKeys::KEY_BYTES, 0);
-
-	// The key of save files written before the fixed persistent-file key: the device identifier
-	// combined with the data key, zero beyond the identifier's length.
-	m_legacyPersistentKey.resize(CipherKeys::KEY_BYTES, 0);
-	const lang::String id = getUniqueID();
-	for (int i = 0; i < CipherKeys::KEY_BYTES && i < id.length(); ++i)
-		m_legacyPersistentKey[i] = (unsigned char)(id[i] ^ m_dataKey[i]);
-
-	m_persistentKey = keys.persistentKey;
-	m_persistentKey.resize(CipherKeys::KEY_BYTES, 0);
 }
 
 void GameLua::publishTables()

@@ -9,6 +9,7 @@
 #include <particles/Particles.h>
 #include <drawing/Trajectories.h>
 #include <online/leaderboards/LeaderboardResults.h>
+#include <files/FileKeys.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
 #include <lang/HashTable.h>
@@ -612,9 +613,8 @@ private:
 	float m_worldScale;
 	float m_impactScale;
 	int m_levelLimits[3];
-	lang::Array<unsigned char> m_legacyPersistentKey;
-	lang::Array<unsigned char> m_persistentKey;
-	lang::Array<unsigned char> m_dataKey;
+	/** The keys of the data, save and legacy save files. */
+	FileKeys m_keys;
 	GameCenter* m_gameCenter;
 	iAdDelegate* m_iAd;
 	std::unique_ptr<NewsPage> m_news;
@@ -803,7 +803,6 @@ private:
 	/** Destroys every physics object with its body and joints, and forgets every joint. */
 	void clearLevelObjects();
 
-	void buildKeys();
 	/** Stores every script function in the game table, in the order of scriptFunctionNames(). */
 	void registerScriptFunctions();
 	/** One script function of the game table: its name and how it is stored there. */
