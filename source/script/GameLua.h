@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 #include <memory>
 #include <world/CallbackErrors.h>
+#include <objects/ObjectRecord.h>
 #include <cstdint>
 
 namespace framework
@@ -45,6 +46,7 @@ class iAdDelegate;
 class NewsPage;
 class UpdateNotice;
 class VideoPlayback;
+struct ContactTables;
 
 /**
  * The scripted game object: a native object that is at the same time the game table, the global
@@ -140,67 +142,7 @@ public:
 	// ---- Physics objects: a Box2D body, a record and the script table objects.world[name] ----
 
 	/** The record of one physics object, kept by name in the object registry. */
-	struct RenderObjectData
-	{
-		/** A body pose saved after a fixed step. */
-		struct Snapshot
-		{
-			float x = 0, y = 0, angle = 0;
-		};
-
-		// What every walk of the frame reads of a record, sleeping or not, shares its first cache line.
-		b2Body* body = nullptr;
-		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
-		bool removed = false;
-		bool wasAwake = false;
-		bool hasPendingVelocity = false;
-		bool destroyTimerOn = false;
-		bool gettingUp = false;
-		bool animated = false;
-		bool wobbling = false;
-
-		lang::String name;
-		lua::LuaTable table;
-		lang::String spriteName;
-		// What the object shows. The registry may free it (a sheet or composite set released or
-		// reloaded): drawGame looks it up again by the names below whenever the registry's
-		// sprite generation has moved on, before anything reads it.
-		game::Sprite* sprite = nullptr;
-		game::CompoSprite* compoSprite = nullptr;
-		gr::Image* texture = nullptr;
-		/** The sprite or composite shown: spriteName from creation, then the last "setSprite". */
-		lang::String shownSpriteName;
-		/** The sheet whose image "setTexture" gave; empty for none. */
-		lang::String textureSheetName;
-		Snapshot snapshots[2];
-		float radius = -1.f;
-		float width = 0, height = 0;
-		float x = 0, y = 0, angle = 0;
-		float scaleX = 1.f, scaleY = 1.f;
-		float baseScaleX = 1.f, baseScaleY = 1.f;
-		bool isCompoSprite = false;
-		bool flipped = false;
-		bool autoFlip = false;
-		bool upright = false;
-		bool noFlyerWobble = false;
-		bool motionExempt = false;
-		bool canGetUp = false;
-		bool ignoresFlyerContacts = false;
-		bool collisionEnabled = false;
-		float getUpTimer = 0;
-		bool isFlyer = false;
-		bool isCircle = false;
-		bool isCreature = false;
-		int32_t material = 0;
-		float pendingVelocityX = 0, pendingVelocityY = 0;
-		float zOrder = 0;
-		float destroyTimer = 0;
-		float wobbleTime = 0;
-		float wobbleAmplitude = 0;
-		float wobbleStart = 0;
-		float wobbleRate = 0;
-		float wobbleFactor = 0;
-	};
+	typedef ObjectRecord RenderObjectData;
 
 	/** The parameters of "setObjectParameter"; the others change nothing. */
 	enum ObjectParameter
@@ -221,16 +163,14 @@ public:
 	};
 
 	/** Material codes of "setMaterial"; 0 is no material. */
-	enum Material
-	{
-		MATERIAL_NONE = 0,
-		MATERIAL_WOOD = 1,
-		MATERIAL_ROCK = 2,
-		MATERIAL_LIGHT = 3,
-		MATERIAL_PROPELLER = 4,
-		MATERIAL_IMMOVABLE = 5,
-		MATERIAL_CHARACTER = 6,
-	};
+	typedef ObjectRecord::Material Material;
+	static constexpr Material MATERIAL_NONE = ObjectRecord::MATERIAL_NONE;
+	static constexpr Material MATERIAL_WOOD = ObjectRecord::MATERIAL_WOOD;
+	static constexpr Material MATERIAL_ROCK = ObjectRecord::MATERIAL_ROCK;
+	static constexpr Material MATERIAL_LIGHT = ObjectRecord::MATERIAL_LIGHT;
+	static constexpr Material MATERIAL_PROPELLER = ObjectRecord::MATERIAL_PROPELLER;
+	static constexpr Material MATERIAL_IMMOVABLE = ObjectRecord::MATERIAL_IMMOVABLE;
+	static constexpr Material MATERIAL_CHARACTER = ObjectRecord::MATERIAL_CHARACTER;
 
 	// Script functions: creation and the vertex list of polygons.
 	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
@@ -280,8 +220,8 @@ public:
 	/** The registered object's record, or null. */
 	RenderObjectData* getObject(const lang::String& name) const;
 
-	typedef lang::Hashtable<lang::String, RenderObjectData*> ObjectTable;
-	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int>> ZOrderTable;
+	typedef ::ObjectTable ObjectTable;
+	typedef ::ZOrderTable ZOrderTable;
 	const ObjectTable& objects() const { return m_objects; }
 	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
 	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
@@ -792,6 +732,8 @@ private:
 	void requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const;
 
 	// Contacts and the filter run inside b2World::Step.
+	/** What the contact rules read and write of the game's tables. */
+	ContactTables contactTables();
 	void BeginContact(b2Contact* contact) override;
 	bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 	/** Box2D destroyed a joint with its body: no record may keep it. */
