@@ -5,6 +5,7 @@
 #include <online/analytics/GameFlurryKeys.h>
 #include <script/GameLua.h>
 #include <online/ads/iAdDelegate.h>
+#include <drawing/ShaderPlatforms.h>
 #include <framework/OSInterface.h>
 #include <game/LuaResources.h>
 #include <gr/Context.h>
@@ -88,8 +89,8 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	for (lang::String* text : s_startUpTexts)
 		*text = "";
 
-	// Only contexts of platforms with programmable shaders need the 2D shaders made up front.
-	if (context->platform() == 5 || context->platform() == 7)
+	// Only platforms that draw 2D through shaders need the 2D shaders made up front.
+	if (ShaderPlatforms::drawsWithShaders(context->platform()))
 	{
 		const char* shaders[] = {"shaders/2d-sprite-alpha-masked", "shaders/2d-sprite", "shaders/2d-sprite-alpha",
 			"shaders/2d-vertexcolor-alpha", "shaders/2d-vertexcolor"};

@@ -1,6 +1,5 @@
 #include <drawing/ObjectDrawing.h>
 #include <numbers/DrawingNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/CompoSprite.h>
 #include <game/Sprite.h>
@@ -44,14 +43,14 @@ void ObjectDrawing::drawObject(
 	float flip = 1.f;
 	if (object.flipped)
 	{
-		GameRenderState::setAngle(state, -object.angle);
+		state.setAngle(-object.angle);
 		flip = -1.f;
 	}
 	// Upright objects never turn, but a flipped one stays mirrored.
 	if (object.upright)
-		GameRenderState::setAngle(state, 0);
-	GameRenderState::setScale(state, sx * view.worldScale * flip, sy * view.worldScale);
-	GameRenderState::setTranslation(state, -(view.left * flip) / sx, -view.top / sy);
+		state.setAngle(0);
+	state.setScale(sx * view.worldScale * flip, sy * view.worldScale);
+	state.setTranslation(-(view.left * flip) / sx, -view.top / sy);
 
 	const float x = object.x * float(PIXELS_PER_UNIT) * flip / sx;
 	const float y = object.y * float(PIXELS_PER_UNIT) / sy;
@@ -74,8 +73,7 @@ void ObjectDrawing::drawCompoParts(gr::Context* context, const game::CompoSprite
 		const game::CompoSprite::Entry* part = compo.getSpriteEntry(i);
 		if (part == nullptr || part->sprite == nullptr)
 			continue;
-		GameRenderState::setPivot(
-			state, float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
+		state.setPivot(float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
 		part->sprite->draw(context, x + part->x, y + part->y, s_pivot);
 	}
 }

@@ -1,7 +1,6 @@
 #include <particles/Particles.h>
 #include <numbers/DrawingNumbers.h>
 #include <script/GameLua.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>
@@ -246,19 +245,19 @@ void Particles::drawParticles(lang::Array<ParticleData>& list, gr::Context* cont
 			continue;
 		if (world)
 		{
-			GameRenderState::setTranslation(state, -left / scale, -top / scale);
+			state.setTranslation(-left / scale, -top / scale);
 			const float drawn = worldScale * scale * float(layer);
-			GameRenderState::setScale(state, drawn, drawn);
+			state.setScale(drawn, drawn);
 		}
 		else
 		{
-			GameRenderState::setScale(state, scale, scale);
+			state.setScale(scale, scale);
 		}
-		GameRenderState::setAngle(state, p.angle);
-		GameRenderState::setPivot(state, float(p.sprite->getPivotX()), float(p.sprite->getPivotY()));
+		state.setAngle(p.angle);
+		state.setPivot(float(p.sprite->getPivotX()), float(p.sprite->getPivotY()));
 		p.sprite->draw(context, p.x / scale, p.y / scale, centred);
 	}
-	GameRenderState::reset(state);
+	state = gr::RenderState2D();
 }
 
 void Particles::clearAll()

@@ -3,7 +3,6 @@
 #include <script/GameLua.h>
 #include <numbers/DrawingNumbers.h>
 #include <numbers/ScriptNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <drawing/ObjectDrawing.h>
 #include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
@@ -45,22 +44,22 @@ void GameLua::drawGame()
 		bool maskedUsed = false;
 		for (int i = 0; i < names.size(); ++i)
 		{
-			GameRenderState::setTranslation(state, -view.left, -view.top);
-			GameRenderState::setScale(state, view.worldScale, view.worldScale);
+			state.setTranslation(-view.left, -view.top);
+			state.setScale(view.worldScale, view.worldScale);
 			RenderObjectData* object = m_objects.get(names[i]);
 			if (object == nullptr)
 				continue;
 			// The trails go under the first flying character or creature and everything after it.
 			if (!trajectoriesDrawn && (object->isFlyer || object->isCreature))
 			{
-				GameRenderState::setAngle(state, 0);
+				state.setAngle(0);
 				drawTrajectories();
 				trajectoriesDrawn = true;
 			}
-			GameRenderState::setAngle(state, object->angle);
+			state.setAngle(object->angle);
 			float px, py;
 			ObjectDrawing::pivotOf(*object, &px, &py);
-			GameRenderState::setPivot(state, px, py);
+			state.setPivot(px, py);
 			if (object->texture != nullptr && !object->isCompoSprite)
 			{
 				m_maskedImage->add(object->x * float(ObjectDrawing::PIXELS_PER_UNIT),
@@ -104,7 +103,7 @@ void GameLua::drawCompoSpriteLua(lang::String name, float x, float y)
 void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, float y2, bool)
 {
 	gr::RenderState2D& state = *m_context->getRenderState2D();
-	GameRenderState::reset(state);
+	state = gr::RenderState2D();
 	game::SpriteSheet* sheet = m_resources != nullptr ? m_resources->findSpriteSheet(name) : nullptr;
 	game::Sprite* sprite = sheet != nullptr ? sheet->getSprite(name) : nullptr;
 	gr::Image* image = sheet != nullptr ? sheet->getImage() : nullptr;
@@ -120,7 +119,7 @@ void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, 
 void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState)
 {
 	if (!keepRenderState)
-		GameRenderState::reset(*m_context->getRenderState2D());
+		*m_context->getRenderState2D() = gr::RenderState2D();
 	const unsigned colour =
 		channel(a * 255.f, 24) | channel(r * 255.f, 16) | channel(g * 255.f, 8) | channel(b * 255.f, 0);
 	m_context->fillRect2D(colour, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
@@ -141,19 +140,19 @@ int GameLua::setRenderState(lua::LuaState* script)
 	if (count >= 2)
 	{
 		const float x = lua::LuaArgument<float>::read(lua, 1), y = lua::LuaArgument<float>::read(lua, 2);
-		GameRenderState::setTranslation(state, x, y);
+		state.setTranslation(x, y);
 	}
 	if (count >= 4)
 	{
 		const float x = lua::LuaArgument<float>::read(lua, 3), y = lua::LuaArgument<float>::read(lua, 4);
-		GameRenderState::setScale(state, x, y);
+		state.setScale(x, y);
 	}
 	if (count >= 5)
-		GameRenderState::setAngle(state, lua::LuaArgument<float>::read(lua, 5));
+		state.setAngle(lua::LuaArgument<float>::read(lua, 5));
 	if (count >= 7)
 	{
 		const float x = lua::LuaArgument<float>::read(lua, 6), y = lua::LuaArgument<float>::read(lua, 7);
-		GameRenderState::setPivot(state, x, y);
+		state.setPivot(x, y);
 	}
 	return 0;
 }

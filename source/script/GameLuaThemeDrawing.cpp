@@ -3,7 +3,6 @@
 #include <script/GameLua.h>
 #include <numbers/DrawingNumbers.h>
 #include <numbers/ScriptNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <themes/ThemeDrawing.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
@@ -31,8 +30,8 @@ void GameLua::drawBackground()
 		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
 	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
 	gr::RenderState2D& state = *m_context->getRenderState2D();
-	GameRenderState::setTranslation(state, -m_topLeft[0], -m_topLeft[1]);
-	GameRenderState::setAngle(state, 0);
+	state.setTranslation(-m_topLeft[0], -m_topLeft[1]);
+	state.setAngle(0);
 
 	// Scroll and drift advance once per call while the game runs, whatever the frame's length.
 	const bool moving = !m_editing && m_physicsEnabled;
@@ -91,7 +90,7 @@ void GameLua::drawLayer(float index)
 	ThemeDrawing drawing(
 		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
 	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
-	GameRenderState::setAngle(*m_context->getRenderState2D(), 0);
+	m_context->getRenderState2D()->setAngle(0);
 	const int backgrounds = m_backgroundLayers.size();
 	const ThemeLayerData& layer = i < backgrounds ? m_backgroundLayers[i] : m_foregroundLayers[i - backgrounds];
 	const float period = float(layer.width) * layer.scale;

@@ -1,6 +1,5 @@
 #include <themes/ThemeDrawing.h>
 #include <numbers/DrawingNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
@@ -46,9 +45,9 @@ void ThemeDrawing::drawTiles(const Layer& layer, float scroll, float parallax, b
 		return;
 
 	gr::RenderState2D& state = *m_context->getRenderState2D();
-	GameRenderState::setAngle(state, 0);
-	GameRenderState::setScale(state, scale * worldScale, scale * worldScale);
-	GameRenderState::setTranslation(state, wholeUnits ? 0.f : t - x0, ty);
+	state.setAngle(0);
+	state.setScale(scale * worldScale, scale * worldScale);
+	state.setTranslation(wholeUnits ? 0.f : t - x0, ty);
 	for (float x = x0; x < limit; x += width)
 		m_resources->drawSprite(layer.spriteName, x, 0, s_pivot);
 }
@@ -67,11 +66,11 @@ void ThemeDrawing::drawSprites(const Layer& layer, float parallax)
 		if (!DrawingNumbers::isUsableDivisor(s.scaleX) || !DrawingNumbers::isUsableDivisor(s.scaleY))
 			continue;
 		const float m = s.mirror ? -1.f : 1.f;
-		GameRenderState::setScale(state, s.scaleX * worldScale * m, s.scaleY * worldScale);
-		GameRenderState::setTranslation(state, -(m_view.left * parallax) * m / s.scaleX, -m_view.top / s.scaleY);
-		GameRenderState::setPivot(state, float(m_resources->getSpritePivotX(s.spriteName)),
-			float(m_resources->getSpritePivotY(s.spriteName)));
-		GameRenderState::setAngle(state, m * s.angle);
+		state.setScale(s.scaleX * worldScale * m, s.scaleY * worldScale);
+		state.setTranslation(-(m_view.left * parallax) * m / s.scaleX, -m_view.top / s.scaleY);
+		state.setPivot(
+			float(m_resources->getSpritePivotX(s.spriteName)), float(m_resources->getSpritePivotY(s.spriteName)));
+		state.setAngle(m * s.angle);
 		m_resources->drawSprite(s.spriteName, pss * s.x * m / s.scaleX, pss * s.y / s.scaleY, s_pivot);
 	}
 }

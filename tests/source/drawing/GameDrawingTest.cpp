@@ -4,7 +4,7 @@
 // zero or loop without end.
 #include "DrawingTestSupport.h"
 #include "GameTestSupport.h"
-#include <drawing/GameRenderState.h>
+#include <gr/RenderState2D.h>
 #include <drawing/ObjectDrawing.h>
 #include <themes/ThemeDrawing.h>
 #include <game/Resources.h>
@@ -113,8 +113,8 @@ TEST_F(DrawingTest, AnObjectsPivotLandsAtItsPoseUnderTheCameraScaledFlippedAndTu
 		view.left = c.left, view.top = c.top, view.worldScale = c.worldScale;
 		// As the object pass sets it: the object's angle and its sprite's pivot.
 		gr::RenderState2D& state = *rc.getRenderState2D();
-		GameRenderState::setAngle(state, c.angle);
-		GameRenderState::setPivot(state, 8, 8);
+		state.setAngle(c.angle);
+		state.setPivot(8, 8);
 		rc.quads.clear();
 		ObjectDrawing::drawObject(&rc, object, false, view);
 		ASSERT_EQ(1u, rc.quads.size()) << c.what;
