@@ -13,7 +13,7 @@ const game::Anchor s_pivot(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
 
 } // namespace
 
-void ObjectDrawing::pivotOf(const GameLua::RenderObjectData& object, float* x, float* y)
+void ObjectDrawing::pivotOf(const ObjectRecord& object, float* x, float* y)
 {
 	*x = *y = 0;
 	if (object.isCompoSprite)
@@ -32,7 +32,7 @@ void ObjectDrawing::pivotOf(const GameLua::RenderObjectData& object, float* x, f
 }
 
 void ObjectDrawing::drawObject(
-	gr::Context* context, const GameLua::RenderObjectData& object, bool ignoreObjectScale, const View& view)
+	gr::Context* context, const ObjectRecord& object, bool ignoreObjectScale, const View& view)
 {
 	const float sx = ignoreObjectScale ? 1.f : object.scaleX;
 	const float sy = ignoreObjectScale ? 1.f : object.scaleY;

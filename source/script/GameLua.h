@@ -7,6 +7,7 @@
 #include <pf/WebViewObserver.h>
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
+#include <drawing/Camera.h>
 #include <drawing/Trajectories.h>
 #include <online/leaderboards/LeaderboardResults.h>
 #include <files/FileKeys.h>
@@ -337,6 +338,16 @@ public:
 	float topLeftX() const { return m_topLeft[0]; }
 	float topLeftY() const { return m_topLeft[1]; }
 	bool isDeterministicPhysics() const { return m_deterministicPhysics; }
+	/** The camera of this frame: the top-left point, the world scale and the physics simulation scale. */
+	Camera camera() const
+	{
+		Camera camera;
+		camera.left = m_topLeft[0];
+		camera.top = m_topLeft[1];
+		camera.worldScale = m_worldScale;
+		camera.physicsScale = m_physicsSimulationScale;
+		return camera;
+	}
 
 	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
 

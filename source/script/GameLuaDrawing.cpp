@@ -31,10 +31,7 @@ void GameLua::drawGame()
 {
 	refreshObjectDrawables();
 	gr::RenderState2D& state = *m_context->getRenderState2D();
-	ObjectDrawing::View view;
-	view.left = m_topLeft[0];
-	view.top = m_topLeft[1];
-	view.worldScale = m_worldScale;
+	const Camera view = camera();
 	bool trajectoriesDrawn = false;
 
 	// Integer keys hash to themselves, so the table's own order draws z orders 0, 1, 2, ... upwards.
@@ -81,11 +78,7 @@ void GameLua::drawGame()
 
 void GameLua::drawCompoOrNormalSprite(RenderObjectData& object, bool ignoreObjectScale)
 {
-	ObjectDrawing::View view;
-	view.left = m_topLeft[0];
-	view.top = m_topLeft[1];
-	view.worldScale = m_worldScale;
-	ObjectDrawing::drawObject(m_context, object, ignoreObjectScale, view);
+	ObjectDrawing::drawObject(m_context, object, ignoreObjectScale, camera());
 }
 
 void GameLua::drawCompoSpriteLua(lang::String name, float x, float y)

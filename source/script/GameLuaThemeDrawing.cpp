@@ -9,25 +9,9 @@
 #include <lang/Debug.h>
 #include <cmath>
 
-namespace
-{
-
-ThemeDrawing::View viewOf(float left, float top, float worldScale, float physicsScale)
-{
-	ThemeDrawing::View view;
-	view.left = left;
-	view.top = top;
-	view.worldScale = worldScale;
-	view.physicsScale = physicsScale;
-	return view;
-}
-
-} // namespace
-
 void GameLua::drawBackground()
 {
-	ThemeDrawing drawing(
-		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(m_context, m_resources, camera());
 	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
 	gr::RenderState2D& state = *m_context->getRenderState2D();
 	state.setTranslation(-m_topLeft[0], -m_topLeft[1]);
@@ -48,8 +32,7 @@ void GameLua::drawBackground()
 
 void GameLua::drawForegroundNative()
 {
-	ThemeDrawing drawing(
-		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(m_context, m_resources, camera());
 
 	// The ground fills the screen from the bottom edge of the first foreground layer's tiles down.
 	float groundTop = -m_topLeft[1];
@@ -87,8 +70,7 @@ void GameLua::drawLayer(float index)
 	if (i >= layers)
 		i -= layers;
 
-	ThemeDrawing drawing(
-		m_context, m_resources, viewOf(m_topLeft[0], m_topLeft[1], m_worldScale, m_physicsSimulationScale));
+	ThemeDrawing drawing(m_context, m_resources, camera());
 	m_bgColor = DrawingNumbers::packedRgb(m_skyColor[0], m_skyColor[1], m_skyColor[2]);
 	m_context->getRenderState2D()->setAngle(0);
 	const int backgrounds = m_backgroundLayers.size();

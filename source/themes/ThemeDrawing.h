@@ -30,12 +30,7 @@ public:
 	typedef GameLua::ThemeSpriteData Sprite;
 
 	/** The camera: top-left point and world scale, and the physics simulation scale of theme sprites. */
-	struct View
-	{
-		float left = 0, top = 0;
-		float worldScale = 1.f;
-		float physicsScale = 1.f;
-	};
+	typedef Camera View;
 
 	ThemeDrawing(gr::Context* context, game::Resources* resources, const View& view);
 
