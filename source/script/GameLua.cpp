@@ -1,5 +1,6 @@
 #include <script/GameLua.h>
 #include <files/CipherKeys.h>
+#include <themes/Theme.h>
 #include <online/news/NewsPage.h>
 #include <online/news/UpdateNotice.h>
 #include <online/news/VideoPlayback.h>
@@ -34,8 +35,7 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_multitouchZoom(state),
 	m_bgColor(int(0xFFFFFFFF)),
 	m_snapshotIndex(0),
-	m_skyColor{0, 0, 0},
-	m_groundColor{0, 0, 0},
+	m_theme(new Theme),
 	m_rollingClips{-1, -1, -1},
 	m_world(nullptr),
 	m_objectsTable(state),

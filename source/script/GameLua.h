@@ -8,6 +8,7 @@
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
 #include <drawing/Camera.h>
+#include <themes/ThemeLayer.h>
 #include <drawing/Trajectories.h>
 #include <online/leaderboards/LeaderboardResults.h>
 #include <files/FileKeys.h>
@@ -43,6 +44,7 @@ class InputStream;
 }
 
 class GameCenter;
+class Theme;
 class iAdDelegate;
 class NewsPage;
 class UpdateNotice;
@@ -351,40 +353,11 @@ public:
 
 	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
 
-	/** One theme sprite: a decoration on a layer, addressed by its (not unique) name. */
-	struct ThemeSpriteData
-	{
-		/** Position in physics units (drawn times the physics simulation scale). */
-		float x = 0, y = 0;
-		float scaleX = 1.f, scaleY = 1.f;
-		/** Rotation in radians, and radians per unit of "rotateThemeSprites"'s time step. */
-		float angle = 0;
-		float spin = 0;
-		/** Drawn mirrored left to right. */
-		bool mirror = false;
-		lang::String name;
-		lang::String spriteName;
-	};
+	typedef ThemeSprite ThemeSpriteData;
+	typedef ThemeLayer ThemeLayerData;
 
-	/** One endlessly tiled layer of a theme; the tile sprite's measures are taken at "setTheme". */
-	struct ThemeLayerData
-	{
-		lang::String name;
-		lang::String spriteName;
-		int16_t height = 0;
-		int16_t width = 0;
-		int16_t pivotX = 0;
-		int16_t pivotY = 0;
-		float parallax = 1.f;
-		float speed = 0;
-		float scale = 1.f;
-		/** Current scroll offset, advanced by drawing. */
-		float scroll = 0;
-		lang::Array<ThemeSpriteData> sprites;
-	};
-
-	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
-	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
+	const lang::Array<ThemeLayerData>& backgroundLayers() const;
+	const lang::Array<ThemeLayerData>& foregroundLayers() const;
 
 	// ---- Update notice, news page and video, analytics events (script functions) ----
 
@@ -449,8 +422,8 @@ public:
 	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
 	void rotateThemeSprites(float dt);
 	/** The theme's colours, r, g and b from 0 to 255. */
-	const float* skyColor() const { return m_skyColor; }
-	const float* groundColor() const { return m_groundColor; }
+	const float* skyColor() const;
+	const float* groundColor() const;
 
 	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
 
@@ -543,10 +516,8 @@ private:
 	lua::LuaTable m_multitouchZoom;
 	int m_bgColor;
 	int m_snapshotIndex;
-	float m_skyColor[3];
-	float m_groundColor[3];
-	lang::Array<ThemeLayerData> m_backgroundLayers;
-	lang::Array<ThemeLayerData> m_foregroundLayers;
+	/** The theme: sky and ground colours, the layers and their theme sprites. */
+	std::unique_ptr<Theme> m_theme;
 	lang::Array<b2Vec2> m_vertices;
 	int m_rollingClips[3];
 	b2World* m_world;

@@ -4,6 +4,7 @@
 #include <numbers/DrawingNumbers.h>
 #include <numbers/ScriptNumbers.h>
 #include <drawing/ObjectDrawing.h>
+#include <drawing/ScreenShapes.h>
 #include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>
@@ -16,14 +17,6 @@
 #include <lua/LuaState.h>
 #include <math/float4.h>
 #include <cmath>
-
-namespace
-{
-
-/** A colour channel shifted into place; values outside 0 to 255 spill into their neighbours. */
-unsigned channel(float value, int shift) { return unsigned(scriptInt(value)) << shift; }
-
-} // namespace
 
 // ---- Objects ----
 
@@ -95,33 +88,17 @@ void GameLua::drawCompoSpriteLua(lang::String name, float x, float y)
 
 void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, float y2, bool)
 {
-	gr::RenderState2D& state = *m_context->getRenderState2D();
-	state = gr::RenderState2D();
-	game::SpriteSheet* sheet = m_resources != nullptr ? m_resources->findSpriteSheet(name) : nullptr;
-	game::Sprite* sprite = sheet != nullptr ? sheet->getSprite(name) : nullptr;
-	gr::Image* image = sheet != nullptr ? sheet->getImage() : nullptr;
-	gr::Texture* texture = image != nullptr ? image->getTexture() : nullptr;
-	if (sprite == nullptr || texture == nullptr)
-		return;
-	// The sheet's image is fixed to the camera: it scrolls with the top-left point.
-	const math::float4 mapping(float(texture->width()), float(texture->height()),
-		m_topLeft[0] - float(sprite->getPositionInSheetX()), m_topLeft[1] - float(sprite->getPositionInSheetY()));
-	m_context->texturizeRect2D(image, mapping, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
+	ScreenShapes::texturedRect(m_context, m_resources, camera(), name, x1, y1, x2, y2);
 }
 
 void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState)
 {
-	if (!keepRenderState)
-		*m_context->getRenderState2D() = gr::RenderState2D();
-	const unsigned colour =
-		channel(a * 255.f, 24) | channel(r * 255.f, 16) | channel(g * 255.f, 8) | channel(b * 255.f, 0);
-	m_context->fillRect2D(colour, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
+	ScreenShapes::fillRect(m_context, r, g, b, a, x1, y1, x2, y2, keepRenderState);
 }
 
 void GameLua::drawLine2D(float x0, float y0, float x1, float y1, float width, float r, float g, float b, float a)
 {
-	const unsigned colour = channel(a, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
-	m_context->drawLine2D(colour, scriptInt(x0), scriptInt(y0), scriptInt(x1), scriptInt(y1), scriptInt(width));
+	ScreenShapes::line(m_context, x0, y0, x1, y1, width, r, g, b, a);
 }
 
 int GameLua::setRenderState(lua::LuaState* script)
