@@ -1,6 +1,5 @@
 #include <particles/Particles.h>
 #include <numbers/DrawingNumbers.h>
-#include <script/GameLua.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>
@@ -8,6 +7,7 @@
 #include <gr/RenderState2D.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/Math.h>
 #include <lang/throwError.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
@@ -17,7 +17,8 @@
 namespace
 {
 
-const float s_degreesToRadians = 0.017453292f;
+/** Radians per degree: the float pi over 180 (0.017453292). */
+const float s_degreesToRadians = lang::Math::PI / 180.f;
 /** Screen-mode movement is scaled by the screen height over this. */
 const float s_menuHeightFactor = 0.0013020834f;
 
@@ -41,7 +42,7 @@ int frameAt(float t, int n)
 
 } // namespace
 
-Particles::Particles(lua::LuaState* state, GameLua* game, game::Resources* resources) :
+Particles::Particles(lua::LuaState* state, lua::LuaTable* game, game::Resources* resources) :
 	lua::LuaObject(state),
 	m_game(game),
 	m_resources(resources),
@@ -219,21 +220,25 @@ void Particles::updateParticles(lang::Array<ParticleData>& list, float dt, bool 
 	}
 }
 
-void Particles::draw(gr::Context* context, bool world) { drawParticles(m_particles, context, world, 1); }
-
-void Particles::drawLevelParticles(gr::Context* context, bool world, int layer)
+void Particles::draw(gr::Context* context, bool world, const Camera& camera)
 {
-	drawParticles(m_levelParticles, context, world, layer);
+	drawParticles(m_particles, context, world, 1, camera);
 }
 
-void Particles::drawParticles(lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer)
+void Particles::drawLevelParticles(gr::Context* context, bool world, int layer, const Camera& camera)
+{
+	drawParticles(m_levelParticles, context, world, layer, camera);
+}
+
+void Particles::drawParticles(
+	lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer, const Camera& camera)
 {
 	refreshSprites();
 	gr::RenderState2D& state = *context->getRenderState2D();
 	const game::Anchor centred(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
-	const float left = m_game != nullptr ? m_game->topLeftX() : 0.f;
-	const float top = m_game != nullptr ? m_game->topLeftY() : 0.f;
-	const float worldScale = m_game != nullptr ? m_game->worldScale() : 1.f;
+	const float left = camera.left;
+	const float top = camera.top;
+	const float worldScale = camera.worldScale;
 	for (int i = 0; i < list.size(); ++i)
 	{
 		const ParticleData& p = list[i];

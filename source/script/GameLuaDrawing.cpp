@@ -66,7 +66,7 @@ void GameLua::drawGame()
 			m_maskedImage->render();
 	}
 	if (m_inGameParticles)
-		m_particleManager->draw(m_context, true);
+		m_particleManager->draw(m_context, true, camera());
 }
 
 void GameLua::drawCompoOrNormalSprite(RenderObjectData& object, bool ignoreObjectScale)
@@ -145,12 +145,12 @@ void GameLua::clearParticles() { m_particleManager->clearAll(); }
 
 void GameLua::updateMenuParticles(float dt) { m_particleManager->update(dt, false, m_context); }
 
-void GameLua::drawMenuParticles() { m_particleManager->draw(m_context, false); }
+void GameLua::drawMenuParticles() { m_particleManager->draw(m_context, false, camera()); }
 
 void GameLua::drawLevelParticles(float layer)
 {
 	if (m_inGameParticles)
-		m_particleManager->drawLevelParticles(m_context, true, scriptInt(std::floor(layer)));
+		m_particleManager->drawLevelParticles(m_context, true, scriptInt(std::floor(layer)), camera());
 }
 
 void GameLua::setParticleSystemLimits(float minX, float maxX) { m_particleManager->setLevelLimits(minX, maxX); }
