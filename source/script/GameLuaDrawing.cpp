@@ -1,21 +1,17 @@
 // The game table's drawing functions: objects, 2D shapes and the render state, trajectories and
-// the particle controls. The work is done by ObjectDrawing, Trajectories and Particles.
+// the particle controls. The work is done by ScenePass, ObjectDrawing, ScreenShapes, Trajectories and
+// Particles.
 #include <script/GameLua.h>
-#include <numbers/DrawingNumbers.h>
 #include <numbers/ScriptNumbers.h>
 #include <drawing/ObjectDrawing.h>
+#include <drawing/ScenePass.h>
 #include <drawing/ScreenShapes.h>
 #include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
-#include <game/SpriteSheet.h>
 #include <gr/Context.h>
-#include <gr/Image.h>
 #include <gr/RenderState2D.h>
-#include <gr/Texture.h>
-#include <lang/HashtableIterator.h>
 #include <lua/LuaMethodDispatcher.h>
 #include <lua/LuaState.h>
-#include <math/float4.h>
 #include <cmath>
 
 // ---- Objects ----
@@ -23,48 +19,7 @@
 void GameLua::drawGame()
 {
 	refreshObjectDrawables();
-	gr::RenderState2D& state = *m_context->getRenderState2D();
-	const Camera view = camera();
-	bool trajectoriesDrawn = false;
-
-	// Integer keys hash to themselves, so the table's own order draws z orders 0, 1, 2, ... upwards.
-	for (lang::HashtableIterator<int, lang::Array<lang::String>> layer(m_zOrderLists); layer.valid(); layer.next())
-	{
-		const lang::Array<lang::String>& names = layer.value();
-		bool maskedUsed = false;
-		for (int i = 0; i < names.size(); ++i)
-		{
-			state.setTranslation(-view.left, -view.top);
-			state.setScale(view.worldScale, view.worldScale);
-			RenderObjectData* object = m_objects.get(names[i]);
-			if (object == nullptr)
-				continue;
-			// The trails go under the first flying character or creature and everything after it.
-			if (!trajectoriesDrawn && (object->isFlyer || object->isCreature))
-			{
-				state.setAngle(0);
-				drawTrajectories();
-				trajectoriesDrawn = true;
-			}
-			state.setAngle(object->angle);
-			float px, py;
-			ObjectDrawing::pivotOf(*object, &px, &py);
-			state.setPivot(px, py);
-			if (object->texture != nullptr && !object->isCompoSprite)
-			{
-				m_maskedImage->add(object->x * float(ObjectDrawing::PIXELS_PER_UNIT),
-					object->y * float(ObjectDrawing::PIXELS_PER_UNIT), object->texture, object->sprite);
-				maskedUsed = true;
-			}
-			else
-			{
-				drawCompoOrNormalSprite(*object, false);
-			}
-		}
-		// The layer's masked objects go to the device in one batch, above its other objects.
-		if (maskedUsed)
-			m_maskedImage->render();
-	}
+	ScenePass::draw(m_context, camera(), m_zOrderLists, m_objects, *m_maskedImage, m_trajectories, m_resources);
 	if (m_inGameParticles)
 		m_particleManager->draw(m_context, true, camera());
 }
