@@ -34,7 +34,7 @@ void ScreenShapes::line(
 	context->drawLine2D(colour, scriptInt(x0), scriptInt(y0), scriptInt(x1), scriptInt(y1), scriptInt(width));
 }
 
-void ScreenShapes::texturedRect(gr::Context* context, game::Resources* resources, const Camera& camera,
+bool ScreenShapes::texturedRect(gr::Context* context, game::Resources* resources, const Camera& camera,
 	const lang::String& name, float x1, float y1, float x2, float y2)
 {
 	*context->getRenderState2D() = gr::RenderState2D();
@@ -43,9 +43,10 @@ void ScreenShapes::texturedRect(gr::Context* context, game::Resources* resources
 	gr::Image* image = sheet != nullptr ? sheet->getImage() : nullptr;
 	gr::Texture* texture = image != nullptr ? image->getTexture() : nullptr;
 	if (sprite == nullptr || texture == nullptr)
-		return;
+		return sprite != nullptr;
 	// The sheet's image is fixed to the camera: it scrolls with the top-left point.
 	const math::float4 mapping(float(texture->width()), float(texture->height()),
 		camera.left - float(sprite->getPositionInSheetX()), camera.top - float(sprite->getPositionInSheetY()));
 	context->texturizeRect2D(image, mapping, scriptInt(x1), scriptInt(y1), scriptInt(x2 - x1), scriptInt(y2 - y1));
+	return true;
 }

@@ -35,9 +35,10 @@ struct ScreenShapes
 	/**
 	 * Resets the render state and fills the rectangle with the image of the sheet holding the
 	 * sprite name, fixed to the camera (it scrolls with the top-left point); nothing is drawn
-	 * without that sprite or without a device texture behind its sheet.
+	 * without that sprite or without a device texture behind its sheet. False when no sprite of
+	 * that name is loaded.
 	 */
-	static void texturedRect(gr::Context* context, game::Resources* resources, const Camera& camera,
+	static bool texturedRect(gr::Context* context, game::Resources* resources, const Camera& camera,
 		const lang::String& name, float x1, float y1, float x2, float y2);
 };
 

@@ -5,6 +5,7 @@
 #include <game/Sprite.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
+#include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/Math.h>
@@ -119,7 +120,24 @@ ParticleSystemData* Particles::system(const lang::String& name)
 	data->emitAreaScaleX = numberOr(description, "emitAreaScaleX", 1.f);
 	data->emitAreaScaleY = numberOr(description, "emitAreaScaleY", 1.f);
 	m_systems[name] = data;
+	// Without a registry nothing is drawn at all: only names missing from one are worth a line.
+	if (lang::Debug::enabled() && m_resources != nullptr)
+		reportUnknownSprites(*data);
 	return data;
+}
+
+void Particles::reportUnknownSprites(const ParticleSystemData& system)
+{
+	for (int i = 0; i < system.sprites.size(); ++i)
+	{
+		const lang::String& sprite = system.sprites[i];
+		if (spriteOf(sprite) == nullptr)
+			m_unknownNames.tellOnce("addParticles", sprite,
+				lang::Format("addParticles: particle system \"{0}\" names no loaded sprite \"{1}\"; its particles with "
+							 "that sprite are not drawn",
+					system.name, sprite)
+					.format());
+	}
 }
 
 void Particles::addParticles(lang::String name, float amount, float x, float y, float width, float height, float angle,

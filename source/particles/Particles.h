@@ -2,6 +2,7 @@
 #define PARTICLES_H
 
 #include <drawing/Camera.h>
+#include <game/UnknownNames.h>
 #include <lua/LuaObject.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
@@ -138,6 +139,8 @@ private:
 	lang::Hashtable<lang::String, lang::Ptr<ParticleSystemData>, lang::Hash<lang::String>> m_systems;
 	/** The registry's sprite generation at which the particles' sprites were looked up. */
 	unsigned m_spriteGeneration;
+	/** The sprite names of systems that nothing loaded, which the debug log has told of. */
+	game::UnknownNames m_unknownNames;
 
 	/** The cached system, or the one read from the script tables and cached now. */
 	ParticleSystemData* system(const lang::String& name);
@@ -145,6 +148,8 @@ private:
 	void drawParticles(
 		lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer, const Camera& camera);
 	game::Sprite* spriteOf(const lang::String& name) const;
+	/** Names in the debug log, once each, the system's sprites that nothing loaded. */
+	void reportUnknownSprites(const ParticleSystemData& system);
 	/** Looks every particle's sprite up again once the registry may have freed sprites. */
 	void refreshSprites();
 

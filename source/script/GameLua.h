@@ -9,6 +9,7 @@
 #include <particles/Particles.h>
 #include <drawing/Camera.h>
 #include <themes/ThemeLayer.h>
+#include <game/UnknownNames.h>
 #include <drawing/Trajectories.h>
 #include <online/leaderboards/LeaderboardResults.h>
 #include <files/FileKeys.h>
@@ -518,6 +519,8 @@ private:
 	int m_snapshotIndex;
 	/** The theme: sky and ground colours, the layers and their theme sprites. */
 	std::unique_ptr<Theme> m_theme;
+	/** The sprite names that scripts asked for and nothing loaded, which the debug log has told of. */
+	game::UnknownNames m_unknownNames;
 	lang::Array<b2Vec2> m_vertices;
 	int m_rollingClips[3];
 	b2World* m_world;
@@ -726,6 +729,11 @@ private:
 	// Levels and themes.
 	/** Destroys every physics object with its body and joints, and forgets every joint. */
 	void clearLevelObjects();
+
+	/** Whether a sprite or composite sprite of that name is loaded (the registry must be set). */
+	bool isLoadedSprite(const lang::String& name) const;
+	/** Names in the debug log, once, a theme sprite's sprite that nothing loaded. */
+	void reportUnknownThemeSprite(const char* function, const lang::String& spriteName);
 
 	/** Stores every script function in the game table, in the order of scriptFunctionNames(). */
 	void registerScriptFunctions();

@@ -9,6 +9,7 @@
 #include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
+#include <lang/Debug.h>
 #include <gr/RenderState2D.h>
 #include <lua/LuaMethodDispatcher.h>
 #include <lua/LuaState.h>
@@ -37,13 +38,18 @@ void GameLua::drawCompoSpriteLua(lang::String name, float x, float y)
 	game::CompoSprite* compo = set != nullptr ? set->getCompoSprite(name) : nullptr;
 	if (compo != nullptr)
 		ObjectDrawing::drawCompoParts(m_context, *compo, x, y);
+	else if (lang::Debug::enabled())
+		m_unknownNames.reportOnce("drawCompoSprite", name, "composite sprite", "nothing is drawn");
 }
 
 // ---- 2D shapes and the render state ----
 
 void GameLua::drawTexturedRect(lang::String name, float x1, float y1, float x2, float y2, bool)
 {
-	ScreenShapes::texturedRect(m_context, m_resources, camera(), name, x1, y1, x2, y2);
+	const bool known = ScreenShapes::texturedRect(m_context, m_resources, camera(), name, x1, y1, x2, y2);
+	// Without a registry nothing is drawn at all: only names missing from one are worth a line.
+	if (!known && m_resources != nullptr && lang::Debug::enabled())
+		m_unknownNames.reportOnce("drawTexturedRect", name, "sprite", "nothing is drawn");
 }
 
 void GameLua::drawRect(float r, float g, float b, float a, float x1, float y1, float x2, float y2, bool keepRenderState)

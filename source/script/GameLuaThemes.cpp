@@ -1,9 +1,39 @@
 #include <script/GameLua.h>
 #include <themes/Theme.h>
+#include <game/Resources.h>
+#include <lang/Debug.h>
+#include <lang/Format.h>
 
 void GameLua::setTheme(lang::String name)
 {
 	m_theme->set(name, m_blockTable.getTable("themes").getTable(name), m_resources);
+	if (m_resources == nullptr || !lang::Debug::enabled())
+		return;
+	for (const lang::Array<ThemeLayerData>* layers : {&backgroundLayers(), &foregroundLayers()})
+	{
+		for (int i = 0; i < layers->size(); ++i)
+		{
+			const ThemeLayerData& layer = (*layers)[i];
+			if (!isLoadedSprite(layer.spriteName))
+				m_unknownNames.tellOnce("setTheme", layer.spriteName,
+					lang::Format("setTheme: layer \"{0}\" of theme \"{1}\" names no loaded sprite \"{2}\"; it draws no "
+								 "tiles",
+						layer.name, name, layer.spriteName)
+						.format());
+		}
+	}
+}
+
+bool GameLua::isLoadedSprite(const lang::String& name) const
+{
+	return m_resources->getSpriteEntry(name).type != game::Resources::SpriteEntry::TYPE_NONE;
+}
+
+void GameLua::reportUnknownThemeSprite(const char* function, const lang::String& spriteName)
+{
+	// Without a registry nothing is drawn at all: only names missing from one are worth a line.
+	if (m_resources != nullptr && lang::Debug::enabled() && !isLoadedSprite(spriteName))
+		m_unknownNames.reportOnce(function, spriteName, "sprite or composite sprite", "the theme sprite is not drawn");
 }
 
 void GameLua::createThemeSprite(lang::String name, lang::String spriteName, float x, float y, float scaleX,
@@ -20,6 +50,7 @@ void GameLua::createThemeSprite(lang::String name, lang::String spriteName, floa
 	sprite.name = name;
 	sprite.spriteName = spriteName;
 	m_theme->createSprite(sprite, layer);
+	reportUnknownThemeSprite("createThemeSprite", spriteName);
 }
 
 void GameLua::modifyThemeSprite(
@@ -33,6 +64,7 @@ void GameLua::removeThemeSprite(lang::String name, float layer) { m_theme->remov
 void GameLua::setThemeSprite(lang::String name, lang::String spriteName, float layer)
 {
 	m_theme->setSprite(name, spriteName, layer);
+	reportUnknownThemeSprite("setThemeSprite", spriteName);
 }
 
 void GameLua::rotateThemeSprites(float dt) { m_theme->rotateSprites(dt); }
