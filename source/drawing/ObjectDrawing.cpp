@@ -2,6 +2,8 @@
 #include <numbers/DrawingNumbers.h>
 #include <game/Anchor.h>
 #include <game/CompoSprite.h>
+#include <game/CompoSpriteSet.h>
+#include <game/Resources.h>
 #include <game/Sprite.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
@@ -76,4 +78,15 @@ void ObjectDrawing::drawCompoParts(gr::Context* context, const game::CompoSprite
 		state.setPivot(float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
 		part->sprite->draw(context, x + part->x, y + part->y, s_pivot);
 	}
+}
+
+bool ObjectDrawing::drawCompoSprite(
+	gr::Context* context, game::Resources* resources, const lang::String& name, float x, float y)
+{
+	game::CompoSpriteSet* set = resources->findCompoSpriteSet(name);
+	game::CompoSprite* compo = set != nullptr ? set->getCompoSprite(name) : nullptr;
+	if (compo == nullptr)
+		return false;
+	drawCompoParts(context, *compo, x, y);
+	return true;
 }

@@ -3,10 +3,12 @@
 
 #include <drawing/Camera.h>
 #include <objects/ObjectRecord.h>
+#include <lang/String.h>
 
 namespace game
 {
 class CompoSprite;
+class Resources;
 }
 namespace gr
 {
@@ -39,6 +41,13 @@ struct ObjectDrawing
 	 * render state's pivot is set per part, the rest of the state is used as it is.
 	 */
 	static void drawCompoParts(gr::Context* context, const game::CompoSprite& compo, float x, float y);
+
+	/**
+	 * Draws the composite sprite of that name with its parts turning about (x, y), as
+	 * drawCompoParts; false, and nothing drawn, when no composite sprite of that name is loaded.
+	 */
+	static bool drawCompoSprite(
+		gr::Context* context, game::Resources* resources, const lang::String& name, float x, float y);
 
 	/** The pivot the object turns about: of its composite when it shows one, else of its sprite. */
 	static void pivotOf(const ObjectRecord& object, float* x, float* y);

@@ -6,7 +6,6 @@
 #include <drawing/ObjectDrawing.h>
 #include <drawing/ScenePass.h>
 #include <drawing/ScreenShapes.h>
-#include <game/CompoSpriteSet.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
 #include <lang/Debug.h>
@@ -34,11 +33,7 @@ void GameLua::drawCompoSpriteLua(lang::String name, float x, float y)
 {
 	if (m_resources == nullptr)
 		return;
-	game::CompoSpriteSet* set = m_resources->findCompoSpriteSet(name);
-	game::CompoSprite* compo = set != nullptr ? set->getCompoSprite(name) : nullptr;
-	if (compo != nullptr)
-		ObjectDrawing::drawCompoParts(m_context, *compo, x, y);
-	else if (lang::Debug::enabled())
+	if (!ObjectDrawing::drawCompoSprite(m_context, m_resources, name, x, y) && lang::Debug::enabled())
 		m_unknownNames.reportOnce("drawCompoSprite", name, "composite sprite", "nothing is drawn");
 }
 
