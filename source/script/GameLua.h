@@ -335,22 +335,14 @@ public:
 	/** Takes "deterministicPhysics" from a table on top of the stack. */
 	int setGameParameters(lua::LuaState* state);
 
-	float physicsSimulationScale() const { return m_physicsSimulationScale; }
+	float physicsSimulationScale() const { return m_camera.physicsScale; }
 	bool isEditing() const { return m_editing; }
-	float worldScale() const { return m_worldScale; }
-	float topLeftX() const { return m_topLeft[0]; }
-	float topLeftY() const { return m_topLeft[1]; }
+	float worldScale() const { return m_camera.worldScale; }
+	float topLeftX() const { return m_camera.left; }
+	float topLeftY() const { return m_camera.top; }
 	bool isDeterministicPhysics() const { return m_deterministicPhysics; }
 	/** The camera of this frame: the top-left point, the world scale and the physics simulation scale. */
-	Camera camera() const
-	{
-		Camera camera;
-		camera.left = m_topLeft[0];
-		camera.top = m_topLeft[1];
-		camera.worldScale = m_worldScale;
-		camera.physicsScale = m_physicsSimulationScale;
-		return camera;
-	}
+	const Camera& camera() const { return m_camera; }
 
 	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
 
@@ -528,14 +520,13 @@ private:
 	lua::LuaTable m_clippedText;
 	lua::LuaTable m_blockTable;
 	lua::LuaTable m_deadBlocks;
-	float m_physicsSimulationScale;
 	bool m_physicsEnabled;
 	bool m_levelLoading;
 	bool m_editing;
 	bool m_gameLogicLoaded;
-	float m_topLeft[2];
 	float m_stepAccumulator;
-	float m_worldScale;
+	/** The top-left point, the world scale and the physics simulation scale. */
+	Camera m_camera;
 	float m_impactScale;
 	int m_levelLimits[3];
 	/** The keys of the data, save and legacy save files. */
