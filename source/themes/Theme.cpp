@@ -16,7 +16,7 @@ void readColor(const lua::LuaTable& color, float rgb[3])
 
 Theme::Theme() : m_skyColor{0, 0, 0}, m_groundColor{0, 0, 0} {}
 
-void Theme::set(const lang::String&, const lua::LuaTable& theme, const game::Resources* resources)
+void Theme::set(const lua::LuaTable& theme, const game::Resources* resources)
 {
 	readColor(theme.getTable("skyColor"), m_skyColor);
 	readColor(theme.getTable("groundColor"), m_groundColor);

@@ -23,7 +23,7 @@ public:
 	 * a missing number reads as 0), then the layers. A description missing a part keeps what the
 	 * steps before it set.
 	 */
-	void set(const lang::String& name, const lua::LuaTable& theme, const game::Resources* resources);
+	void set(const lua::LuaTable& theme, const game::Resources* resources);
 
 	/** Adds a theme sprite to the layer at the index. */
 	void createSprite(const ThemeSprite& sprite, float layer);
