@@ -5,10 +5,10 @@
 #include <online/analytics/GameFlurryKeys.h>
 #include <script/GameLua.h>
 #include <online/ads/iAdDelegate.h>
+#include <drawing/ShaderPlatforms.h>
 #include <framework/OSInterface.h>
 #include <game/LuaResources.h>
 #include <gr/Context.h>
-#include <gr/PlatformCode.h>
 #include <io/FileBundle.h>
 #include <io/FileInputStream.h>
 #include <lang/Debug.h>
@@ -89,8 +89,8 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	for (lang::String* text : s_startUpTexts)
 		*text = "";
 
-	// Only contexts of platforms with programmable shaders need the 2D shaders made up front.
-	if (context->platform() == gr::PLATFORM_PROGRAMMABLE || context->platform() == gr::PLATFORM_PROGRAMMABLE_2D)
+	// Only platforms that draw 2D through shaders need the 2D shaders made up front.
+	if (ShaderPlatforms::drawsWithShaders(context->platform()))
 	{
 		const char* shaders[] = {"shaders/2d-sprite-alpha-masked", "shaders/2d-sprite", "shaders/2d-sprite-alpha",
 			"shaders/2d-vertexcolor-alpha", "shaders/2d-vertexcolor"};
@@ -134,6 +134,8 @@ GameApp::~GameApp()
 {
 	GameFlurry::endSession();
 	m_gameCenter.reset();
+	// The ad switch was handed to the game object at start-up: take it back before it goes.
+	m_game->prepareiAd(nullptr);
 	m_iAd.reset();
 	s_datapath = "";
 	// Every script table goes before the script state; the game object saves its settings.

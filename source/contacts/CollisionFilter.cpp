@@ -4,14 +4,14 @@ namespace
 {
 
 /** The materials that objects ignoring the player's characters pass through. */
-bool isPassedThrough(const GameLua::RenderObjectData& record)
+bool isPassedThrough(const ObjectRecord& record)
 {
-	return record.material == GameLua::MATERIAL_IMMOVABLE || record.material == GameLua::MATERIAL_CHARACTER;
+	return record.material == ObjectRecord::MATERIAL_IMMOVABLE || record.material == ObjectRecord::MATERIAL_CHARACTER;
 }
 
 } // namespace
 
-bool collisionAllowed(const GameLua::RenderObjectData* a, const GameLua::RenderObjectData* b)
+bool collisionAllowed(const ObjectRecord* a, const ObjectRecord* b)
 {
 	if (a == nullptr || b == nullptr)
 		return true;

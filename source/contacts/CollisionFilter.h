@@ -1,7 +1,7 @@
 #ifndef COLLISIONFILTER_H
 #define COLLISIONFILTER_H
 
-#include <script/GameLua.h>
+#include <objects/ObjectRecord.h>
 
 /**
  * Whether two physics objects collide at all (null: a fixture without a record, which always
@@ -9,6 +9,6 @@
  * player's characters passes through them, through the immovable material and through the
  * character material.
  */
-bool collisionAllowed(const GameLua::RenderObjectData* a, const GameLua::RenderObjectData* b);
+bool collisionAllowed(const ObjectRecord* a, const ObjectRecord* b);
 
 #endif

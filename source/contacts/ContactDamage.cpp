@@ -2,6 +2,7 @@
 #include <contacts/Wobble.h>
 #include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
+#include <box2d/box2d.h>
 #include <cmath>
 
 namespace
@@ -28,14 +29,17 @@ float clampedFraction(float value) { return value > 1.f ? 1.f : value > 0.f ? va
 
 } // namespace
 
-ContactDamage::ContactDamage(GameLua& game) : m_game(game), m_lua(game.state()->lua()), m_divisor(game.impactScale()) {}
+ContactDamage::ContactDamage(const ContactTables& tables) :
+	m_tables(tables), m_lua(tables.game->state()->lua()), m_divisor(tables.impactScale)
+{
+}
 
 void ContactDamage::begin(b2Contact* contact, Record& a, Record& b)
 {
 	// Everything a contact pushes goes when it ends, also on an error.
 	lua::LuaStackTable::reserve(m_lua, s_stackSlots);
 	lua::LuaStackRestore restore(m_lua);
-	const lua::LuaStackTable world = lua::LuaStackTable(m_lua, m_game.objectsTable()).getTable("world");
+	const lua::LuaStackTable world = lua::LuaStackTable(m_lua, *m_tables.objects).getTable("world");
 	if (a.isFlyer && b.isFlyer)
 		flyersMeet(a, b);
 	else if (a.isFlyer)
@@ -56,13 +60,13 @@ void ContactDamage::flyersMeet(Record& a, Record& b)
 		startWobble(a, impact);
 	if (!b.noFlyerWobble)
 		startWobble(b, impact);
-	m_game.call("flyerCollision", a.name, b.name, impact, 0.f);
+	m_tables.game->call("flyerCollision", a.name, b.name, impact, 0.f);
 }
 
 void ContactDamage::markBroken(const lang::String& name, const lua::LuaStackTable& table)
 {
 	lua::LuaStackRestore restore(m_lua);
-	lua::LuaStackTable(m_lua, m_game.deadBlocks()).setTable(name, table);
+	lua::LuaStackTable(m_lua, m_tables.deadBlockTable()).setTable(name, table);
 }
 
 void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& block, const lua::LuaStackTable& world)
@@ -73,7 +77,7 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	const lang::String rowName = flyerTable.valid() ? flyerTable.getString("damageFactors") : lang::String("");
 	const bool legacy = flyerTable.valid() && flyerTable.isTrue("useLegacyCollisionPath");
 	const lua::LuaStackTable row =
-		lua::LuaStackTable(m_lua, m_game.blockTable()).getTable("damageFactors").getTable(rowName);
+		lua::LuaStackTable(m_lua, *m_tables.blockTable).getTable("damageFactors").getTable(rowName);
 	const float damageMultiplier = multiplierOf(row, "damageMultiplier", material);
 	const float velocityMultiplier = multiplierOf(row, "velocityMultiplier", material);
 
@@ -119,7 +123,7 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	startWobble(flyer, impact);
 	if (block.wobbleFactor > 0)
 		startWobble(block, impact);
-	m_game.call("flyerCollision", flyer.name, block.name, impact, std::floor(damage));
+	m_tables.game->call("flyerCollision", flyer.name, block.name, impact, std::floor(damage));
 }
 
 float ContactDamage::keptSpeed(
@@ -140,7 +144,7 @@ float ContactDamage::damageMultiplier(const lua::LuaStackTable& table, const lan
 	// 1 unless the object names a damage row, which must then hold the column.
 	if (!table.valid() || !table.isString("damageFactors"))
 		return 1.f;
-	const lua::LuaStackTable row = lua::LuaStackTable(m_lua, m_game.blockTable())
+	const lua::LuaStackTable row = lua::LuaStackTable(m_lua, *m_tables.blockTable)
 									   .getTable("damageFactors")
 									   .getTable(table.getString("damageFactors"));
 	return multiplierOf(row, "damageMultiplier", otherMaterial);
@@ -183,7 +187,8 @@ void ContactDamage::blocksMeet(Record& a, Record& b, const lua::LuaStackTable& w
 	const b2Vec2 momentum =
 		a.body->GetMass() * a.body->GetLinearVelocity() - b.body->GetMass() * b.body->GetLinearVelocity();
 	const float impact = momentum.Length() / m_divisor;
-	lua::LuaStackTable blockScores = lua::LuaStackTable(m_lua, m_game).getTable("scoreTable").getTable("blocks");
+	lua::LuaStackTable blockScores =
+		lua::LuaStackTable(m_lua, *m_tables.game).getTable("scoreTable").getTable("blocks");
 	const float scoreBefore = blockScores.getNumber("score");
 
 	float score = 0;
@@ -194,7 +199,7 @@ void ContactDamage::blocksMeet(Record& a, Record& b, const lua::LuaStackTable& w
 		startWobble(b, impact);
 	if (a.wobbleFactor > 0)
 		startWobble(a, impact);
-	m_game.call("blockCollision", a.name, b.name, impact, hitA || hitB, false);
+	m_tables.game->call("blockCollision", a.name, b.name, impact, hitA || hitB, false);
 	if (score > 0)
 		blockScores.setNumber("score", scoreBefore + std::floor(score) * s_pointsPerScore);
 }

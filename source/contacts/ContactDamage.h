@@ -1,8 +1,11 @@
 #ifndef CONTACTDAMAGE_H
 #define CONTACTDAMAGE_H
 
-#include <script/GameLua.h>
+#include <contacts/ContactTables.h>
+#include <objects/ObjectRecord.h>
 #include <lua/LuaStackTable.h>
+
+class b2Contact;
 
 /**
  * The damage model of contacts that have just begun: how hard two objects met, the strength it
@@ -14,15 +17,15 @@
 class ContactDamage
 {
 public:
-	explicit ContactDamage(GameLua& game);
+	explicit ContactDamage(const ContactTables& tables);
 
 	/** The contact between the objects of records a and b (its first and second fixture) began. */
-	void begin(b2Contact* contact, GameLua::RenderObjectData& a, GameLua::RenderObjectData& b);
+	void begin(b2Contact* contact, ObjectRecord& a, ObjectRecord& b);
 
 private:
-	typedef GameLua::RenderObjectData Record;
+	typedef ObjectRecord Record;
 
-	GameLua& m_game;
+	ContactTables m_tables;
 	lua_State* m_lua;
 	/** Impacts are momentum differences divided by this. */
 	float m_divisor;

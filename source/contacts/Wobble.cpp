@@ -19,7 +19,7 @@ const float s_ratePerWobbleRate = 5.0f;
 
 } // namespace
 
-void startWobble(GameLua::RenderObjectData& record, float impact)
+void startWobble(ObjectRecord& record, float impact)
 {
 	float start = impact * s_startPerImpact;
 	if (start > s_largestStart)
@@ -31,7 +31,7 @@ void startWobble(GameLua::RenderObjectData& record, float impact)
 	}
 }
 
-void advanceWobble(GameLua::RenderObjectData& record, float dt, float phase)
+void advanceWobble(ObjectRecord& record, float dt, float phase)
 {
 	record.wobbleTime += dt;
 	float amplitude = (1.f - record.wobbleTime) * record.wobbleStart * record.wobbleFactor;

@@ -1,10 +1,10 @@
 #include <drawing/MaskedImage.h>
+#include <drawing/ShaderPlatforms.h>
 #include <game/Sprite.h>
 #include <game/SpriteSheet.h>
 #include <gr/Context.h>
 #include <gr/ContextObject.h>
 #include <gr/Image.h>
-#include <gr/PlatformCode.h>
 #include <gr/Primitive.h>
 #include <gr/RenderState2D.h>
 #include <gr/Texture.h>
@@ -18,14 +18,11 @@ namespace
 
 const char* shaderNameForPlatform(int platform)
 {
-	switch (platform)
-	{
-	case gr::PLATFORM_OPENGL_ES:
-	case gr::PLATFORM_FIXED_FUNCTION: return "sprite-straightalpha";
-	case gr::PLATFORM_PROGRAMMABLE:
-	case gr::PLATFORM_PROGRAMMABLE_2D: return "2d-sprite-alpha-masked";
-	default: return nullptr;
-	}
+	if (ShaderPlatforms::drawsStraightAlpha(platform))
+		return "sprite-straightalpha";
+	if (ShaderPlatforms::drawsWithShaders(platform))
+		return "2d-sprite-alpha-masked";
+	return nullptr;
 }
 
 // Size of the device texture behind an image; an image without one uses its own size.
@@ -56,8 +53,8 @@ void MaskedImage::add(float x, float y, gr::Image* texture, game::Sprite* sprite
 	const float m00 = rs.transform[0], m01 = rs.transform[1], m10 = rs.transform[2], m11 = rs.transform[3];
 	const float px = rs.pivot[0], py = rs.pivot[1];
 	const float w = float(sprite->getWidth()), h = float(sprite->getHeight());
-	const float bx = px + rs.transform[4] + (x - float(sprite->getPivotX()));
-	const float by = py + rs.transform[5] + (y - float(sprite->getPivotY()));
+	const float bx = px + rs.translationX() + (x - float(sprite->getPivotX()));
+	const float by = py + rs.translationY() + (y - float(sprite->getPivotY()));
 	const float scaleX = 2.f * rs.scale[0] / float(m_context->width());
 	const float scaleY = -2.f * rs.scale[1] / float(m_context->height());
 

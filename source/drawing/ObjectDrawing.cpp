@@ -1,8 +1,9 @@
 #include <drawing/ObjectDrawing.h>
 #include <numbers/DrawingNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/CompoSprite.h>
+#include <game/CompoSpriteSet.h>
+#include <game/Resources.h>
 #include <game/Sprite.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
@@ -14,7 +15,7 @@ const game::Anchor s_pivot(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
 
 } // namespace
 
-void ObjectDrawing::pivotOf(const GameLua::RenderObjectData& object, float* x, float* y)
+void ObjectDrawing::pivotOf(const ObjectRecord& object, float* x, float* y)
 {
 	*x = *y = 0;
 	if (object.isCompoSprite)
@@ -33,7 +34,7 @@ void ObjectDrawing::pivotOf(const GameLua::RenderObjectData& object, float* x, f
 }
 
 void ObjectDrawing::drawObject(
-	gr::Context* context, const GameLua::RenderObjectData& object, bool ignoreObjectScale, const View& view)
+	gr::Context* context, const ObjectRecord& object, bool ignoreObjectScale, const View& view)
 {
 	const float sx = ignoreObjectScale ? 1.f : object.scaleX;
 	const float sy = ignoreObjectScale ? 1.f : object.scaleY;
@@ -44,14 +45,14 @@ void ObjectDrawing::drawObject(
 	float flip = 1.f;
 	if (object.flipped)
 	{
-		GameRenderState::setAngle(state, -object.angle);
+		state.setAngle(-object.angle);
 		flip = -1.f;
 	}
 	// Upright objects never turn, but a flipped one stays mirrored.
 	if (object.upright)
-		GameRenderState::setAngle(state, 0);
-	GameRenderState::setScale(state, sx * view.worldScale * flip, sy * view.worldScale);
-	GameRenderState::setTranslation(state, -(view.left * flip) / sx, -view.top / sy);
+		state.setAngle(0);
+	state.setScale(sx * view.worldScale * flip, sy * view.worldScale);
+	state.setTranslation(-(view.left * flip) / sx, -view.top / sy);
 
 	const float x = object.x * float(PIXELS_PER_UNIT) * flip / sx;
 	const float y = object.y * float(PIXELS_PER_UNIT) / sy;
@@ -74,8 +75,18 @@ void ObjectDrawing::drawCompoParts(gr::Context* context, const game::CompoSprite
 		const game::CompoSprite::Entry* part = compo.getSpriteEntry(i);
 		if (part == nullptr || part->sprite == nullptr)
 			continue;
-		GameRenderState::setPivot(
-			state, float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
+		state.setPivot(float(part->sprite->getPivotX()) - part->x, float(part->sprite->getPivotY()) - part->y);
 		part->sprite->draw(context, x + part->x, y + part->y, s_pivot);
 	}
+}
+
+bool ObjectDrawing::drawCompoSprite(
+	gr::Context* context, game::Resources* resources, const lang::String& name, float x, float y)
+{
+	game::CompoSpriteSet* set = resources->findCompoSpriteSet(name);
+	game::CompoSprite* compo = set != nullptr ? set->getCompoSprite(name) : nullptr;
+	if (compo == nullptr)
+		return false;
+	drawCompoParts(context, *compo, x, y);
+	return true;
 }

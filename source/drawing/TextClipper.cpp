@@ -1,4 +1,8 @@
 #include <drawing/TextClipper.h>
+#include <game/Resources.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
 
 namespace
 {
@@ -120,4 +124,30 @@ int TextClipper::clip(const uint16_t* units, int n, float maxWidth, const Measur
 		start = next;
 	}
 	return widest;
+}
+
+TextClipper::ResourceMeasure::ResourceMeasure(const game::Resources* resources, const uint16_t* units, int count) :
+	m_resources(resources), m_units(reinterpret_cast<const unsigned short*>(units)), m_count(count)
+{
+}
+
+int TextClipper::ResourceMeasure::width(int start, int count) const
+{
+	if (m_sums.empty())
+		measureUnits();
+	// The units' widths with the tracking after each, less the tracking after the last.
+	return int(m_sums[size_t(start + count)] - m_sums[size_t(start)] - m_tracking);
+}
+
+void TextClipper::ResourceMeasure::measureUnits() const
+{
+	if (m_resources == nullptr)
+		lang::throwError(lang::Exception(lang::Format("No font is set while trying to get string width")));
+	std::vector<long long> sums(size_t(m_count) + 1, 0);
+	for (int i = 0; i < m_count; ++i)
+		sums[size_t(i) + 1] = m_resources->getStringWidth(m_units, i, 1);
+	m_tracking = m_resources->getFontTracking();
+	for (int i = 0; i < m_count; ++i)
+		sums[size_t(i) + 1] += sums[size_t(i)] + m_tracking;
+	m_sums.swap(sums);
 }

@@ -3,6 +3,12 @@
 
 #include <lang/Array.h>
 #include <cstdint>
+#include <vector>
+
+namespace game
+{
+class Resources;
+}
 
 /**
  * Breaks a text, given as UTF-16 units, into lines narrower than a width. Lines break after a
@@ -20,6 +26,32 @@ public:
 	public:
 		virtual ~Measure() {}
 		virtual int width(int start, int count) const = 0;
+	};
+
+	/**
+	 * Widths of pieces of one text, already converted to UTF-16 units, in the registry's current
+	 * font. Each unit is measured once, the first time a width is asked: a font's widths add up (a
+	 * piece measures its first part, plus the tracking, plus the rest), so every piece's width then
+	 * comes from the running sums of the units' widths in constant time, as the font would measure
+	 * it. Without a registry, measuring throws "No font is set while trying to get string width".
+	 */
+	class ResourceMeasure : public Measure
+	{
+	public:
+		/** The units are kept by pointer: they must outlive the measure. */
+		ResourceMeasure(const game::Resources* resources, const uint16_t* units, int count);
+
+		int width(int start, int count) const override;
+
+	private:
+		const game::Resources* m_resources;
+		const unsigned short* m_units;
+		int m_count;
+		mutable int m_tracking = 0;
+		/** m_sums[i]: the widths of units 0 to i - 1, each with the tracking after it. */
+		mutable std::vector<long long> m_sums;
+
+		void measureUnits() const;
 	};
 
 	/** One line: units start to end (exclusive) and its measured width. */

@@ -1,14 +1,14 @@
 #include <particles/Particles.h>
 #include <numbers/DrawingNumbers.h>
-#include <script/GameLua.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
+#include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/Math.h>
 #include <lang/throwError.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
@@ -18,7 +18,8 @@
 namespace
 {
 
-const float s_degreesToRadians = 0.017453292f;
+/** Radians per degree: the float pi over 180 (0.017453292). */
+const float s_degreesToRadians = lang::Math::PI / 180.f;
 /** Screen-mode movement is scaled by the screen height over this. */
 const float s_menuHeightFactor = 0.0013020834f;
 
@@ -42,7 +43,7 @@ int frameAt(float t, int n)
 
 } // namespace
 
-Particles::Particles(lua::LuaState* state, GameLua* game, game::Resources* resources) :
+Particles::Particles(lua::LuaState* state, lua::LuaTable* game, game::Resources* resources) :
 	lua::LuaObject(state),
 	m_game(game),
 	m_resources(resources),
@@ -119,7 +120,24 @@ ParticleSystemData* Particles::system(const lang::String& name)
 	data->emitAreaScaleX = numberOr(description, "emitAreaScaleX", 1.f);
 	data->emitAreaScaleY = numberOr(description, "emitAreaScaleY", 1.f);
 	m_systems[name] = data;
+	// Without a registry nothing is drawn at all: only names missing from one are worth a line.
+	if (lang::Debug::enabled() && m_resources != nullptr)
+		reportUnknownSprites(*data);
 	return data;
+}
+
+void Particles::reportUnknownSprites(const ParticleSystemData& system)
+{
+	for (int i = 0; i < system.sprites.size(); ++i)
+	{
+		const lang::String& sprite = system.sprites[i];
+		if (spriteOf(sprite) == nullptr)
+			m_unknownNames.tellOnce("addParticles", sprite,
+				lang::Format("addParticles: particle system \"{0}\" names no loaded sprite \"{1}\"; its particles with "
+							 "that sprite are not drawn",
+					system.name, sprite)
+					.format());
+	}
 }
 
 void Particles::addParticles(lang::String name, float amount, float x, float y, float width, float height, float angle,
@@ -220,21 +238,25 @@ void Particles::updateParticles(lang::Array<ParticleData>& list, float dt, bool 
 	}
 }
 
-void Particles::draw(gr::Context* context, bool world) { drawParticles(m_particles, context, world, 1); }
-
-void Particles::drawLevelParticles(gr::Context* context, bool world, int layer)
+void Particles::draw(gr::Context* context, bool world, const Camera& camera)
 {
-	drawParticles(m_levelParticles, context, world, layer);
+	drawParticles(m_particles, context, world, 1, camera);
 }
 
-void Particles::drawParticles(lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer)
+void Particles::drawLevelParticles(gr::Context* context, bool world, int layer, const Camera& camera)
+{
+	drawParticles(m_levelParticles, context, world, layer, camera);
+}
+
+void Particles::drawParticles(
+	lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer, const Camera& camera)
 {
 	refreshSprites();
 	gr::RenderState2D& state = *context->getRenderState2D();
 	const game::Anchor centred(game::Anchor::VPIVOT, game::Anchor::HPIVOT);
-	const float left = m_game != nullptr ? m_game->topLeftX() : 0.f;
-	const float top = m_game != nullptr ? m_game->topLeftY() : 0.f;
-	const float worldScale = m_game != nullptr ? m_game->worldScale() : 1.f;
+	const float left = camera.left;
+	const float top = camera.top;
+	const float worldScale = camera.worldScale;
 	for (int i = 0; i < list.size(); ++i)
 	{
 		const ParticleData& p = list[i];
@@ -246,19 +268,19 @@ void Particles::drawParticles(lang::Array<ParticleData>& list, gr::Context* cont
 			continue;
 		if (world)
 		{
-			GameRenderState::setTranslation(state, -left / scale, -top / scale);
+			state.setTranslation(-left / scale, -top / scale);
 			const float drawn = worldScale * scale * float(layer);
-			GameRenderState::setScale(state, drawn, drawn);
+			state.setScale(drawn, drawn);
 		}
 		else
 		{
-			GameRenderState::setScale(state, scale, scale);
+			state.setScale(scale, scale);
 		}
-		GameRenderState::setAngle(state, p.angle);
-		GameRenderState::setPivot(state, float(p.sprite->getPivotX()), float(p.sprite->getPivotY()));
+		state.setAngle(p.angle);
+		state.setPivot(float(p.sprite->getPivotX()), float(p.sprite->getPivotY()));
 		p.sprite->draw(context, p.x / scale, p.y / scale, centred);
 	}
-	GameRenderState::reset(state);
+	state = gr::RenderState2D();
 }
 
 void Particles::clearAll()

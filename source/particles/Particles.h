@@ -1,6 +1,8 @@
 #ifndef PARTICLES_H
 #define PARTICLES_H
 
+#include <drawing/Camera.h>
+#include <game/UnknownNames.h>
 #include <lua/LuaObject.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
@@ -8,8 +10,6 @@
 #include <lang/Object.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
-
-class GameLua;
 
 namespace game
 {
@@ -88,9 +88,10 @@ public:
 
 	/**
 	 * Registers "addParticles" in its own table and publishes the table as "particles" in the
-	 * globals and in the game table. game supplies the system descriptions and the camera.
+	 * globals and in the game table, whose "particleTable" describes the systems (without a game
+	 * table no system is described).
 	 */
-	Particles(lua::LuaState* state, GameLua* game, game::Resources* resources);
+	Particles(lua::LuaState* state, lua::LuaTable* game, game::Resources* resources);
 	~Particles() override;
 
 	/**
@@ -108,10 +109,13 @@ public:
 
 	/** Advances the main list, then the level list; world mode also drops particles that leave the level. */
 	void update(float dt, bool world, gr::Context* context);
-	/** Draws the main list (world mode: as layer 1 over the level; else in screen space). */
-	void draw(gr::Context* context, bool world);
+	/**
+	 * Draws the main list (world mode: as layer 1 over the level, seen by the camera; else in
+	 * screen space).
+	 */
+	void draw(gr::Context* context, bool world, const Camera& camera);
 	/** Draws the level particles of one layer. */
-	void drawLevelParticles(gr::Context* context, bool world, int layer);
+	void drawLevelParticles(gr::Context* context, bool world, int layer, const Camera& camera);
 	void clearAll();
 	/** Forgets the cached systems, so the next "addParticles" reads the tables again. */
 	void clearParticleCache();
@@ -125,7 +129,7 @@ public:
 	float maxX() const { return m_maxX; }
 
 private:
-	GameLua* m_game;
+	lua::LuaTable* m_game;
 	game::Resources* m_resources;
 	float m_menuScale;
 	float m_minX;
@@ -135,12 +139,17 @@ private:
 	lang::Hashtable<lang::String, lang::Ptr<ParticleSystemData>, lang::Hash<lang::String>> m_systems;
 	/** The registry's sprite generation at which the particles' sprites were looked up. */
 	unsigned m_spriteGeneration;
+	/** The sprite names of systems that nothing loaded, which the debug log has told of. */
+	game::UnknownNames m_unknownNames;
 
 	/** The cached system, or the one read from the script tables and cached now. */
 	ParticleSystemData* system(const lang::String& name);
 	void updateParticles(lang::Array<ParticleData>& list, float dt, bool world, gr::Context* context);
-	void drawParticles(lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer);
+	void drawParticles(
+		lang::Array<ParticleData>& list, gr::Context* context, bool world, int layer, const Camera& camera);
 	game::Sprite* spriteOf(const lang::String& name) const;
+	/** Names in the debug log, once each, the system's sprites that nothing loaded. */
+	void reportUnknownSprites(const ParticleSystemData& system);
 	/** Looks every particle's sprite up again once the registry may have freed sprites. */
 	void refreshSprites();
 

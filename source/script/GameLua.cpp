@@ -1,5 +1,9 @@
 #include <script/GameLua.h>
 #include <files/CipherKeys.h>
+#include <themes/Theme.h>
+#include <online/news/NewsPage.h>
+#include <online/news/UpdateNotice.h>
+#include <online/news/VideoPlayback.h>
 #include <script/uniqueid.h>
 #include <framework/App.h>
 #include <game/Resources.h>
@@ -18,7 +22,6 @@ const float s_gravityY = 20.f;
 
 GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
 	lua::LuaObject(state),
-	m_versionReceived(false),
 	m_context(context),
 	m_app(app),
 	m_resources(resources),
@@ -32,29 +35,27 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_multitouchZoom(state),
 	m_bgColor(int(0xFFFFFFFF)),
 	m_snapshotIndex(0),
-	m_skyColor{0, 0, 0},
-	m_groundColor{0, 0, 0},
+	m_theme(new Theme),
 	m_rollingClips{-1, -1, -1},
 	m_world(nullptr),
 	m_objectsTable(state),
 	m_clippedText(state),
 	m_blockTable(state),
-	m_physicsSimulationScale(1.f),
 	m_physicsEnabled(false),
 	m_levelLoading(false),
 	m_editing(false),
 	m_gameLogicLoaded(false),
-	m_topLeft{0, 0},
 	m_stepAccumulator(0),
-	m_worldScale(1.f),
 	m_impactScale(10.f),
 	m_levelLimits{0, 0, 0},
 	m_gameCenter(nullptr),
 	m_iAd(nullptr),
+	m_news(new NewsPage(*this)),
+	m_updateNotice(new UpdateNotice),
 	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
 {
 	m_maskedImage = new MaskedImage(context);
-	buildKeys();
+	m_keys = FileKeys::build(CipherKeys::current(), getUniqueID());
 	registerScriptFunctions();
 	publishTables();
 	createWorld();
@@ -63,13 +64,13 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	setTable("settings", loadPersistentFile("settings.lua"));
 
 	m_particleManager = new Particles(state, this, resources);
-	m_videoPlayer = new pf::VideoPlayer;
+	m_video.reset(new VideoPlayback(app));
 }
 
 GameLua::~GameLua()
 {
-	// A running update notice writes into this object: end it before anything goes.
-	stopVersionRequest();
+	// The update notice's worker may still run: end it before anything goes.
+	m_updateNotice->stop();
 
 	// An exception must not leave a destructor: a failed save is logged and the old file stays.
 	try
@@ -86,25 +87,8 @@ GameLua::~GameLua()
 	delete m_world;
 	m_world = nullptr;
 	m_particleManager = nullptr;
-	m_videoPlayer = nullptr;
-	m_newsView = nullptr;
-}
-
-void GameLua::buildKeys()
-{
-	const CipherKeys& keys = CipherKeys::current();
-	m_dataKey = keys.dataKey;
-	m_dataKey.resize(CipherKeys::KEY_BYTES, 0);
-
-	// The key of save files written before the fixed persistent-file key: the device identifier
-	// combined with the data key, zero beyond the identifier's length.
-	m_legacyPersistentKey.resize(CipherKeys::KEY_BYTES, 0);
-	const lang::String id = getUniqueID();
-	for (int i = 0; i < CipherKeys::KEY_BYTES && i < id.length(); ++i)
-		m_legacyPersistentKey[i] = (unsigned char)(id[i] ^ m_dataKey[i]);
-
-	m_persistentKey = keys.persistentKey;
-	m_persistentKey.resize(CipherKeys::KEY_BYTES, 0);
+	m_video.reset();
+	m_news.reset();
 }
 
 void GameLua::publishTables()
@@ -169,18 +153,3 @@ void GameLua::requireUnlockedWorld(const char* function) const
 		lang::throwError(
 			lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
 }
-
-void GameLua::videoPlayEnded()
-{
-	if (m_app != nullptr && m_app->osInterface() != nullptr)
-		m_app->osInterface()->startUpdate();
-}
-
-void GameLua::onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView*)
-{
-	setBoolean("mektaNewsURLIsLoaded", ok && title == lang::String("Mekta News [hjsdu]"));
-}
-
-int GameLua::onLinkClicked(const lang::String&, pf::WebView*) { return LINK_OPEN_IN_BROWSER; }
-
-void GameLua::callLuaFunction(const lang::String&) {}

@@ -3,24 +3,25 @@
 
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
-#include <pf/VideoPlayer.h>
 #include <pf/VideoPlayerObserver.h>
-#include <pf/WebView.h>
 #include <pf/WebViewObserver.h>
 #include <drawing/MaskedImage.h>
 #include <particles/Particles.h>
+#include <drawing/Camera.h>
+#include <themes/ThemeLayer.h>
+#include <game/UnknownNames.h>
 #include <drawing/Trajectories.h>
-#include <online/leaderboards/GameService.h>
+#include <online/leaderboards/LeaderboardResults.h>
+#include <files/FileKeys.h>
 #include <lang/Array.h>
 #include <lang/Hash.h>
 #include <lang/HashTable.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
-#include <lang/Thread.h>
-#include <net/Cancellation.h>
 #include <box2d/box2d.h>
-#include <atomic>
+#include <memory>
 #include <world/CallbackErrors.h>
+#include <objects/ObjectRecord.h>
 #include <cstdint>
 
 namespace framework
@@ -44,7 +45,12 @@ class InputStream;
 }
 
 class GameCenter;
+class Theme;
 class iAdDelegate;
+class NewsPage;
+class UpdateNotice;
+class VideoPlayback;
+struct ContactTables;
 
 /**
  * The scripted game object: a native object that is at the same time the game table, the global
@@ -53,6 +59,7 @@ class iAdDelegate;
  * files. One exists per run; the application object holds the only reference.
  */
 class GameLua : public lua::LuaObject,
+				public LeaderboardResults,
 				b2ContactListener,
 				b2ContactFilter,
 				b2DestructionListener,
@@ -85,7 +92,7 @@ public:
 	/** The colour the frame clears to, 0x00RRGGBB ("setBGColor"; 0xFFFFFFFF until set). */
 	int getBGColor() const { return m_bgColor; }
 	/** Hands the game-service bridge to the game object (not owned). */
-	void prepareGameCenter(GameCenter* gameCenter) { m_gameCenter = gameCenter; }
+	void prepareGameCenter(GameCenter* gameCenter) override { m_gameCenter = gameCenter; }
 	/** Hands the ad-banner glue to the game object (not owned). */
 	void prepareiAd(iAdDelegate* iAd) { m_iAd = iAd; }
 
@@ -139,67 +146,7 @@ public:
 	// ---- Physics objects: a Box2D body, a record and the script table objects.world[name] ----
 
 	/** The record of one physics object, kept by name in the object registry. */
-	struct RenderObjectData
-	{
-		/** A body pose saved after a fixed step. */
-		struct Snapshot
-		{
-			float x = 0, y = 0, angle = 0;
-		};
-
-		// What every walk of the frame reads of a record, sleeping or not, shares its first cache line.
-		b2Body* body = nullptr;
-		/** Removed while a pass over the registry ran: the pass skips it, then it is freed. */
-		bool removed = false;
-		bool wasAwake = false;
-		bool hasPendingVelocity = false;
-		bool destroyTimerOn = false;
-		bool gettingUp = false;
-		bool animated = false;
-		bool wobbling = false;
-
-		lang::String name;
-		lua::LuaTable table;
-		lang::String spriteName;
-		// What the object shows. The registry may free it (a sheet or composite set released or
-		// reloaded): drawGame looks it up again by the names below whenever the registry's
-		// sprite generation has moved on, before anything reads it.
-		game::Sprite* sprite = nullptr;
-		game::CompoSprite* compoSprite = nullptr;
-		gr::Image* texture = nullptr;
-		/** The sprite or composite shown: spriteName from creation, then the last "setSprite". */
-		lang::String shownSpriteName;
-		/** The sheet whose image "setTexture" gave; empty for none. */
-		lang::String textureSheetName;
-		Snapshot snapshots[2];
-		float radius = -1.f;
-		float width = 0, height = 0;
-		float x = 0, y = 0, angle = 0;
-		float scaleX = 1.f, scaleY = 1.f;
-		float baseScaleX = 1.f, baseScaleY = 1.f;
-		bool isCompoSprite = false;
-		bool flipped = false;
-		bool autoFlip = false;
-		bool upright = false;
-		bool noFlyerWobble = false;
-		bool motionExempt = false;
-		bool canGetUp = false;
-		bool ignoresFlyerContacts = false;
-		bool collisionEnabled = false;
-		float getUpTimer = 0;
-		bool isFlyer = false;
-		bool isCircle = false;
-		bool isCreature = false;
-		int32_t material = 0;
-		float pendingVelocityX = 0, pendingVelocityY = 0;
-		float zOrder = 0;
-		float destroyTimer = 0;
-		float wobbleTime = 0;
-		float wobbleAmplitude = 0;
-		float wobbleStart = 0;
-		float wobbleRate = 0;
-		float wobbleFactor = 0;
-	};
+	typedef ObjectRecord RenderObjectData;
 
 	/** The parameters of "setObjectParameter"; the others change nothing. */
 	enum ObjectParameter
@@ -220,16 +167,14 @@ public:
 	};
 
 	/** Material codes of "setMaterial"; 0 is no material. */
-	enum Material
-	{
-		MATERIAL_NONE = 0,
-		MATERIAL_WOOD = 1,
-		MATERIAL_ROCK = 2,
-		MATERIAL_LIGHT = 3,
-		MATERIAL_PROPELLER = 4,
-		MATERIAL_IMMOVABLE = 5,
-		MATERIAL_CHARACTER = 6,
-	};
+	typedef ObjectRecord::Material Material;
+	static constexpr Material MATERIAL_NONE = ObjectRecord::MATERIAL_NONE;
+	static constexpr Material MATERIAL_WOOD = ObjectRecord::MATERIAL_WOOD;
+	static constexpr Material MATERIAL_ROCK = ObjectRecord::MATERIAL_ROCK;
+	static constexpr Material MATERIAL_LIGHT = ObjectRecord::MATERIAL_LIGHT;
+	static constexpr Material MATERIAL_PROPELLER = ObjectRecord::MATERIAL_PROPELLER;
+	static constexpr Material MATERIAL_IMMOVABLE = ObjectRecord::MATERIAL_IMMOVABLE;
+	static constexpr Material MATERIAL_CHARACTER = ObjectRecord::MATERIAL_CHARACTER;
 
 	// Script functions: creation and the vertex list of polygons.
 	void createBoxLua(lang::String name, lang::String sprite, float x, float y, float width, float height,
@@ -279,8 +224,8 @@ public:
 	/** The registered object's record, or null. */
 	RenderObjectData* getObject(const lang::String& name) const;
 
-	typedef lang::Hashtable<lang::String, RenderObjectData*> ObjectTable;
-	typedef lang::Hashtable<int, lang::Array<lang::String>, lang::Hash<int>> ZOrderTable;
+	typedef ::ObjectTable ObjectTable;
+	typedef ::ZOrderTable ZOrderTable;
 	const ObjectTable& objects() const { return m_objects; }
 	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
 	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
@@ -390,49 +335,22 @@ public:
 	/** Takes "deterministicPhysics" from a table on top of the stack. */
 	int setGameParameters(lua::LuaState* state);
 
-	float physicsSimulationScale() const { return m_physicsSimulationScale; }
+	float physicsSimulationScale() const { return m_camera.physicsScale; }
 	bool isEditing() const { return m_editing; }
-	float worldScale() const { return m_worldScale; }
-	float topLeftX() const { return m_topLeft[0]; }
-	float topLeftY() const { return m_topLeft[1]; }
+	float worldScale() const { return m_camera.worldScale; }
+	float topLeftX() const { return m_camera.left; }
+	float topLeftY() const { return m_camera.top; }
 	bool isDeterministicPhysics() const { return m_deterministicPhysics; }
+	/** The camera of this frame: the top-left point, the world scale and the physics simulation scale. */
+	const Camera& camera() const { return m_camera; }
 
 	// ---- Themes: tiled scenery layers and the theme sprites placed on them ----
 
-	/** One theme sprite: a decoration on a layer, addressed by its (not unique) name. */
-	struct ThemeSpriteData
-	{
-		/** Position in physics units (drawn times the physics simulation scale). */
-		float x = 0, y = 0;
-		float scaleX = 1.f, scaleY = 1.f;
-		/** Rotation in radians, and radians per unit of "rotateThemeSprites"'s time step. */
-		float angle = 0;
-		float spin = 0;
-		/** Drawn mirrored left to right. */
-		bool mirror = false;
-		lang::String name;
-		lang::String spriteName;
-	};
+	typedef ThemeSprite ThemeSpriteData;
+	typedef ThemeLayer ThemeLayerData;
 
-	/** One endlessly tiled layer of a theme; the tile sprite's measures are taken at "setTheme". */
-	struct ThemeLayerData
-	{
-		lang::String name;
-		lang::String spriteName;
-		int16_t height = 0;
-		int16_t width = 0;
-		int16_t pivotX = 0;
-		int16_t pivotY = 0;
-		float parallax = 1.f;
-		float speed = 0;
-		float scale = 1.f;
-		/** Current scroll offset, advanced by drawing. */
-		float scroll = 0;
-		lang::Array<ThemeSpriteData> sprites;
-	};
-
-	const lang::Array<ThemeLayerData>& backgroundLayers() const { return m_backgroundLayers; }
-	const lang::Array<ThemeLayerData>& foregroundLayers() const { return m_foregroundLayers; }
+	const lang::Array<ThemeLayerData>& backgroundLayers() const;
+	const lang::Array<ThemeLayerData>& foregroundLayers() const;
 
 	// ---- Update notice, news page and video, analytics events (script functions) ----
 
@@ -497,55 +415,34 @@ public:
 	/** Script function "rotateThemeSprites": turns every theme sprite by dt times its spin. */
 	void rotateThemeSprites(float dt);
 	/** The theme's colours, r, g and b from 0 to 255. */
-	const float* skyColor() const { return m_skyColor; }
-	const float* groundColor() const { return m_groundColor; }
+	const float* skyColor() const;
+	const float* groundColor() const;
 
 	// ---- Leaderboards, achievements and the ad banner (GameLuaOnline.cpp) ----
 
-	/** One leaderboard row as the game-service bridge hands it over. */
-	struct ScoreData
-	{
-		lang::String playerID;
-		lang::String alias;
-		int32_t rank = 0;
-		int32_t score = 0;
-		lang::String formattedValue;
-		lang::String category;
-	};
-
-	/** One achievement as the bridge hands it over: its description or the player's progress. */
-	struct AchievementData
-	{
-		lang::String identifier;
-		lang::String title;
-		lang::String achievedDescription;
-		bool completed = false;
-		bool hidden = false;
-		float percentComplete = 0;
-	};
-
-	// Results of the game-service bridge: they fill the table "gameCenter" and call the scripts.
+	// Results of the game-service bridge (the LeaderboardResults base, which also brings ScoreData
+	// and AchievementData): they fill the table "gameCenter" and call the scripts.
 	/**
 	 * The game's own leaderboards and achievements: the values of the scripts' table "leaderboards"
 	 * (titled by their keys) and the ids of the entries of the table "achievements" (titled likewise).
 	 */
-	GameService::Catalogue catalogue();
+	GameService::Catalogue catalogue() override;
 	/** A player signed in: a new "gameCenter" table, its loads, then "enableGameCenter". */
-	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias);
-	void hideLoadingInitGameCenter();
+	void prepareGameCenter(GameCenter* gameCenter, const lang::String& playerID, const lang::String& alias) override;
+	void hideLoadingInitGameCenter() override;
 	/** The service is not supported: signed out and "gameCenterSupported" false. */
-	void removeSupport();
-	void removeGameCenter();
+	void removeSupport() override;
+	void removeGameCenter() override;
 	void getLeaderboardCategories();
 	void getAchievements();
-	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories);
+	void setLeaderboardCategories(lang::Hashtable<lang::String, lang::String>& categories) override;
 	void setLeaderboardScores(
-		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore);
-	void highScoresPosted(lang::String category);
-	void setAchievementMetaData(lang::Array<AchievementData> achievements);
-	void setAchievements(lang::Array<AchievementData> achievements);
-	void showAchievementPopUp(lang::String id);
-	void stopMainMenuAnimation(lang::String which);
+		lang::Array<ScoreData> scores, lang::String category, int range, int localRank, int localScore) override;
+	void highScoresPosted(lang::String category) override;
+	void setAchievementMetaData(lang::Array<AchievementData> achievements) override;
+	void setAchievements(lang::Array<AchievementData> achievements) override;
+	void showAchievementPopUp(lang::String id) override;
+	void stopMainMenuAnimation(lang::String which) override;
 
 	// ---- Drawing: objects, theme layers, trajectories, clipped texts and particles ----
 	// Every drawing function draws through the context's live 2D render state and leaves it as
@@ -598,12 +495,6 @@ public:
 	MaskedImage* maskedImage() const { return m_maskedImage; }
 
 private:
-	// Update-notice state, written by the notice's thread: the texts before the flag (release),
-	// read by the frame after the flag (acquire).
-	std::atomic<bool> m_versionReceived;
-	lang::String m_latestVersion;
-	lang::String m_latestVersionUrl;
-
 	gr::Context* m_context;
 	framework::App* m_app;
 	game::Resources* m_resources;
@@ -618,10 +509,10 @@ private:
 	lua::LuaTable m_multitouchZoom;
 	int m_bgColor;
 	int m_snapshotIndex;
-	float m_skyColor[3];
-	float m_groundColor[3];
-	lang::Array<ThemeLayerData> m_backgroundLayers;
-	lang::Array<ThemeLayerData> m_foregroundLayers;
+	/** The theme: sky and ground colours, the layers and their theme sprites. */
+	std::unique_ptr<Theme> m_theme;
+	/** The sprite names that scripts asked for and nothing loaded, which the debug log has told of. */
+	game::UnknownNames m_unknownNames;
 	lang::Array<b2Vec2> m_vertices;
 	int m_rollingClips[3];
 	b2World* m_world;
@@ -629,26 +520,23 @@ private:
 	lua::LuaTable m_clippedText;
 	lua::LuaTable m_blockTable;
 	lua::LuaTable m_deadBlocks;
-	float m_physicsSimulationScale;
 	bool m_physicsEnabled;
 	bool m_levelLoading;
 	bool m_editing;
 	bool m_gameLogicLoaded;
-	float m_topLeft[2];
 	float m_stepAccumulator;
-	float m_worldScale;
+	/** The top-left point, the world scale and the physics simulation scale. */
+	Camera m_camera;
 	float m_impactScale;
 	int m_levelLimits[3];
-	lang::Array<unsigned char> m_legacyPersistentKey;
-	lang::Array<unsigned char> m_persistentKey;
-	lang::Array<unsigned char> m_dataKey;
+	/** The keys of the data, save and legacy save files. */
+	FileKeys m_keys;
 	GameCenter* m_gameCenter;
 	iAdDelegate* m_iAd;
-	lang::Ptr<pf::WebView> m_newsView;
-	lang::Ptr<pf::VideoPlayer> m_videoPlayer;
-	/** Aborts the running update-notice request's network wait (declared before its thread). */
-	net::Cancellation m_versionCancellation;
-	lang::Ptr<lang::Thread> m_versionThread;
+	std::unique_ptr<NewsPage> m_news;
+	std::unique_ptr<VideoPlayback> m_video;
+	/** Its worker writes only into itself; the destructor ends it first. */
+	std::unique_ptr<UpdateNotice> m_updateNotice;
 	lang::String m_gameLogicError;
 
 	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
@@ -739,8 +627,6 @@ private:
 
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
-	/** Cancels a running update-notice request and waits for its worker, never its time-outs. */
-	void stopVersionRequest();
 
 	// The world in motion (the frame, the fixed steps, the object pass, contacts).
 
@@ -822,6 +708,8 @@ private:
 	void requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const;
 
 	// Contacts and the filter run inside b2World::Step.
+	/** What the contact rules read and write of the game's tables. */
+	ContactTables contactTables();
 	void BeginContact(b2Contact* contact) override;
 	bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 	/** Box2D destroyed a joint with its body: no record may keep it. */
@@ -833,7 +721,11 @@ private:
 	/** Destroys every physics object with its body and joints, and forgets every joint. */
 	void clearLevelObjects();
 
-	void buildKeys();
+	/** Whether a sprite or composite sprite of that name is loaded (the registry must be set). */
+	bool isLoadedSprite(const lang::String& name) const;
+	/** Names in the debug log, once, a theme sprite's sprite that nothing loaded. */
+	void reportUnknownThemeSprite(const char* function, const lang::String& spriteName);
+
 	/** Stores every script function in the game table, in the order of scriptFunctionNames(). */
 	void registerScriptFunctions();
 	/** One script function of the game table: its name and how it is stored there. */
@@ -859,13 +751,11 @@ private:
 	void PreSolve(b2Contact*, const b2Manifold*) override {}
 	void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
 
-	/** Playback of a full-screen video has ended: frames resume. */
+	// The observers of the video player and of the news page's web view are the news/ classes
+	// (VideoPlayback, NewsPage); the game object answers as they do.
 	void videoPlayEnded() override;
-	/** Publishes whether the news page has loaded as "mektaNewsURLIsLoaded". */
 	void onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView* view) override;
-	/** Clicked links open in the system browser. */
 	int onLinkClicked(const lang::String& url, pf::WebView* view) override;
-	/** Pages cannot call into the game. */
 	void callLuaFunction(const lang::String& name) override;
 
 	GameLua(const GameLua&) = delete;

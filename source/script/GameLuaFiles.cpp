@@ -1,16 +1,11 @@
 #include <script/GameLua.h>
 #include <online/analytics/GameFlurry.h>
+#include <files/SaveFile.h>
 #include <files/SaveFileNames.h>
 #include <files/ShippedFile.h>
-#include <files/encrypt.h>
 #include <framework/App.h>
-#include <io/AppDataInputStream.h>
-#include <io/AppDataOutputStream.h>
-#include <io/ByteArrayInputStream.h>
-#include <io/ByteArrayOutputStream.h>
 #include <io/FileInputStream.h>
 #include <io/FileOutputStream.h>
-#include <lua/LuaException.h>
 #include <lua/LuaTableWalk.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
@@ -19,13 +14,6 @@
 
 namespace
 {
-
-/** Runs the text in bytes with table as its environment. */
-void readInto(lua::LuaTable& table, const lang::Array<unsigned char>& bytes)
-{
-	io::ByteArrayInputStream in(bytes.begin(), bytes.size());
-	table.read(&in);
-}
 
 /**
  * Shows why the script file could not be loaded, naming it: the loader's message, with the
@@ -41,20 +29,12 @@ void showLoadFailure(const lang::String& file, const lang::String& path, const l
 		lang::Exception(lang::Format("{0}: {1}", path, message)).showExceptionDialog();
 }
 
-void logLoadFailed(const lang::String& name, const lua::LuaException& error)
-{
-	AnalyticsClient::Parameters parameters;
-	parameters["Filename"] = name;
-	parameters["Reason"] = error.getMessage().format();
-	GameFlurry::logEvent("Load failed", parameters);
-}
-
 } // namespace
 
 template <class Run>
 void GameLua::runShippedFile(const lang::String& path, Run run)
 {
-	ShippedText text = openShippedText(path, m_dataKey);
+	ShippedText text = openShippedText(path, m_keys.dataKey);
 	run(text.entry.get(), text.fileName);
 }
 
@@ -131,64 +111,15 @@ int GameLua::loadLuaFileToObject(lua::LuaState* lua)
 
 lua::LuaTable GameLua::loadPersistentFile(const lang::String& name)
 {
-	lua::LuaTable result(state());
-	try
+	SaveFile::Reading reading = SaveFile(m_keys).read(state(), name);
+	if (reading.failed)
 	{
-		lang::Array<unsigned char> raw;
-		{
-			io::AppDataInputStream in(name);
-			raw = readWholeStream(in);
-		}
-		lang::Array<unsigned char> plain;
-		if (decrypt(m_persistentKey, raw, plain))
-		{
-			try
-			{
-				readInto(result, plain);
-			}
-			catch (const lua::LuaException& first)
-			{
-				lang::Array<unsigned char> legacy;
-				if (decrypt(m_legacyPersistentKey, raw, legacy))
-				{
-					try
-					{
-						readInto(result, legacy);
-					}
-					catch (const lua::LuaException& second)
-					{
-						readInto(result, raw);
-						logLoadFailed(name, second);
-					}
-				}
-				else
-				{
-					readInto(result, raw);
-					logLoadFailed(name, first);
-				}
-			}
-		}
-		else if (decrypt(m_legacyPersistentKey, raw, plain))
-		{
-			try
-			{
-				readInto(result, plain);
-			}
-			catch (const lua::LuaException&)
-			{
-				readInto(result, raw);
-			}
-		}
-		else
-		{
-			readInto(result, raw);
-		}
+		AnalyticsClient::Parameters parameters;
+		parameters["Filename"] = name;
+		parameters["Reason"] = reading.reason;
+		GameFlurry::logEvent("Load failed", parameters);
 	}
-	catch (...)
-	{
-		// Whatever failed, the table keeps what the attempts assigned so far.
-	}
-	return result;
+	return reading.table;
 }
 
 void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
@@ -202,23 +133,9 @@ void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
 		return;
 	}
 
-	io::AppDataOutputStream out(file);
-	if (isTable(table))
-	{
-		io::ByteArrayOutputStream text;
-		getTable(table).write(&text, 0, false);
-		const lang::Array<char>& written = text.array();
-		lang::Array<unsigned char> plain;
-		plain.resize(written.size());
-		for (int i = 0; i < written.size(); ++i)
-			plain[i] = (unsigned char)written[i];
-		lang::Array<unsigned char> cipher;
-		if (encrypt(m_persistentKey, plain, cipher))
-			out.write(cipher.begin(), cipher.size());
-		else
-			out.write(plain.begin(), plain.size());
-	}
-	out.close();
+	const bool hasTable = isTable(table);
+	const lua::LuaTable saved = hasTable ? getTable(table) : lua::LuaTable();
+	SaveFile(m_keys).write(hasTable ? &saved : nullptr, file);
 }
 
 bool GameLua::checkForLuaFile(lang::String file)

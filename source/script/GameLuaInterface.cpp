@@ -80,7 +80,7 @@ void GameLua::enableSmoothZooming(bool on)
 		state->smoothZoomEnabled = on;
 }
 
-void GameLua::setPhysicsSimulationScale(float scale) { m_physicsSimulationScale = scale; }
+void GameLua::setPhysicsSimulationScale(float scale) { m_camera.physicsScale = scale; }
 
 void GameLua::setPhysicsEnabled(bool on) { m_physicsEnabled = on; }
 
@@ -88,8 +88,8 @@ bool GameLua::isPhysicsEnabled() const { return m_physicsEnabled; }
 
 void GameLua::setTopLeft(float x, float y)
 {
-	m_topLeft[0] = x;
-	m_topLeft[1] = y;
+	m_camera.left = x;
+	m_camera.top = y;
 }
 
 void GameLua::setMaxWorldScale(float scale)
@@ -108,7 +108,7 @@ void GameLua::setEditing(bool on)
 
 void GameLua::setWorldScale(float scale)
 {
-	m_worldScale = scale;
+	m_camera.worldScale = scale;
 	if (GameAppState* state = appStateOf(m_app))
 	{
 		state->scale = scale;

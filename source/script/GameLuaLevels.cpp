@@ -63,7 +63,7 @@ void GameLua::loadLevel(lang::String name)
 	lang::Debug::printf("Loading level from file...\n");
 	try
 	{
-		setTable("loadedObjects", LevelLoader::readLevel(state(), m_app->path(name + ".lua"), m_dataKey));
+		setTable("loadedObjects", LevelLoader::readLevel(state(), m_app->path(name + ".lua"), m_keys.dataKey));
 	}
 	catch (const lang::Exception&)
 	{

@@ -1,6 +1,7 @@
 #include <script/GameLua.h>
+#include <online/news/NewsPage.h>
+#include <online/news/VideoPlayback.h>
 #include <framework/App.h>
-#include <framework/OSInterface.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -26,51 +27,28 @@ void GameLua::createMektaNews(float x, float y, float width, float height)
 	const int top = pagePoints(y);
 	const int w = pagePoints(width);
 	const int h = pagePoints(height);
-	if (m_newsView != nullptr)
-		return;
-	// The web view takes the height before the width.
-	m_newsView = new pf::WebView(left, top, h, w);
-	m_newsView->setObserver(this);
+	m_news->create(left, top, w, h);
 }
 
-void GameLua::destroyMektaNews() { m_newsView = nullptr; }
+void GameLua::destroyMektaNews() { m_news->destroy(); }
 
-void GameLua::loadMektaNewsContent(lang::String url)
+void GameLua::loadMektaNewsContent(lang::String url) { m_news->load(url); }
+
+void GameLua::reloadMektaNewsContent() { m_news->reload(); }
+
+void GameLua::showMektaNews() { m_news->show(); }
+
+void GameLua::hideMektaNews() { m_news->hide(); }
+
+void GameLua::playVideo(lang::String file) { m_video->play(m_app->path(file)); }
+
+void GameLua::videoPlayEnded() { m_video->videoPlayEnded(); }
+
+void GameLua::onUrlLoadCompleted(bool ok, const lang::String& title, pf::WebView* view)
 {
-	if (m_newsView == nullptr)
-		return;
-	setBoolean("mektaNewsURLIsLoaded", false);
-	m_newsView->loadUrl(url);
+	m_news->onUrlLoadCompleted(ok, title, view);
 }
 
-void GameLua::reloadMektaNewsContent()
-{
-	if (m_newsView == nullptr)
-		return;
-	setBoolean("mektaNewsURLIsLoaded", false);
-	m_newsView->reload();
-}
+int GameLua::onLinkClicked(const lang::String& url, pf::WebView* view) { return m_news->onLinkClicked(url, view); }
 
-void GameLua::showMektaNews()
-{
-	if (m_newsView == nullptr)
-		return;
-	m_newsView->show();
-	setBoolean("mektaNewsIsShown", true);
-}
-
-void GameLua::hideMektaNews()
-{
-	if (m_newsView == nullptr)
-		return;
-	m_newsView->hide();
-	setBoolean("mektaNewsIsShown", false);
-}
-
-void GameLua::playVideo(lang::String file)
-{
-	const lang::String path = m_app->path(file);
-	// No frame may run while the video plays; the player's end notice resumes them.
-	if (m_videoPlayer->playFullscreen(path, this) && m_app->osInterface() != nullptr)
-		m_app->osInterface()->stopUpdate();
-}
+void GameLua::callLuaFunction(const lang::String& name) { m_news->callLuaFunction(name); }

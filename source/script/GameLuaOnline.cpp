@@ -5,7 +5,6 @@
 #include <lang/HashtableIterator.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTableWalk.h>
-#include <cmath>
 
 // The game object's side of the leaderboard and achievement service and of the ad banner. The
 // bridge's answers arrive here on the main thread between frames and become the table
@@ -25,12 +24,6 @@ bool tableField(const lua::LuaTable& table, const lang::String& key, lua::LuaTab
 
 /** Whether table[key] is the boolean true (not merely a true value). */
 bool isTrue(const lua::LuaTable& table, const char* key) { return table.isBoolean(key) && table.getBoolean(key); }
-
-/** A number from a script that must become an int: finite and within the 32-bit range. */
-bool fitsInt(float value)
-{
-	return std::isfinite(value) && double(value) > -2147483649.0 && double(value) < 2147483648.0;
-}
 
 } // namespace
 
@@ -108,7 +101,7 @@ void GameLua::getLeaderboardScoresForRange(lang::String category, float from, fl
 		!tableField(leaderboards, category, entry))
 		return;
 	// A range the service cannot take loads nothing (the entry is not marked as loading).
-	if (!fitsInt(from) || !fitsInt(count))
+	if (!GameCenter::isReportableScore(double(from)) || !GameCenter::isReportableScore(double(count)))
 	{
 		lang::Debug::printf("getLeaderboardScoresForRange: the range %g, %g of %s is not two finite numbers within "
 							"the 32-bit range: nothing is loaded\n",

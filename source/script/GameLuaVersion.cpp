@@ -1,70 +1,12 @@
 #include <script/GameLua.h>
-#include <online/news/UpdateNoticeSettings.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/Func1.h>
-#include <lang/Func2.h>
-#include <lang/throwError.h>
-#include <net/HttpFileInputStream.h>
+#include <online/news/UpdateNotice.h>
+#include <lua/LuaStackRestore.h>
 
-namespace
-{
-
-/**
- * The script's version text as a query value: letters, digits and "-._~" as they are, every
- * other byte percent-encoded, so that no text can add query fields or break the request line.
- */
-lang::String queryValue(const lang::String& text)
-{
-	static const char s_hex[] = "0123456789ABCDEF";
-	lang::String out;
-	for (int i = 0; i < text.length(); ++i)
-	{
-		const unsigned char c = (unsigned char)text[i];
-		const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-			c == '.' || c == '_' || c == '~';
-		if (plain)
-		{
-			const char one[2] = {char(c), 0};
-			out = out + one;
-		}
-		else
-		{
-			const char escaped[4] = {'%', s_hex[c >> 4], s_hex[c & 15], 0};
-			out = out + escaped;
-		}
-	}
-	return out;
-}
-
-/** The reply body: at most its announced length (which the HTTP stream bounds), to its first zero byte. */
-lang::String readBody(net::HttpFileInputStream& in)
-{
-	const int length = in.available();
-	lang::Array<char> body;
-	body.resize(length > 0 ? length + 1 : 1, 0);
-	int done = 0;
-	while (done < length)
-	{
-		const int n = in.read(body.begin() + done, length - done);
-		if (n <= 0)
-			break;
-		done += n;
-	}
-	return lang::String(body.begin());
-}
-
-} // namespace
+// The update notice's script functions: the worker lives in UpdateNotice; the game table gives it
+// the scripts' version and hands its answer to the scripts between frames.
 
 void GameLua::requestLatestVersionNumber()
 {
-	const lang::String host = UpdateNoticeSettings::hostForRequests();
-	if (host.length() == 0)
-		return;
-	// One worker at a time writes the notice: the previous one is cancelled and ended first.
-	stopVersionRequest();
-	m_versionReceived.store(false, std::memory_order_relaxed);
-
 	lang::String version("1.0.0");
 	{
 		lua::LuaStackRestore restore(state());
@@ -72,69 +14,22 @@ void GameLua::requestLatestVersionNumber()
 		if (state()->type(-1) == lua::LuaState::STRING)
 			version = state()->toString(-1);
 	}
-	const lang::String url = lang::String("http://") + host + "/drm/checklatest.php?" +
-		"version=" + queryValue(version) + "&debugVersion=1.1.0";
-	m_versionThread =
-		new lang::Thread(lang::Functor(new lang::Func2<void, void (GameLua::*)(lang::String), GameLua*, lang::String>(
-							 &GameLua::latestVersionProc, this, url)),
-			true);
+	m_updateNotice->request(version);
 }
 
-void GameLua::checkForUpdates()
-{
-	stopVersionRequest();
-	m_versionThread = new lang::Thread(
-		lang::Functor(new lang::Func1<void, void (GameLua::*)(), GameLua*>(&GameLua::updateCheckProc, this)), true);
-}
+void GameLua::checkForUpdates() { m_updateNotice->startIdle(); }
 
 void GameLua::callVersionUpdater() {}
 
-void GameLua::updateCheckProc() {}
+void GameLua::updateCheckProc() { m_updateNotice->updateCheckProc(); }
 
-void GameLua::latestVersionProc(lang::String url)
-{
-	// Any failure (network, time-out, cancellation, a malformed reply) drops the request quietly.
-	try
-	{
-		net::HttpFileInputStream in(url, "", &m_versionCancellation);
-		const lang::Array<lang::String> parts = readBody(in).split("&");
-		if (parts.size() % 4 != 0)
-			lang::throwError(lang::Exception(lang::Format("Malformed response")));
-		for (int i = 0; i < parts.size(); ++i)
-		{
-			// A part without "=" has no value and is skipped; a value ends at the next "=".
-			const lang::Array<lang::String> pieces = parts[i].split("=");
-			if (pieces.size() < 2)
-				continue;
-			if (pieces[0] == lang::String("latest"))
-				m_latestVersion = pieces[1];
-			else if (pieces[0] == lang::String("url"))
-				m_latestVersionUrl = pieces[1];
-		}
-		if (!m_versionCancellation.cancelled())
-			m_versionReceived.store(true, std::memory_order_release);
-	}
-	catch (...)
-	{
-	}
-}
+void GameLua::latestVersionProc(lang::String url) { m_updateNotice->latestVersionProc(url); }
 
-void GameLua::stopVersionRequest()
-{
-	m_versionCancellation.cancel();
-	m_versionThread = nullptr;
-	m_versionCancellation.reset();
-}
-
-void GameLua::waitForVersionRequest() { m_versionThread = nullptr; }
+void GameLua::waitForVersionRequest() { m_updateNotice->wait(); }
 
 void GameLua::deliverVersionNotice()
 {
-	if (!m_versionReceived.load(std::memory_order_acquire))
-		return;
-	const lang::String latest = m_latestVersion;
-	const lang::String url = m_latestVersionUrl;
-	// Cleared before the call: a request the script makes in it may answer at once.
-	m_versionReceived.store(false, std::memory_order_relaxed);
-	call("latestVersionNumberReceived", latest, url);
+	lang::String latest, url;
+	if (m_updateNotice->take(latest, url))
+		call("latestVersionNumberReceived", latest, url);
 }

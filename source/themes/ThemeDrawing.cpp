@@ -1,10 +1,13 @@
 #include <themes/ThemeDrawing.h>
+#include <themes/ThemeLayers.h>
+#include <drawing/ScreenShapes.h>
+#include <numbers/ScriptNumbers.h>
 #include <numbers/DrawingNumbers.h>
-#include <drawing/GameRenderState.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
 #include <gr/RenderState2D.h>
+#include <lang/Debug.h>
 #include <cmath>
 
 namespace
@@ -46,9 +49,9 @@ void ThemeDrawing::drawTiles(const Layer& layer, float scroll, float parallax, b
 		return;
 
 	gr::RenderState2D& state = *m_context->getRenderState2D();
-	GameRenderState::setAngle(state, 0);
-	GameRenderState::setScale(state, scale * worldScale, scale * worldScale);
-	GameRenderState::setTranslation(state, wholeUnits ? 0.f : t - x0, ty);
+	state.setAngle(0);
+	state.setScale(scale * worldScale, scale * worldScale);
+	state.setTranslation(wholeUnits ? 0.f : t - x0, ty);
 	for (float x = x0; x < limit; x += width)
 		m_resources->drawSprite(layer.spriteName, x, 0, s_pivot);
 }
@@ -67,11 +70,11 @@ void ThemeDrawing::drawSprites(const Layer& layer, float parallax)
 		if (!DrawingNumbers::isUsableDivisor(s.scaleX) || !DrawingNumbers::isUsableDivisor(s.scaleY))
 			continue;
 		const float m = s.mirror ? -1.f : 1.f;
-		GameRenderState::setScale(state, s.scaleX * worldScale * m, s.scaleY * worldScale);
-		GameRenderState::setTranslation(state, -(m_view.left * parallax) * m / s.scaleX, -m_view.top / s.scaleY);
-		GameRenderState::setPivot(state, float(m_resources->getSpritePivotX(s.spriteName)),
-			float(m_resources->getSpritePivotY(s.spriteName)));
-		GameRenderState::setAngle(state, m * s.angle);
+		state.setScale(s.scaleX * worldScale * m, s.scaleY * worldScale);
+		state.setTranslation(-(m_view.left * parallax) * m / s.scaleX, -m_view.top / s.scaleY);
+		state.setPivot(
+			float(m_resources->getSpritePivotX(s.spriteName)), float(m_resources->getSpritePivotY(s.spriteName)));
+		state.setAngle(m * s.angle);
 		m_resources->drawSprite(s.spriteName, pss * s.x * m / s.scaleX, pss * s.y / s.scaleY, s_pivot);
 	}
 }
@@ -101,4 +104,71 @@ void ThemeDrawing::driftSprites(Layer& layer) const
 		if (s.x < (-width / pss) * layer.scale)
 			s.x = s.x + (3.f * width / pss) * layer.scale;
 	}
+}
+
+void ThemeDrawing::drawBackground(ThemeLayers& layers, bool moving)
+{
+	gr::RenderState2D& state = *m_context->getRenderState2D();
+	state.setTranslation(-m_view.left, -m_view.top);
+	state.setAngle(0);
+
+	// Scroll and drift advance once per call while the game runs, whatever the frame's length.
+	lang::Array<Layer>& background = layers.background();
+	for (int i = 0; i < background.size(); ++i)
+	{
+		Layer& layer = background[i];
+		advanceScroll(layer, moving);
+		drawTiles(layer, layer.scroll, layer.parallax, false);
+		if (moving)
+			driftSprites(layer);
+		drawSprites(layer, layer.parallax);
+	}
+}
+
+void ThemeDrawing::drawForeground(ThemeLayers& layers, const float ground[3], bool moving)
+{
+	// The ground fills the screen from the bottom edge of the first foreground layer's tiles down.
+	lang::Array<Layer>& foreground = layers.foreground();
+	float groundTop = -m_view.top;
+	if (foreground.size() > 0)
+	{
+		const Layer& first = foreground[0];
+		groundTop = float(first.height - first.pivotY) * first.scale - m_view.top;
+	}
+	const int y0 = scriptInt(groundTop * m_view.worldScale);
+	ScreenShapes::fillRect(m_context, ground[0] / 255.f, ground[1] / 255.f, ground[2] / 255.f, 1.f, 0.f, float(y0),
+		float(m_context->width()), float(m_context->height() + 1), false);
+
+	for (int i = 0; i < foreground.size(); ++i)
+	{
+		Layer& layer = foreground[i];
+		advanceScroll(layer, moving);
+		drawTiles(layer, layer.scroll, layer.parallax, false);
+		drawSprites(layer, layer.parallax);
+	}
+}
+
+bool ThemeDrawing::drawLayer(const ThemeLayers& layers, float index)
+{
+	// A frame is not ended for a layer that is not there.
+	const int count = layers.count();
+	int i = scriptInt(index);
+	if (!std::isfinite(index) || i < 0 || i >= 2 * count)
+	{
+		lang::Debug::printf(
+			"drawLayer: layer index %g is outside the theme's %d layers: nothing is drawn\n", double(index), count);
+		return false;
+	}
+	if (i >= count)
+		i -= count;
+
+	m_context->getRenderState2D()->setAngle(0);
+	const int backgrounds = layers.background().size();
+	const Layer& layer = i < backgrounds ? layers.background()[i] : layers.foreground()[i - backgrounds];
+	const float period = float(layer.width) * layer.scale;
+	const float scroll =
+		layer.scroll != 0 && DrawingNumbers::isUsableDivisor(period) ? std::fmod(layer.scroll, period) : 0.f;
+	drawTiles(layer, scroll, 1.f, true);
+	drawSprites(layer, 1.f);
+	return true;
 }

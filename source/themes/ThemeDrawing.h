@@ -1,7 +1,10 @@
 #ifndef THEMEDRAWING_H
 #define THEMEDRAWING_H
 
-#include <script/GameLua.h>
+#include <drawing/Camera.h>
+#include <themes/ThemeLayer.h>
+
+class ThemeLayers;
 
 namespace game
 {
@@ -26,16 +29,11 @@ class Context;
 class ThemeDrawing
 {
 public:
-	typedef GameLua::ThemeLayerData Layer;
-	typedef GameLua::ThemeSpriteData Sprite;
+	typedef ThemeLayer Layer;
+	typedef ThemeSprite Sprite;
 
 	/** The camera: top-left point and world scale, and the physics simulation scale of theme sprites. */
-	struct View
-	{
-		float left = 0, top = 0;
-		float worldScale = 1.f;
-		float physicsScale = 1.f;
-	};
+	typedef Camera View;
 
 	ThemeDrawing(gr::Context* context, game::Resources* resources, const View& view);
 
@@ -60,6 +58,28 @@ public:
 	 * parallax, jumping right by three tile widths once a sprite is a tile width left of the origin.
 	 */
 	void driftSprites(Layer& layer) const;
+
+	/**
+	 * The background pass: the render state moved by the camera and unrotated, then each
+	 * background layer in turn: its scroll advanced, its tiles, its sprites' drift (when moving)
+	 * and its sprites.
+	 */
+	void drawBackground(ThemeLayers& layers, bool moving);
+
+	/**
+	 * The foreground pass: the ground, in the colour ground (channels 0 to 255), filling the screen
+	 * from the bottom edge of the first foreground layer's tiles down (from the world's ground line
+	 * without a foreground layer), then each foreground layer in turn: its scroll advanced, its
+	 * tiles and its sprites.
+	 */
+	void drawForeground(ThemeLayers& layers, const float ground[3], bool moving);
+
+	/**
+	 * One layer alone, unshifted by parallax, its tiles stepping by whole units, at the combined
+	 * index truncated toward zero; the index may run once past the last layer and wraps. Any
+	 * other index draws nothing (also before any theme), which the debug log says, and gives false.
+	 */
+	bool drawLayer(const ThemeLayers& layers, float index);
 
 	/** The largest number of tiles drawn per screen pixel of width. */
 	static const int MAX_TILES_PER_PIXEL = 4;

@@ -1,14 +1,12 @@
 #include <themes/ThemeLayers.h>
 #include <game/Resources.h>
 #include <lang/Debug.h>
+#include <math/Angle.h>
+#include <lua/LuaTable.h>
 #include <cmath>
 
 namespace
 {
-
-// Single-precision pi, doubled in single precision: the period into which angles wrap.
-const float s_pi = 3.1415927f;
-const float s_twoPi = s_pi + s_pi;
 
 float numberAt(const lua::LuaTable& definition, int key, float fallback)
 {
@@ -18,11 +16,6 @@ float numberAt(const lua::LuaTable& definition, int key, float fallback)
 bool isUsableFactor(float value) { return std::isfinite(value) && value > 0; }
 
 } // namespace
-
-ThemeLayers::ThemeLayers(lang::Array<Layer>& background, lang::Array<Layer>& foreground) :
-	m_background(background), m_foreground(foreground)
-{
-}
 
 void ThemeLayers::replace(const lua::LuaTable& theme, const game::Resources* resources)
 {
@@ -74,7 +67,7 @@ ThemeLayers::Layer ThemeLayers::makeLayer(
 	return layer;
 }
 
-ThemeLayers::Layer* ThemeLayers::find(float index) const
+ThemeLayers::Layer* ThemeLayers::find(float index)
 {
 	// NaN, infinities and values beyond an int never reach the conversion; the truncated index
 	// is then held against the real count (-0.5 is layer 0, which an empty theme lacks).
@@ -88,7 +81,7 @@ ThemeLayers::Layer* ThemeLayers::find(float index) const
 	return &m_foreground[i - m_background.size()];
 }
 
-ThemeLayers::Layer* ThemeLayers::at(float index, const char* function) const
+ThemeLayers::Layer* ThemeLayers::at(float index, const char* function)
 {
 	Layer* layer = find(index);
 	if (layer == nullptr)
@@ -125,9 +118,7 @@ void ThemeLayers::rotateSprites(float dt)
 			for (int j = 0; j < (*layers)[i].sprites.size(); ++j)
 			{
 				Sprite& sprite = (*layers)[i].sprites[j];
-				sprite.angle = std::fmod(sprite.angle + dt * sprite.spin, s_twoPi);
-				if (sprite.angle < 0)
-					sprite.angle += s_twoPi;
+				sprite.angle = math::wrapAngle(sprite.angle + dt * sprite.spin);
 			}
 		}
 	}

@@ -1,7 +1,12 @@
 #ifndef THEMELAYERS_H
 #define THEMELAYERS_H
 
-#include <script/GameLua.h>
+#include <themes/ThemeLayer.h>
+
+namespace lua
+{
+class LuaTable;
+}
 
 namespace game
 {
@@ -9,8 +14,8 @@ class Resources;
 }
 
 /**
- * The layers of the current theme, over the game object's two layer lists, and the theme sprites
- * placed on them. One combined index addresses both lists: the background layers first, then
+ * The layers of the current theme, in two lists (background and foreground), and the theme
+ * sprites placed on them. One combined index addresses both lists: the background layers first, then
  * the foreground layers.
  *
  * Layer definitions come from script data files, so a layer is kept only in a form that draws
@@ -23,10 +28,8 @@ class Resources;
 class ThemeLayers
 {
 public:
-	typedef GameLua::ThemeLayerData Layer;
-	typedef GameLua::ThemeSpriteData Sprite;
-
-	ThemeLayers(lang::Array<Layer>& background, lang::Array<Layer>& foreground);
+	typedef ThemeLayer Layer;
+	typedef ThemeSprite Sprite;
 
 	/**
 	 * Empties both lists (with every theme sprite) and fills them from the theme description's
@@ -46,17 +49,22 @@ public:
 	/** Whether the layer has tiles to draw; a layer without them still draws its theme sprites. */
 	static bool hasTiles(const Layer& layer) { return layer.width > 0; }
 
+	lang::Array<Layer>& background() { return m_background; }
+	const lang::Array<Layer>& background() const { return m_background; }
+	lang::Array<Layer>& foreground() { return m_foreground; }
+	const lang::Array<Layer>& foreground() const { return m_foreground; }
+
 	/** The number of layers of both lists. */
 	int count() const { return m_background.size() + m_foreground.size(); }
 
 	/** The layer at the combined index truncated toward zero, or null outside the layers. */
-	Layer* find(float index) const;
+	Layer* find(float index);
 
 	/**
 	 * The same for a script function's layer argument: outside the layers the call is to be
 	 * ignored, which a debug-log line naming the function says.
 	 */
-	Layer* at(float index, const char* function) const;
+	Layer* at(float index, const char* function);
 
 	/** The first theme sprite of the layer with exactly that name, or null. */
 	static Sprite* findSprite(Layer& layer, const lang::String& name);
@@ -71,8 +79,8 @@ public:
 	void rotateSprites(float dt);
 
 private:
-	lang::Array<Layer>& m_background;
-	lang::Array<Layer>& m_foreground;
+	lang::Array<Layer> m_background;
+	lang::Array<Layer> m_foreground;
 
 	static void append(lang::Array<Layer>& layers, const lua::LuaTable& definitions, const game::Resources* resources,
 		bool foreground);

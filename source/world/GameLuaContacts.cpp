@@ -1,6 +1,7 @@
 #include <script/GameLua.h>
 #include <contacts/CollisionFilter.h>
 #include <contacts/ContactDamage.h>
+#include <contacts/ContactTables.h>
 
 namespace
 {
@@ -25,7 +26,7 @@ void GameLua::BeginContact(b2Contact* contact)
 		RenderObjectData* b = recordOf(contact->GetFixtureB());
 		if (a == nullptr || b == nullptr)
 			return;
-		ContactDamage(*this).begin(contact, *a, *b);
+		ContactDamage(contactTables()).begin(contact, *a, *b);
 	});
 }
 
@@ -38,10 +39,9 @@ void GameLua::SayGoodbye(b2Joint* joint)
 	}
 }
 
-lua::LuaTable& GameLua::deadBlocks()
+ContactTables GameLua::contactTables()
 {
-	// Level loading binds the table; before any level the game table's current one serves.
-	if (m_deadBlocks.reference() < 0)
-		m_deadBlocks = getTable("deadBlocks");
-	return m_deadBlocks;
+	return ContactTables{this, &m_objectsTable, &m_blockTable, &m_deadBlocks, m_impactScale};
 }
+
+lua::LuaTable& GameLua::deadBlocks() { return contactTables().deadBlockTable(); }

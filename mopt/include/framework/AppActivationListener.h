@@ -36,7 +36,7 @@ public:
 	/** Calls onResignActive of every listener, in list order. */
 	static void callResignActive();
 
-	/** The list itself; use add and remove (direct access stays only for older callers). */
+private:
 	static lang::Array<AppActivationListener*> s_listeners;
 };
 

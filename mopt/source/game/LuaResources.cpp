@@ -46,11 +46,7 @@ LuaResources::~LuaResources() {}
 
 void LuaResources::reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome)
 {
-	const lang::String key = lang::String(function) + " " + name;
-	if (m_reported.containsKey(key))
-		return;
-	m_reported[key] = true;
-	lang::Debug::printf("res.%s: no %s \"%s\" is loaded; %s\n", function, what, name.c_str(), outcome);
+	m_unknownNames.reportOnce(("res." + lang::String(function)).c_str(), name, what, outcome);
 }
 
 void LuaResources::checkSpriteName(const char* function, const lang::String& name, const char* outcome)

@@ -1,25 +1,19 @@
 #include <online/ads/iAdDelegate.h>
 #include <online/ads/AdService.h>
 #include <online/FramePause.h>
-#include <script/GameLua.h>
 #include <online/ads/iAdSessionDelegate.h>
 
 iAdDelegate::iAdDelegate(framework::App* app, GameLua* game) :
 	m_lua(game), m_app(app), m_enabled(false), m_service(&AdService::current()), m_sessionDelegate(nullptr)
 {
-	framework::AppActivationListeners::s_listeners.add(this);
+	framework::AppActivationListeners::add(this);
 }
 
 iAdDelegate::~iAdDelegate()
 {
-	lang::Array<framework::AppActivationListener*>& listeners = framework::AppActivationListeners::s_listeners;
-	for (int i = listeners.size() - 1; i >= 0; --i)
-		if (listeners[i] == this)
-			listeners.remove(i);
+	framework::AppActivationListeners::remove(this);
 	delete m_sessionDelegate;
 	m_sessionDelegate = nullptr;
-	if (m_lua != nullptr)
-		m_lua->prepareiAd(nullptr);
 }
 
 bool iAdDelegate::iAdsSupported() { return m_service->isSupported(); }

@@ -15,13 +15,15 @@ class iAdSessionDelegate;
 /**
  * The advertising banner's switch: the scripts turn ads on and off through the game object, and
  * while they are on a session delegate keeps a banner along the top of the landscape screen.
- * Owned by the application object; uses the advertising service installed when it is made
- * (AdService::current).
+ * Owned by the application object, which hands it to the game object and takes it back before
+ * it goes; uses the advertising service installed when it is made (AdService::current).
  */
 class iAdDelegate : private framework::AppActivationListener
 {
 public:
+	/** The game object is kept only as the owner's pairing: the switch never calls it. */
 	iAdDelegate(framework::App* app, GameLua* game);
+	/** Takes the banner away; the game object must have been told first (GameLua::prepareiAd). */
 	virtual ~iAdDelegate();
 
 	/** Whether the system offers the advertising service. */

@@ -1,7 +1,6 @@
 #include <online/ads/iAdSessionDelegate.h>
 #include <online/FramePause.h>
 #include <online/SystemVersion.h>
-#include <online/ads/iAdDelegate.h>
 #include <gr/Context.h>
 #include <lang/Debug.h>
 #include <cstdio>
@@ -109,8 +108,7 @@ void iAdSessionDelegate::bannerViewActionDidFinish()
 	if (!m_actionRunning)
 		return;
 	m_actionRunning = false;
-	if (m_ad != nullptr)
-		m_ad->resumeUpdate();
+	FramePause::resume(m_app, nullptr);
 }
 
 void iAdSessionDelegate::endUnfinishedAction()

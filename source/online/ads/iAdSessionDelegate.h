@@ -26,7 +26,7 @@ public:
 	/** Takes the banner off the screen. */
 	~iAdSessionDelegate();
 
-	/** The owner, told when an action is over. */
+	/** The owner. The session resumes the frames itself when an action is over. */
 	void setiAd(iAdDelegate* ad);
 
 	/** Puts up a new container with a new banner, hidden until an ad arrives. */

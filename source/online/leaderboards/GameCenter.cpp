@@ -1,7 +1,7 @@
 #include <online/leaderboards/GameCenter.h>
 #include <online/FramePause.h>
 #include <online/leaderboards/GameCenterSessionDelegate.h>
-#include <script/GameLua.h>
+#include <online/leaderboards/LeaderboardResults.h>
 #include <gr/Context.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
@@ -18,9 +18,9 @@ int32_t low32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 } // namespace
 
-GameCenter::GameCenter(framework::App* app, GameLua* game, gr::Context* context) :
+GameCenter::GameCenter(framework::App* app, LeaderboardResults* results, gr::Context* context) :
 	m_app(app),
-	m_lua(game),
+	m_results(results),
 	m_context(context),
 	m_service(&m_serviceHolder.service()),
 	m_sessionDelegate(new GameCenterSessionDelegate)
@@ -28,25 +28,22 @@ GameCenter::GameCenter(framework::App* app, GameLua* game, gr::Context* context)
 	m_sessionDelegate->setGameCenter(this, m_context != nullptr ? int(m_context->orientation()) : 0);
 	if (m_service->isAvailable())
 	{
-		m_service->describeGame(m_lua->catalogue());
+		m_service->describeGame(m_results->catalogue());
 		m_sessionDelegate->registerForAuthenticationNotification();
 	}
-	framework::AppActivationListeners::s_listeners.add(this);
-	m_lua->prepareGameCenter(this);
+	framework::AppActivationListeners::add(this);
+	m_results->prepareGameCenter(this);
 }
 
 GameCenter::~GameCenter()
 {
 	m_handOff.close();
-	lang::Array<framework::AppActivationListener*>& listeners = framework::AppActivationListeners::s_listeners;
-	for (int i = listeners.size() - 1; i >= 0; --i)
-		if (listeners[i] == this)
-			listeners.remove(i);
+	framework::AppActivationListeners::remove(this);
 	m_sessionDelegate->removeAuthenticationNotification();
 	m_sessionDelegate->dismissOpenViews();
 	delete m_sessionDelegate;
 	m_sessionDelegate = nullptr;
-	m_lua->prepareGameCenter(nullptr);
+	m_results->prepareGameCenter(nullptr);
 }
 
 bool GameCenter::isGameCenterAvailable() { return GameService::current().isAvailable(); }
@@ -80,8 +77,8 @@ void GameCenter::enableGameCenter()
 {
 	if (!signedIn())
 		return;
-	m_lua->prepareGameCenter(this, m_service->localPlayerID(), m_service->localPlayerAlias());
-	m_lua->hideLoadingInitGameCenter();
+	m_results->prepareGameCenter(this, m_service->localPlayerID(), m_service->localPlayerAlias());
+	m_results->hideLoadingInitGameCenter();
 }
 
 void GameCenter::showAchievement() { showView("achievement", GameService::ACHIEVEMENT_VIEW); }
@@ -97,7 +94,7 @@ void GameCenter::showView(const char* which, GameService::View view)
 	m_service->loadCategories(
 		m_handOff.deliver<const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error&>(
 			[this, name, view](const lang::Array<lang::String>&, const lang::Array<lang::String>&, const Error& error) {
-				m_lua->stopMainMenuAnimation(name);
+				m_results->stopMainMenuAnimation(name);
 				if (error.failed())
 				{
 					m_sessionDelegate->showAlert(error, true);
@@ -127,7 +124,7 @@ void GameCenter::loadLeaderboardCategories()
 				lang::Hashtable<lang::String, lang::String> map;
 				for (int i = 0; i < categories.size() && i < titles.size(); ++i)
 					map[categories[i]] = titles[i];
-				m_lua->setLeaderboardCategories(map);
+				m_results->setLeaderboardCategories(map);
 			}));
 }
 
@@ -141,16 +138,16 @@ void GameCenter::getLeaderboardScoresForRange(lang::String category, int from, i
 			[this, category](const lang::Array<Score>& scores, int maxRange, const Score& local, const Error& error) {
 				if (error.failed() || scores.size() == 0)
 					return;
-				lang::Array<GameLua::ScoreData> rows;
+				lang::Array<LeaderboardResults::ScoreData> rows;
 				for (const Score& score : scores)
 				{
-					GameLua::ScoreData row;
+					LeaderboardResults::ScoreData row;
 					row.playerID = score.playerID;
 					row.rank = score.rank;
 					row.score = low32(score.value);
 					rows.add(row);
 				}
-				m_lua->setLeaderboardScores(rows, category, maxRange, local.rank, low32(local.value));
+				m_results->setLeaderboardScores(rows, category, maxRange, local.rank, low32(local.value));
 			}));
 }
 
@@ -175,7 +172,7 @@ void GameCenter::postHighscore(lang::String category, double value)
 			return;
 		}
 		lang::Debug::printf("reportScoreWithCompletionHandler succeeded for %s!\n", category.c_str());
-		m_lua->highScoresPosted(category);
+		m_results->highScoresPosted(category);
 	}));
 }
 
@@ -191,7 +188,7 @@ void GameCenter::unlockAchievement(lang::String id, float percent)
 			return;
 		}
 		lang::Debug::printf("reportAchievementWithCompletionHandler succeeded for %s!\n", id.c_str());
-		m_lua->showAchievementPopUp(id);
+		m_results->showAchievementPopUp(id);
 	}));
 }
 
@@ -204,16 +201,16 @@ void GameCenter::loadAchievementMetaData()
 		[this](bool hasList, const lang::Array<Description>& descriptions, const Error&) {
 			if (!hasList)
 				return;
-			lang::Array<GameLua::AchievementData> records;
+			lang::Array<LeaderboardResults::AchievementData> records;
 			for (const Description& description : descriptions)
 			{
-				GameLua::AchievementData record;
+				LeaderboardResults::AchievementData record;
 				record.identifier = description.identifier;
 				record.title = description.title;
 				record.achievedDescription = description.achievedDescription;
 				records.add(record);
 			}
-			m_lua->setAchievementMetaData(records);
+			m_results->setAchievementMetaData(records);
 		}));
 }
 
@@ -226,17 +223,17 @@ void GameCenter::loadAchievements()
 		[this](bool hasList, const lang::Array<Achievement>& achievements, const Error&) {
 			if (!hasList)
 				return;
-			lang::Array<GameLua::AchievementData> records;
+			lang::Array<LeaderboardResults::AchievementData> records;
 			for (const Achievement& achievement : achievements)
 			{
-				GameLua::AchievementData record;
+				LeaderboardResults::AchievementData record;
 				record.identifier = achievement.identifier;
 				record.completed = achievement.completed;
 				record.hidden = achievement.hidden;
 				record.percentComplete = float(achievement.percentComplete);
 				records.add(record);
 			}
-			m_lua->setAchievements(records);
+			m_results->setAchievements(records);
 		}));
 }
 

@@ -16,14 +16,15 @@ class Context;
 }
 
 class GameCenterSessionDelegate;
-class GameLua;
+class LeaderboardResults;
 
 /**
  * The bridge between the game object and the leaderboard and achievement service: signs the
  * local player in, reports scores and achievements, loads what the scripts show, and opens the
  * service's own views while the frame loop is paused. Every answer of the service reaches the
- * game object on the main thread between frames; answers that arrive after the bridge is gone
- * are dropped. Owned by the application object, which keeps the game object alive longer.
+ * game object's results side (LeaderboardResults) on the main thread between frames; answers that
+ * arrive after the bridge is gone are dropped. Owned by the application object, which keeps the
+ * game object alive longer.
  *
  * Operations that talk to the service do nothing unless the local player is signed in (the
  * sign-in itself excepted).
@@ -37,7 +38,7 @@ public:
 	 * Watches sign-in changes when the service is available, and hands itself to the game object
 	 * at once, so that the scripts can ask for a sign-in before any player is signed in.
 	 */
-	GameCenter(framework::App* app, GameLua* game, gr::Context* context);
+	GameCenter(framework::App* app, LeaderboardResults* results, gr::Context* context);
 	/** Stops watching the service; a view still shown is taken away. */
 	virtual ~GameCenter();
 
@@ -74,17 +75,28 @@ public:
 	/** Loads the category's entries ranked from to from + count - 1 of all players, of all time. */
 	void getLeaderboardScoresForRange(lang::String category, int from, int count);
 
-	/** Whether value can be reported as a score (finite, within the 32-bit range once truncated). */
+	/**
+	 * The service's one rule for the numbers it takes as 32-bit integers (scores, and the ranks of
+	 * a range): finite, and within the 32-bit range once truncated toward zero.
+	 */
 	static bool isReportableScore(double value);
 
 	/** The screen side of the bridge. */
 	GameCenterSessionDelegate* sessionDelegate() const { return m_sessionDelegate; }
 
-private:
-	friend class GameCenterSessionDelegate;
+	// What the screen side works with.
+	/** The service of the bridge's whole life. */
+	GameService& service() const { return *m_service; }
+	/** Brings the service's answers to the main thread while the bridge lives. */
+	MainThreadHandOff& handOff() { return m_handOff; }
+	/** Where the answers go. */
+	LeaderboardResults* results() const { return m_results; }
+	framework::App* app() const { return m_app; }
+	gr::Context* context() const { return m_context; }
 
+private:
 	framework::App* m_app;
-	GameLua* m_lua;
+	LeaderboardResults* m_results;
 	gr::Context* m_context;
 	/** The service of the bridge's whole life: the platform's own is kept until the bridge goes. */
 	GameService::Holder m_serviceHolder;

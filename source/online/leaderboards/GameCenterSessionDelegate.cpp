@@ -1,7 +1,7 @@
 #include <online/leaderboards/GameCenterSessionDelegate.h>
 #include <online/FramePause.h>
 #include <online/leaderboards/GameCenter.h>
-#include <script/GameLua.h>
+#include <online/leaderboards/LeaderboardResults.h>
 #include <lang/Debug.h>
 
 GameCenterSessionDelegate::GameCenterSessionDelegate() :
@@ -30,7 +30,7 @@ void GameCenterSessionDelegate::present(GameService::View view, bool& showing)
 {
 	showing = true;
 	m_orientationChanged = false;
-	const bool shown = m_gc->m_service->presentView(view, m_gc->m_handOff.deliver<>([this, view]() {
+	const bool shown = m_gc->service().presentView(view, m_gc->handOff().deliver<>([this, view]() {
 		if (view == GameService::LEADERBOARD_VIEW)
 			leaderboardViewControllerDidFinish();
 		else
@@ -50,19 +50,19 @@ void GameCenterSessionDelegate::finish(bool& showing)
 	if (!showing)
 		return;
 	showing = false;
-	FramePause::resume(m_gc->m_app, m_gc->m_context);
+	FramePause::resume(m_gc->app(), m_gc->context());
 }
 
 void GameCenterSessionDelegate::closeOpenViews()
 {
 	if (m_showingAchievements)
 	{
-		m_gc->m_service->dismissView(GameService::ACHIEVEMENT_VIEW);
+		m_gc->service().dismissView(GameService::ACHIEVEMENT_VIEW);
 		achievementViewControllerDidFinish();
 	}
 	if (m_showingLeaderboard)
 	{
-		m_gc->m_service->dismissView(GameService::LEADERBOARD_VIEW);
+		m_gc->service().dismissView(GameService::LEADERBOARD_VIEW);
 		leaderboardViewControllerDidFinish();
 	}
 }
@@ -70,9 +70,9 @@ void GameCenterSessionDelegate::closeOpenViews()
 void GameCenterSessionDelegate::dismissOpenViews()
 {
 	if (m_showingAchievements)
-		m_gc->m_service->dismissView(GameService::ACHIEVEMENT_VIEW);
+		m_gc->service().dismissView(GameService::ACHIEVEMENT_VIEW);
 	if (m_showingLeaderboard)
-		m_gc->m_service->dismissView(GameService::LEADERBOARD_VIEW);
+		m_gc->service().dismissView(GameService::LEADERBOARD_VIEW);
 	m_showingAchievements = false;
 	m_showingLeaderboard = false;
 }
@@ -82,29 +82,29 @@ void GameCenterSessionDelegate::showAlert(const GameService::Error& error, bool 
 	if (error.isService(GameService::Error::NOT_SUPPORTED))
 	{
 		removeAuthenticationNotification();
-		m_gc->m_lua->removeSupport();
+		m_gc->results()->removeSupport();
 		return;
 	}
 	if (error.isService(GameService::Error::CANCELLED) ||
 		error.isService(GameService::Error::AUTHENTICATION_IN_PROGRESS))
 		return;
 	if (show)
-		m_gc->m_service->showAlert(error.description, "OK");
+		m_gc->service().showAlert(error.description, "OK");
 }
 
 void GameCenterSessionDelegate::registerForAuthenticationNotification()
 {
-	m_gc->m_service->setAuthenticationObserver(m_gc->m_handOff.deliver<>([this]() { authenticationChanged(); }));
+	m_gc->service().setAuthenticationObserver(m_gc->handOff().deliver<>([this]() { authenticationChanged(); }));
 }
 
 void GameCenterSessionDelegate::removeAuthenticationNotification()
 {
-	m_gc->m_service->setAuthenticationObserver(std::function<void()>());
+	m_gc->service().setAuthenticationObserver(std::function<void()>());
 }
 
 void GameCenterSessionDelegate::authenticationChanged()
 {
-	if (m_gc->m_service->isLocalPlayerAuthenticated())
+	if (m_gc->service().isLocalPlayerAuthenticated())
 	{
 		lang::Debug::printf("authentication changed to enabled!\n");
 		m_gc->enableGameCenter();
@@ -112,7 +112,7 @@ void GameCenterSessionDelegate::authenticationChanged()
 	else
 	{
 		lang::Debug::printf("authentication changed to disabled!\n");
-		m_gc->m_lua->removeGameCenter();
-		m_gc->m_lua->hideLoadingInitGameCenter();
+		m_gc->results()->removeGameCenter();
+		m_gc->results()->hideLoadingInitGameCenter();
 	}
 }

@@ -4,7 +4,7 @@
 // zero or loop without end.
 #include "DrawingTestSupport.h"
 #include "GameTestSupport.h"
-#include <drawing/GameRenderState.h>
+#include <gr/RenderState2D.h>
 #include <drawing/ObjectDrawing.h>
 #include <themes/ThemeDrawing.h>
 #include <game/Resources.h>
@@ -113,8 +113,8 @@ TEST_F(DrawingTest, AnObjectsPivotLandsAtItsPoseUnderTheCameraScaledFlippedAndTu
 		view.left = c.left, view.top = c.top, view.worldScale = c.worldScale;
 		// As the object pass sets it: the object's angle and its sprite's pivot.
 		gr::RenderState2D& state = *rc.getRenderState2D();
-		GameRenderState::setAngle(state, c.angle);
-		GameRenderState::setPivot(state, 8, 8);
+		state.setAngle(c.angle);
+		state.setPivot(8, 8);
 		rc.quads.clear();
 		ObjectDrawing::drawObject(&rc, object, false, view);
 		ASSERT_EQ(1u, rc.quads.size()) << c.what;
@@ -607,4 +607,45 @@ TEST_F(DrawingTest, LoadingALevelEmptiesTheParticlesAndTrailsOfThePreviousOne)
 	for (int k = 0; k < Trajectories::LISTS; ++k)
 		EXPECT_EQ(0, game->trajectories().points(k).size() + game->trajectories().puffs(k).size()) << k;
 	EXPECT_EQ(3, game->trajectories().base());
+}
+
+TEST_F(DrawingTest, SpriteNamesThatNothingLoadedAreNamedInTheDebugLogOnce)
+{
+	game->setTable("blockTable", game->blockTable());
+	run("blockTable.themes = { odd = { skyColor = {}, groundColor = {}, bgLayers = { {'far', 'nothing'} },"
+		" fgLayers = { {'near', 'ball'} } } }"
+		"particleTable = { particles = { q = { sprites = {'spark1', 'nothing'}, lifeTime = 5 } } }"
+		"setParticleSystemLimits(0, 1000)");
+	struct Case
+	{
+		const char* script; // run twice: a name is told once per function
+		const char* log;
+	} const cases[] = {
+		{"drawCompoSprite('nothing', 1, 1) drawCompoSprite('totem', 1, 1)",
+			"drawCompoSprite: no composite sprite \"nothing\" is loaded; nothing is drawn\n"},
+		{"drawTexturedRect('nothing', 0, 0, 10, 10, false) drawTexturedRect('ball', 0, 0, 10, 10, false)",
+			"drawTexturedRect: no sprite \"nothing\" is loaded; nothing is drawn\n"},
+		{"setTheme('odd')",
+			"setTheme: layer \"far\" of theme \"odd\" names no loaded sprite \"nothing\"; it draws no tiles\n"},
+		{"createThemeSprite('s', 'nothing', 0, 0, 1, 1, 0, 0, 0, false) setThemeSprite('s', 'gone', 0)"
+		 " createThemeSprite('t', 'pair', 0, 0, 1, 1, 0, 0, 0, false)",
+			"createThemeSprite: no sprite or composite sprite \"nothing\" is loaded; the theme sprite is not drawn\n"
+			"setThemeSprite: no sprite or composite sprite \"gone\" is loaded; the theme sprite is not drawn\n"},
+		{"particles.addParticles('q', 1, 10, -10, 0, 0, 0, false, false) clearParticlesNative()",
+			"addParticles: particle system \"q\" names no loaded sprite \"nothing\"; its particles with that sprite "
+			"are "
+			"not drawn\n"},
+	};
+	for (const Case& c : cases)
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(c.script));
+		EXPECT_EQ("", errorOf(c.script));
+		EXPECT_EQ(c.log, log.text()) << c.script;
+	}
+
+	// Without the debug log nothing is written.
+	testing::internal::CaptureStderr();
+	run("drawCompoSprite('other', 1, 1) drawTexturedRect('other', 0, 0, 1, 1, false)");
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }

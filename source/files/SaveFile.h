@@ -1,0 +1,51 @@
+#ifndef SAVEFILE_H
+#define SAVEFILE_H
+
+#include <lang/String.h>
+#include <lua/LuaTable.h>
+
+struct FileKeys;
+
+namespace lua
+{
+class LuaState;
+}
+
+/**
+ * The save files of the application-data folder: Lua text enciphered with the persistent-file
+ * key. Reading also takes files enciphered with the legacy key and plain text.
+ */
+class SaveFile
+{
+public:
+	/** The keys are kept by reference: they must outlive this object. */
+	explicit SaveFile(const FileKeys& keys);
+
+	/** What reading a save file gave. */
+	struct Reading
+	{
+		/** What the file's text assigned; empty when it is missing or unreadable. */
+		lua::LuaTable table;
+		/** The text deciphered but did not run, and the plain bytes did: the reason is the script error. */
+		bool failed = false;
+		lang::String reason;
+	};
+
+	/**
+	 * Reads the save file name into a new table, trying each key in turn: the persistent-file key,
+	 * then the legacy key, then the bytes as plain text. Whatever fails, the table keeps what the
+	 * attempts assigned so far. Never throws.
+	 */
+	Reading read(lua::LuaState* state, const lang::String& name) const;
+
+	/**
+	 * Writes the table as Lua text to the save file name, enciphered (plain when the cipher
+	 * fails); without a table the file is made empty. Stream failures reach the caller.
+	 */
+	void write(const lua::LuaTable* table, const lang::String& name) const;
+
+private:
+	const FileKeys& m_keys;
+};
+
+#endif
