@@ -155,8 +155,7 @@ bool ThemeDrawing::drawLayer(const ThemeLayers& layers, float index)
 	int i = scriptInt(index);
 	if (!std::isfinite(index) || i < 0 || i >= 2 * count)
 	{
-		lang::Debug::printf(
-			"drawLayer: layer index %g is outside the theme's %d layers: nothing is drawn\n", double(index), count);
+		ThemeLayers::reportMissingLayer("drawLayer", index, count, "nothing is drawn");
 		return false;
 	}
 	if (i >= count)

@@ -85,9 +85,14 @@ ThemeLayers::Layer* ThemeLayers::at(float index, const char* function)
 {
 	Layer* layer = find(index);
 	if (layer == nullptr)
-		lang::Debug::printf("%s: there is no theme layer %g, the theme has %d layers: the call is ignored\n", function,
-			double(index), count());
+		reportMissingLayer(function, index, count(), "the call is ignored");
 	return layer;
+}
+
+void ThemeLayers::reportMissingLayer(const char* function, float index, int count, const char* consequence)
+{
+	lang::Debug::printf(
+		"%s: there is no theme layer %g, the theme has %d layers: %s\n", function, double(index), count, consequence);
 }
 
 ThemeLayers::Sprite* ThemeLayers::findSprite(Layer& layer, const lang::String& name)

@@ -66,6 +66,12 @@ public:
 	 */
 	Layer* at(float index, const char* function);
 
+	/**
+	 * The one debug-log line for a layer argument outside the theme's count layers: it names the
+	 * script function and what comes of the call (consequence).
+	 */
+	static void reportMissingLayer(const char* function, float index, int count, const char* consequence);
+
 	/** The first theme sprite of the layer with exactly that name, or null. */
 	static Sprite* findSprite(Layer& layer, const lang::String& name);
 

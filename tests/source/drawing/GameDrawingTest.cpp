@@ -587,7 +587,7 @@ TEST_F(DrawingTest, DrawLayerWithoutAThemeDrawsNothingAndSaysSo)
 	{
 		fixture::DebugLogCapture log;
 		EXPECT_EQ("", errorOf(std::string("drawLayer(") + index + ")")) << index;
-		EXPECT_NE(std::string::npos, log.text().find("drawLayer: layer index")) << index;
+		EXPECT_NE(std::string::npos, log.text().find("drawLayer: there is no theme layer")) << index;
 	}
 	EXPECT_TRUE(rc.quads.empty());
 }

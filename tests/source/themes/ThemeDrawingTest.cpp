@@ -265,7 +265,7 @@ TEST_F(ThemeFunctionsTest, DrawLayerTakesAnIndexOnceAroundTheLayersAndIgnoresOth
 		const std::string logged = log.text();
 		if (c.scale < 0)
 		{
-			EXPECT_NE(std::string::npos, logged.find("drawLayer: layer index")) << c.index << ": " << logged;
+			EXPECT_NE(std::string::npos, logged.find("drawLayer: there is no theme layer")) << c.index << ": " << logged;
 			EXPECT_TRUE(rc.quads.empty()) << c.index;
 			continue;
 		}
