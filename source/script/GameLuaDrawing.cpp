@@ -1,6 +1,7 @@
 // The game table's drawing functions: objects, 2D shapes and the render state, trajectories and
 // the particle controls. The work is done by ObjectDrawing, Trajectories and Particles.
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <numbers/DrawingNumbers.h>
 #include <numbers/ScriptNumbers.h>
 #include <drawing/GameRenderState.h>
@@ -39,7 +40,7 @@ void GameLua::drawGame()
 	bool trajectoriesDrawn = false;
 
 	// Integer keys hash to themselves, so the table's own order draws z orders 0, 1, 2, ... upwards.
-	for (lang::HashtableIterator<int, lang::Array<lang::String>> layer(m_zOrderLists); layer.valid(); layer.next())
+	for (lang::HashtableIterator<int, lang::Array<lang::String>> layer(zOrderLists()); layer.valid(); layer.next())
 	{
 		const lang::Array<lang::String>& names = layer.value();
 		bool maskedUsed = false;
@@ -47,7 +48,7 @@ void GameLua::drawGame()
 		{
 			GameRenderState::setTranslation(state, -view.left, -view.top);
 			GameRenderState::setScale(state, view.worldScale, view.worldScale);
-			RenderObjectData* object = m_objects.get(names[i]);
+			RenderObjectData* object = objects().get(names[i]);
 			if (object == nullptr)
 				continue;
 			// The trails go under the first flying character or creature and everything after it.
@@ -189,7 +190,5 @@ void GameLua::setParticleSystemLimits(float minX, float maxX) { m_particleManage
 void GameLua::setLevelLimits(float left, float top, float right, float)
 {
 	m_particleManager->setLevelLimits(left, right);
-	m_levelLimits[0] = scriptInt(left);
-	m_levelLimits[1] = scriptInt(right);
-	m_levelLimits[2] = scriptInt(top);
+	m_gameWorld->setLevelLimits(scriptInt(left), scriptInt(right), scriptInt(top));
 }

@@ -35,7 +35,7 @@ void GameLua::drawBackground()
 	GameRenderState::setAngle(state, 0);
 
 	// Scroll and drift advance once per call while the game runs, whatever the frame's length.
-	const bool moving = !m_editing && m_physicsEnabled;
+	const bool moving = !isEditing() && isPhysicsEnabled();
 	for (int i = 0; i < m_backgroundLayers.size(); ++i)
 	{
 		ThemeLayerData& layer = m_backgroundLayers[i];
@@ -63,7 +63,7 @@ void GameLua::drawForegroundNative()
 	drawRect(m_groundColor[0] / 255.f, m_groundColor[1] / 255.f, m_groundColor[2] / 255.f, 1.f, 0.f, float(y0),
 		float(m_context->width()), float(m_context->height() + 1), false);
 
-	const bool moving = !m_editing && m_physicsEnabled;
+	const bool moving = !isEditing() && isPhysicsEnabled();
 	for (int i = 0; i < m_foregroundLayers.size(); ++i)
 	{
 		ThemeLayerData& layer = m_foregroundLayers[i];

@@ -17,7 +17,7 @@ void readColor(const lua::LuaTable& color, float rgb[3])
 void GameLua::setTheme(lang::String name)
 {
 	// Step by step: a theme missing a part keeps what the steps before it set.
-	const lua::LuaTable theme = m_blockTable.getTable("themes").getTable(name);
+	const lua::LuaTable theme = blockTable().getTable("themes").getTable(name);
 	readColor(theme.getTable("skyColor"), m_skyColor);
 	readColor(theme.getTable("groundColor"), m_groundColor);
 	ThemeLayers(m_backgroundLayers, m_foregroundLayers).replace(theme, m_resources);

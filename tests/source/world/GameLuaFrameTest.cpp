@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <world/GameWorld.h>
 #include <world/RollingSounds.h>
 #include <mopt/game/RegistryTestFiles.h>
 #include <game/Resources.h>
@@ -10,7 +11,7 @@ namespace
 
 typedef GameLua::RenderObjectData Record;
 
-const float s_step = 1.f / 30.f;
+const float s_step = GameWorld::FIXED_STEP;
 const float s_pi = 3.14159265358979323846f;
 
 /**

@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <world/GameWorld.h>
 #include <cmath>
 
 namespace
@@ -42,7 +43,10 @@ protected:
 	}
 
 	/** A fixed step as the frame update makes it. */
-	void step() { game->world()->Step(1.f / 30.f, 10, 10); }
+	void step()
+	{
+		game->world()->Step(GameWorld::FIXED_STEP, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS);
+	}
 };
 
 const float s_pi = 3.14159265358979323846f;

@@ -1,4 +1,4 @@
-#include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <world/RollingSounds.h>
 #include <contacts/Wobble.h>
 #include <game/Resources.h>
@@ -55,7 +55,7 @@ struct PassKeys
 };
 
 /** Ends the righting; a body still turning stops turning, without being woken. */
-void endRighting(GameLua::RenderObjectData& record)
+void endRighting(ObjectRecord& record)
 {
 	record.gettingUp = false;
 	record.getUpTimer = 0;
@@ -64,19 +64,22 @@ void endRighting(GameLua::RenderObjectData& record)
 
 } // namespace
 
-GameLua::RegistryPass::RegistryPass(GameLua& game) : m_game(game) { ++m_game.m_registryPasses; }
+GameWorld::RegistryPass::RegistryPass(GameWorld& world) : m_world(world) { ++m_world.m_registryPasses; }
 
-GameLua::RegistryPass::~RegistryPass()
+GameWorld::RegistryPass::~RegistryPass()
 {
-	if (--m_game.m_registryPasses > 0)
+	if (--m_world.m_registryPasses > 0)
 		return;
-	for (int i = 0; i < m_game.m_retiredRecords.size(); ++i)
-		delete m_game.m_retiredRecords[i];
-	m_game.m_retiredRecords.resize(0);
+	for (int i = 0; i < m_world.m_retiredRecords.size(); ++i)
+		delete m_world.m_retiredRecords[i];
+	m_world.m_retiredRecords.resize(0);
 }
 
-void GameLua::retireRecord(RenderObjectData* record)
+void GameWorld::retireRecord(ObjectRecord* record)
 {
+	// A countdown ends with its record.
+	if (record->destroyTimerOn)
+		--m_runningCountdowns;
 	record->removed = true;
 	record->body = nullptr;
 	if (m_registryPasses > 0)
@@ -85,17 +88,7 @@ void GameLua::retireRecord(RenderObjectData* record)
 		delete record;
 }
 
-bool GameLua::isJoined(const lang::String& name) const
-{
-	for (int i = 0; i < m_joints.size(); ++i)
-	{
-		if (m_joints[i].end1 == name || m_joints[i].end2 == name)
-			return true;
-	}
-	return false;
-}
-
-GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
+GameWorld::ObjectPassResult GameWorld::runObjectPass(float dt)
 {
 	ObjectPassResult result;
 	if (m_objects.size() == 0)
@@ -110,14 +103,14 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	int counter = 0;
 	// The world table and the keys stay on the script stack for the whole pass; each record's table
 	// goes again when its fields are written.
-	lua_State* lua = state()->lua();
+	lua_State* lua = m_game.state()->lua();
 	lua::LuaStackRestore restore(lua);
 	const lua::LuaStackTable worldTable(lua, world);
 	const PassKeys keys(lua);
 
 	for (int i = 0; i < m_passRecords.size(); ++i)
 	{
-		RenderObjectData& record = *m_passRecords[i];
+		ObjectRecord& record = *m_passRecords[i];
 		if (record.removed)
 			continue;
 		b2Vec2 velocity(0, 0);
@@ -154,20 +147,20 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0 &&
 				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
-				!isJoined(record.name))
+				!m_joints.isJoined(record.name))
 			{
 				const float angle = reducedAngle(body->GetAngle());
 				if (angle > s_pi * 0.25f && angle < s_pi * 1.75f)
 				{
 					record.getUpTimer = s_getUpTime;
 					record.gettingUp = true;
-					call("setAnimationByName", record.name, "getting_up");
+					m_game.call("setAnimationByName", record.name, "getting_up");
 					if (record.removed)
 						continue;
 				}
 			}
 
-			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
+			if (record.isFlyer || record.isCreature || record.material == ObjectRecord::MATERIAL_PROPELLER)
 			{
 				lua::LuaStackRestore fields(lua, keys.top());
 				lua::LuaStackTable table(lua, record.table);
@@ -175,11 +168,11 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				table.setNumber(keys.yVel, velocity.y);
 				table.setNumber(keys.angle, record.angle);
 			}
-			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD &&
-				record.material <= MATERIAL_LIGHT)
+			if (!record.isFlyer && record.isCircle && record.material >= ObjectRecord::MATERIAL_WOOD &&
+				record.material <= ObjectRecord::MATERIAL_LIGHT)
 			{
 				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
-				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];
+				float& loudest = result.rollingVolumes[record.material - ObjectRecord::MATERIAL_WOOD];
 				if (volume > loudest)
 					loudest = volume;
 			}
@@ -193,7 +186,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			// Objects not handled above pass speed 0 and direction 0.
 			const float speed = handled ? velocity.Length() : 0.f;
 			const float direction = handled ? std::atan2(velocity.y, velocity.x) * s_degreesPerRadian : 0.f;
-			call("selectObjectAnimation", record.name, speed, direction, dt);
+			m_game.call("selectObjectAnimation", record.name, speed, direction, dt);
 			if (record.removed)
 				continue;
 		}
@@ -208,7 +201,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	return result;
 }
 
-void GameLua::continueGettingUp(RenderObjectData& record, float dt)
+void GameWorld::continueGettingUp(ObjectRecord& record, float dt)
 {
 	b2Body* body = record.body;
 	record.getUpTimer -= dt;
@@ -228,26 +221,5 @@ void GameLua::continueGettingUp(RenderObjectData& record, float dt)
 	{
 		// The short way up; Box2D ignores static bodies and wakes the others.
 		body->SetAngularVelocity(angle <= s_pi ? -s_rightingSpeed : s_rightingSpeed);
-	}
-}
-
-void GameLua::publishJointAnchors()
-{
-	if (m_joints.size() == 0)
-		return;
-	lua::LuaTable joints = m_objectsTable.getTable("joints");
-	for (int i = 0; i < m_joints.size(); ++i)
-	{
-		const jointData& joint = m_joints[i];
-		// Local anchors stay as the scripts gave them.
-		if (joint.coordType == COORDS_LOCAL)
-			continue;
-		lua::LuaTable table = joints.getTable(joint.name);
-		const b2Vec2 a = joint.joint->GetAnchorA();
-		const b2Vec2 b = joint.joint->GetAnchorB();
-		table.setNumber("x1", a.x);
-		table.setNumber("y1", a.y);
-		table.setNumber("x2", b.x);
-		table.setNumber("y2", b.y);
 	}
 }
