@@ -8,13 +8,13 @@
 #include <lang/Format.h>
 #include <lang/HashtableIterator.h>
 #include <lang/throwError.h>
+#include <math/Angle.h>
 #include <cmath>
 
 namespace
 {
 
 const float s_gravityY = 20.f;
-const float s_pi = 3.14159265358979323846f;
 
 /** A flag parameter is set exactly when its value truncates to 1. */
 bool flagOf(float value) { return scriptInt(value) == 1; }
@@ -346,9 +346,7 @@ void GameWorld::setRotation(const lang::String& name, float angle)
 	ObjectRecord* record = m_objects.get(name);
 	if (record == nullptr)
 		return;
-	float a = fmodf(angle, 2.f * s_pi);
-	if (a < 0)
-		a += 2.f * s_pi;
+	const float a = math::wrapAngle(angle);
 	record->body->SetTransform(record->body->GetPosition(), a);
 	record->table.setNumber("angle", a);
 	record->angle = a;

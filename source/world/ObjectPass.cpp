@@ -4,13 +4,13 @@
 #include <game/Resources.h>
 #include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
+#include <lang/Math.h>
+#include <math/Angle.h>
 #include <cmath>
 
 namespace
 {
 
-const float s_pi = 3.14159265358979323846f;
-const float s_twoPi = s_pi + s_pi;
 /** Below this y (physics units, y pointing down) an object has fallen out of the level. */
 const float s_fallLimit = 20.f;
 /** An object moves when its squared speed or its angular speed exceeds these. */
@@ -26,16 +26,8 @@ const float s_getUpTime = 3.f;
 const float s_uprightBelow = 0.1f;
 const float s_uprightAbove = 6.183f;
 const float s_rightingSpeed = 2.f;
+/** 180 / pi rounded from the exact ratio; 180.f / lang::Math::PI is one float lower. */
 const float s_degreesPerRadian = 57.29578f;
-
-/** An angle reduced into [0, 2 pi). */
-float reducedAngle(float angle)
-{
-	float a = std::fmod(angle, s_twoPi);
-	if (a < 0)
-		a += s_twoPi;
-	return a;
-}
 
 /**
  * The keys of the fields that the object pass writes into the object tables, pushed once for the
@@ -149,8 +141,8 @@ GameWorld::ObjectPassResult GameWorld::runObjectPass(float dt)
 				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
 				!m_joints.isJoined(record.name))
 			{
-				const float angle = reducedAngle(body->GetAngle());
-				if (angle > s_pi * 0.25f && angle < s_pi * 1.75f)
+				const float angle = math::wrapAngle(body->GetAngle());
+				if (angle > lang::Math::PI * 0.25f && angle < lang::Math::PI * 1.75f)
 				{
 					record.getUpTimer = s_getUpTime;
 					record.gettingUp = true;
@@ -196,7 +188,7 @@ GameWorld::ObjectPassResult GameWorld::runObjectPass(float dt)
 			record.wasAwake = awake;
 		++counter;
 		if (record.wobbling)
-			advanceWobble(record, dt, (s_pi * 0.5f) * float(counter / flyerCount));
+			advanceWobble(record, dt, (lang::Math::PI * 0.5f) * float(counter / flyerCount));
 	}
 	return result;
 }
@@ -205,7 +197,7 @@ void GameWorld::continueGettingUp(ObjectRecord& record, float dt)
 {
 	b2Body* body = record.body;
 	record.getUpTimer -= dt;
-	const float angle = reducedAngle(body->GetAngle());
+	const float angle = math::wrapAngle(body->GetAngle());
 	const float angularSpeed = std::fabs(body->GetAngularVelocity());
 	if (record.getUpTimer <= 0)
 	{
@@ -220,6 +212,6 @@ void GameWorld::continueGettingUp(ObjectRecord& record, float dt)
 	else if (angularSpeed < s_rightingSpeed)
 	{
 		// The short way up; Box2D ignores static bodies and wakes the others.
-		body->SetAngularVelocity(angle <= s_pi ? -s_rightingSpeed : s_rightingSpeed);
+		body->SetAngularVelocity(angle <= lang::Math::PI ? -s_rightingSpeed : s_rightingSpeed);
 	}
 }

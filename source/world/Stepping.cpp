@@ -1,5 +1,6 @@
 #include <world/GameWorld.h>
 #include <lang/HashtableIterator.h>
+#include <lang/Math.h>
 #include <cmath>
 
 namespace
@@ -9,7 +10,6 @@ namespace
 const float s_snapshotThreshold = 2.f / 30.f;
 /** The blend factor between the last two snapshots per second of time left over. */
 const float s_blendPerSecond = 29.999998f;
-const float s_pi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -156,8 +156,9 @@ void GameWorld::interpolatePoses(LastStep lastStep)
 			record->y = alpha * now.y + beta * before.y;
 			// Blend the short way round: 3.0 and -3.0 meet near pi, not near 0.
 			float beforeAngle = before.angle;
-			if (!(std::fabs(now.angle - beforeAngle) < s_pi))
-				beforeAngle += now.angle > beforeAngle ? s_pi + s_pi : -(s_pi + s_pi);
+			if (!(std::fabs(now.angle - beforeAngle) < lang::Math::PI))
+				beforeAngle +=
+					now.angle > beforeAngle ? lang::Math::PI + lang::Math::PI : -(lang::Math::PI + lang::Math::PI);
 			record->angle = alpha * now.angle + beta * beforeAngle;
 		}
 	}

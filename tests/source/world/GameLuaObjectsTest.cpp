@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <lang/Math.h>
 #include <world/GameWorld.h>
 #include <cmath>
 
@@ -48,8 +49,6 @@ protected:
 		game->world()->Step(GameWorld::FIXED_STEP, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS);
 	}
 };
-
-const float s_pi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -334,7 +333,7 @@ TEST_F(GameObjectsTest, RotationAndPositionMoveBodyRecordSnapshotsAndTable)
 	run("createBox('b', '', 1, 2, 1, 1, 1, 0, 0, true, false, 0)");
 	Record* r = record("b");
 	const std::pair<const char*, float> angles[] = {
-		{"-1.5707963", 1.5f * s_pi}, {"7", 7.f - 2.f * s_pi}, {"0.5", 0.5f}};
+		{"-1.5707963", 1.5f * lang::Math::PI}, {"7", 7.f - 2.f * lang::Math::PI}, {"0.5", 0.5f}};
 	for (const auto& a : angles)
 	{
 		run(std::string("setRotation('b', ") + a.first + ")");
