@@ -184,7 +184,7 @@ void GameWorld::createObject(const ObjectDescription& d)
 		snapshot.y = d.y;
 	}
 	record->zOrder = d.zOrder;
-	chooseSprite(record, shape == ObjectDescription::SHAPE_POLYGON);
+	chooseSprite(record, shape == ObjectDescription::SHAPE_POLYGON, d.function());
 
 	if (d.flyer && shape != ObjectDescription::SHAPE_BOX)
 	{
@@ -225,7 +225,7 @@ void GameWorld::requireMovableShape(const lang::String& name, const b2Shape& sha
 			lang::Exception(lang::Format("Object {0} cannot move: its shape has no area or no usable mass", name)));
 }
 
-void GameWorld::chooseSprite(ObjectRecord* record, bool polygon)
+void GameWorld::chooseSprite(ObjectRecord* record, bool polygon, const char* function)
 {
 	record->shownSpriteName = record->spriteName;
 	if (m_resources == nullptr)
@@ -243,6 +243,8 @@ void GameWorld::chooseSprite(ObjectRecord* record, bool polygon)
 	if (!polygon)
 	{
 		record->sprite = m_resources->getSprite(spriteName);
+		if (record->sprite == nullptr)
+			reportUnknownSprite(function, *record, spriteName);
 	}
 	else if (game::SpriteSheet* sheet = m_resources->findSpriteSheet(spriteName))
 	{

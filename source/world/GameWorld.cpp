@@ -199,6 +199,16 @@ void GameWorld::setSprite(const lang::String& name, const lang::String& sprite)
 		return;
 	record->shownSpriteName = sprite;
 	showSprite(record, sprite);
+	const bool shown = record->isCompoSprite ? record->compoSprite != nullptr : record->sprite != nullptr;
+	if (!shown && sprite.length() > 0)
+		reportUnknownSprite("setSprite", *record, sprite);
+}
+
+void GameWorld::reportUnknownSprite(const char* function, const ObjectRecord& record, const lang::String& sprite)
+{
+	if (lang::Debug::enabled() && m_unknownNames.isNew(function, sprite))
+		lang::Debug::printf("%s: no sprite or composite sprite \"%s\" is loaded for object \"%s\"; it is not drawn\n",
+			function, sprite.c_str(), record.name.c_str());
 }
 
 void GameWorld::showSprite(ObjectRecord* record, const lang::String& name)
@@ -224,6 +234,11 @@ void GameWorld::setTexture(const lang::String& name, const lang::String& sheetNa
 	{
 		record->texture = sheet->getImage();
 		record->textureSheetName = sheetName;
+	}
+	else if (lang::Debug::enabled() && m_unknownNames.isNew("setTexture", sheetName))
+	{
+		lang::Debug::printf("setTexture: no sprite sheet \"%s\" is loaded; %s keeps its picture\n", sheetName.c_str(),
+			record->name.c_str());
 	}
 }
 

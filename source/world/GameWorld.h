@@ -5,6 +5,7 @@
 #include <world/CallbackErrors.h>
 #include <world/Joints.h>
 #include <world/RollingSounds.h>
+#include <game/UnknownNames.h>
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
 #include <lang/Array.h>
@@ -215,6 +216,8 @@ private:
 	RollingSounds m_rollingSounds;
 	/** The registry's sprite generation at which the objects' drawables were looked up. */
 	unsigned m_spriteGeneration;
+	/** The sprite and sheet names asked for and not loaded that the debug log has told of. */
+	game::UnknownNames m_unknownNames;
 
 	/** The first error of a physics callback, rethrown once the step is over. */
 	CallbackErrors m_callbackErrors;
@@ -243,7 +246,10 @@ private:
 	void destroyObjects();
 	/** The object shows the sprite or composite of that name (null when the registry has none). */
 	void showSprite(ObjectRecord* record, const lang::String& name);
-	void chooseSprite(ObjectRecord* record, bool polygon);
+	/** The sprite or composite of a new object; function names the creating script function. */
+	void chooseSprite(ObjectRecord* record, bool polygon, const char* function);
+	/** Tells the debug log (when on) once per function and sprite that the object shows nothing. */
+	void reportUnknownSprite(const char* function, const ObjectRecord& record, const lang::String& sprite);
 	b2Body* createBody(ObjectRecord* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
 		float friction, float restitution);
 	/** Refuses to make a body move when Box2D could not give it a valid mass. */

@@ -2,8 +2,7 @@
 #define GAME_LUARESOURCES_H
 
 #include <game/Resources.h>
-#include <lang/Hash.h>
-#include <lang/HashTable.h>
+#include <game/UnknownNames.h>
 #include <lang/String.h>
 #include <lua/LuaObject.h>
 
@@ -47,8 +46,8 @@ public:
 
 private:
 	Resources m_resources;
-	/** "function name" of every unknown name the debug log has told of. */
-	lang::Hashtable<lang::String, bool, lang::Hash<lang::String>> m_reported;
+	/** The unknown names the debug log has told of. */
+	UnknownNames m_unknownNames;
 
 	/** Tells the debug log of an unknown name once: "res.<function>: <what>\n". */
 	void reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome);

@@ -46,10 +46,8 @@ LuaResources::~LuaResources() {}
 
 void LuaResources::reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome)
 {
-	const lang::String key = lang::String(function) + " " + name;
-	if (m_reported.containsKey(key))
+	if (!m_unknownNames.isNew(function, name))
 		return;
-	m_reported[key] = true;
 	lang::Debug::printf("res.%s: no %s \"%s\" is loaded; %s\n", function, what, name.c_str(), outcome);
 }
 
