@@ -3,6 +3,7 @@
 // material and a strength, with "blockCollision" and "removeBlocks" as small script functions,
 // stepped through GameLua::update one fixed step per frame.
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <framework/App.h>
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
@@ -22,7 +23,7 @@
 namespace
 {
 
-const float s_step = 1.f / 30.f;
+const float s_step = GameWorld::FIXED_STEP;
 const int s_rows = 40;
 /** Boxes stand a skin's width apart (Box2D's polygon radius here is 0.1), rows half a box offset. */
 const float s_spacingX = 1.25f;

@@ -1,10 +1,10 @@
 #include <contacts/Wobble.h>
+#include <lang/Math.h>
 #include <cmath>
 
 namespace
 {
 
-const float s_pi = 3.14159265358979323846f;
 /** Start amplitude per unit of impact, and the largest start. */
 const float s_startPerImpact = 0.02f;
 const float s_largestStart = 0.1f;
@@ -56,5 +56,5 @@ void advanceWobble(ObjectRecord& record, float dt, float phase)
 	record.wobbleAmplitude = amplitude;
 	const float angularRate = rate + record.wobbleRate * s_ratePerWobbleRate;
 	record.scaleX = record.baseScaleX + amplitude * std::sin(phase + angularRate * record.wobbleTime);
-	record.scaleY = record.baseScaleY + amplitude * std::sin(s_pi + angularRate * record.wobbleTime + phase);
+	record.scaleY = record.baseScaleY + amplitude * std::sin(lang::Math::PI + angularRate * record.wobbleTime + phase);
 }

@@ -1,4 +1,5 @@
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <files/CipherKeys.h>
 #include <themes/Theme.h>
 #include <online/news/NewsPage.h>
@@ -12,13 +13,6 @@
 #include <pf/DeviceID.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
-
-namespace
-{
-
-const float s_gravityY = 20.f;
-
-} // namespace
 
 GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
 	lua::LuaObject(state),
@@ -34,31 +28,19 @@ GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState*
 	m_multitouchSweep(state),
 	m_multitouchZoom(state),
 	m_bgColor(int(0xFFFFFFFF)),
-	m_snapshotIndex(0),
 	m_theme(new Theme),
-	m_rollingClips{-1, -1, -1},
-	m_world(nullptr),
-	m_objectsTable(state),
 	m_clippedText(state),
-	m_blockTable(state),
-	m_physicsEnabled(false),
-	m_levelLoading(false),
-	m_editing(false),
 	m_gameLogicLoaded(false),
-	m_stepAccumulator(0),
-	m_impactScale(10.f),
-	m_levelLimits{0, 0, 0},
 	m_gameCenter(nullptr),
 	m_iAd(nullptr),
 	m_news(new NewsPage(*this)),
 	m_updateNotice(new UpdateNotice),
-	m_spriteGeneration(resources != nullptr ? resources->getSpriteGeneration() : 0)
+	m_gameWorld(new GameWorld(*this, resources))
 {
 	m_maskedImage = new MaskedImage(context);
 	m_keys = FileKeys::build(CipherKeys::current(), getUniqueID());
 	registerScriptFunctions();
 	publishTables();
-	createWorld();
 
 	setTable("highscores", loadPersistentFile("highscores.lua"));
 	setTable("settings", loadPersistentFile("settings.lua"));
@@ -83,9 +65,7 @@ GameLua::~GameLua()
 		e.showExceptionDialog();
 	}
 
-	destroyObjects();
-	delete m_world;
-	m_world = nullptr;
+	m_gameWorld.reset();
 	m_particleManager = nullptr;
 	m_video.reset();
 	m_news.reset();
@@ -108,19 +88,7 @@ void GameLua::publishTables()
 	setTable("multitouchZoom", m_multitouchZoom);
 	m_multitouchZoom.setNumber("zoomCoolingTime", -1.f);
 	setTable("clippedText", m_clippedText);
-	setTable("objects", m_objectsTable);
-}
-
-void GameLua::createWorld()
-{
-	m_world = new b2World(b2Vec2(0, s_gravityY));
-	m_world->SetAllowSleeping(true);
-	// The frame update clears the forces itself once all steps of a frame are done.
-	m_world->SetAutoClearForces(false);
-	m_world->SetContactListener(this);
-	m_world->SetContactFilter(this);
-	// Told of the joints that Box2D destroys with their bodies, so that no record keeps one.
-	m_world->SetDestructionListener(this);
+	setTable("objects", m_gameWorld->objectsTable());
 }
 
 void GameLua::draw() { call("draw"); }
@@ -147,9 +115,4 @@ void GameLua::createAssets()
 		output->setClipCountLimit(limit[0], limit[1]);
 }
 
-void GameLua::requireUnlockedWorld(const char* function) const
-{
-	if (m_world != nullptr && m_world->IsLocked())
-		lang::throwError(
-			lang::Exception(lang::Format("{0} cannot change the physics world during a physics step", function)));
-}
+void GameLua::requireUnlockedWorld(const char* function) const { m_gameWorld->requireUnlocked(function); }

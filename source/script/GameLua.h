@@ -19,10 +19,10 @@
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <box2d/box2d.h>
-#include <memory>
-#include <world/CallbackErrors.h>
 #include <objects/ObjectRecord.h>
+#include <world/Joints.h>
 #include <cstdint>
+#include <memory>
 
 namespace framework
 {
@@ -46,25 +46,20 @@ class InputStream;
 
 class GameCenter;
 class Theme;
+class GameWorld;
 class iAdDelegate;
 class NewsPage;
 class UpdateNotice;
 class VideoPlayback;
-struct ContactTables;
+struct ObjectDescription;
 
 /**
  * The scripted game object: a native object that is at the same time the game table, the global
- * environment of every game script. It owns the physics world (and is its contact listener and
- * filter), the save data tables "highscores" and "settings", and the three keys of the enciphered
- * files. One exists per run; the application object holds the only reference.
+ * environment of every game script. It owns the physics world (GameWorld), the save data tables
+ * "highscores" and "settings", and the three keys of the enciphered files. One exists per run;
+ * the application object holds the only reference.
  */
-class GameLua : public lua::LuaObject,
-				public LeaderboardResults,
-				b2ContactListener,
-				b2ContactFilter,
-				b2DestructionListener,
-				pf::VideoPlayerObserver,
-				pf::WebViewObserver
+class GameLua : public lua::LuaObject, public LeaderboardResults, pf::VideoPlayerObserver, pf::WebViewObserver
 {
 public:
 	/**
@@ -148,24 +143,6 @@ public:
 	/** The record of one physics object, kept by name in the object registry. */
 	typedef ObjectRecord RenderObjectData;
 
-	/** The parameters of "setObjectParameter"; the others change nothing. */
-	enum ObjectParameter
-	{
-		PARAMETER_CREATURE = 1,
-		PARAMETER_BODY_TYPE = 2,
-		PARAMETER_SCALE = 5,
-		PARAMETER_WOBBLE_FACTOR = 6,
-		PARAMETER_WOBBLE_RATE = 7,
-		PARAMETER_FLIPPED = 8,
-		PARAMETER_AUTO_FLIP = 9,
-		PARAMETER_UPRIGHT = 10,
-		PARAMETER_NO_FLYER_WOBBLE = 11,
-		PARAMETER_MOTION_EXEMPT = 12,
-		PARAMETER_ANIMATED = 13,
-		PARAMETER_CAN_GET_UP = 14,
-		PARAMETER_IGNORES_FLYER_CONTACTS = 15,
-	};
-
 	/** Material codes of "setMaterial"; 0 is no material. */
 	typedef ObjectRecord::Material Material;
 	static constexpr Material MATERIAL_NONE = ObjectRecord::MATERIAL_NONE;
@@ -226,15 +203,15 @@ public:
 
 	typedef ::ObjectTable ObjectTable;
 	typedef ::ZOrderTable ZOrderTable;
-	const ObjectTable& objects() const { return m_objects; }
-	const ZOrderTable& zOrderLists() const { return m_zOrderLists; }
-	const ObjectTable& flyerCircles() const { return m_flyerCircles; }
-	const ObjectTable& creatures() const { return m_creatures; }
+	const ObjectTable& objects() const;
+	const ZOrderTable& zOrderLists() const;
+	const ObjectTable& flyerCircles() const;
+	const ObjectTable& creatures() const;
 
 	/** The block definitions, which level loading publishes as "blockTable". */
-	lua::LuaTable& blockTable() { return m_blockTable; }
+	lua::LuaTable& blockTable();
 	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
-	b2World* world() const { return m_world; }
+	b2World* world() const;
 
 	/**
 	 * Raises a script error naming the function when the physics world is locked (a script called
@@ -245,37 +222,7 @@ public:
 	// ---- Joints: a Box2D joint (none for timer links), a record and objects.joints[name] ----
 
 	/** The record of one joint; frequency and dampingRatio keep a distance spring's settings. */
-	struct jointData
-	{
-		lang::String name;
-		lang::String end1;
-		lang::String end2;
-		b2Joint* joint = nullptr;
-		int32_t coordType = 0;
-		float frequency = 0;
-		float dampingRatio = 0;
-	};
-
-	/** How a joint description's anchor numbers are meant ("coordType"). */
-	enum CoordType
-	{
-		/** Anchors at the bodies' centres. */
-		COORDS_CENTRES = 0,
-		/** Anchors given as world points. */
-		COORDS_WORLD = 1,
-		/** Anchors given in the bodies' own frames; the frame does not rewrite them. */
-		COORDS_LOCAL = 2,
-	};
-
-	/** The joint kinds of a joint description's "type". */
-	enum JointType
-	{
-		JOINT_DISTANCE = 1,
-		JOINT_WELD = 2,
-		JOINT_REVOLUTE = 3,
-		JOINT_PRISMATIC = 4,
-		JOINT_TIMER = 5,
-	};
+	typedef JointRecord jointData;
 
 	// Script functions of the joints; the raw ones read their table from the top of the stack.
 	int createJointLua(lua::LuaState* state);
@@ -287,18 +234,18 @@ public:
 	void checkJointLimits(lang::String name);
 
 	/** Regular joints (Box2D joints) and timer links, in order of creation. */
-	const lang::Array<jointData>& joints() const { return m_joints; }
-	const lang::Array<jointData>& timerJoints() const { return m_timerJoints; }
+	const lang::Array<jointData>& joints() const;
+	const lang::Array<jointData>& timerJoints() const;
 
 	// ---- The world in motion: contacts, queries and the frame's published state ----
 
 	/** The dead-block table of the contacts and countdowns (bound to the game table's "deadBlocks"). */
 	lua::LuaTable& deadBlocks();
 	/** The script table "objects". */
-	lua::LuaTable& objectsTable() { return m_objectsTable; }
+	lua::LuaTable& objectsTable();
 	/** The impact divisor of the contact damage model. */
-	float impactScale() const { return m_impactScale; }
-	float stepAccumulator() const { return m_stepAccumulator; }
+	float impactScale() const;
+	float stepAccumulator() const;
 
 	/** "getIntersectingObjects"({x, y, left, right, down, up}) -> names of the bodies in the box. */
 	int getIntersectingObjects(lua::LuaState* state);
@@ -336,7 +283,7 @@ public:
 	int setGameParameters(lua::LuaState* state);
 
 	float physicsSimulationScale() const { return m_camera.physicsScale; }
-	bool isEditing() const { return m_editing; }
+	bool isEditing() const;
 	float worldScale() const { return m_camera.worldScale; }
 	float topLeftX() const { return m_camera.left; }
 	float topLeftY() const { return m_camera.top; }
@@ -400,7 +347,7 @@ public:
 	/** Script function "saveLevel": writes the level set up in "objects" as Lua text. */
 	void saveLevel(lang::String name);
 	/** True only while a level loads: the contact model then ignores every contact. */
-	bool isLevelLoading() const { return m_levelLoading; }
+	bool isLevelLoading() const;
 
 	/** Script function "setTheme": colours and layers from blockTable.themes[name]. */
 	void setTheme(lang::String name);
@@ -508,27 +455,16 @@ private:
 	lua::LuaTable m_multitouchSweep;
 	lua::LuaTable m_multitouchZoom;
 	int m_bgColor;
-	int m_snapshotIndex;
 	/** The theme: sky and ground colours, the layers and their theme sprites. */
 	std::unique_ptr<Theme> m_theme;
 	/** The sprite names that scripts asked for and nothing loaded, which the debug log has told of. */
 	game::UnknownNames m_unknownNames;
+	/** The vertex list of "addVertex", for the next polygon. */
 	lang::Array<b2Vec2> m_vertices;
-	int m_rollingClips[3];
-	b2World* m_world;
-	lua::LuaTable m_objectsTable;
 	lua::LuaTable m_clippedText;
-	lua::LuaTable m_blockTable;
-	lua::LuaTable m_deadBlocks;
-	bool m_physicsEnabled;
-	bool m_levelLoading;
-	bool m_editing;
 	bool m_gameLogicLoaded;
-	float m_stepAccumulator;
 	/** The top-left point, the world scale and the physics simulation scale. */
 	Camera m_camera;
-	float m_impactScale;
-	int m_levelLimits[3];
 	/** The keys of the data, save and legacy save files. */
 	FileKeys m_keys;
 	GameCenter* m_gameCenter;
@@ -539,71 +475,15 @@ private:
 	std::unique_ptr<UpdateNotice> m_updateNotice;
 	lang::String m_gameLogicError;
 
-	// Physics objects (records owned here, bodies owned by m_world). m_objects changes only in
-	// createObject, removeObject and destroyObjects, which mark m_recordOrder stale.
-	ObjectTable m_objects;
-	ZOrderTable m_zOrderLists;
-	ObjectTable m_flyerCircles;
-	ObjectTable m_creatures;
+	/** The physics world and its objects and joints. */
+	std::unique_ptr<GameWorld> m_gameWorld;
 
-	enum Shape
-	{
-		SHAPE_BOX,
-		SHAPE_CIRCLE,
-		SHAPE_POLYGON,
-	};
-	void createObject(Shape shape, const lang::String& name, const lang::String& sprite, float x, float y, float width,
-		float height, float density, float friction, float restitution, bool collisionEnabled, bool flyer,
-		float zOrder);
-	static b2PolygonShape boxShape(float width, float height);
-	static b2CircleShape circleShape(float radius);
-	/** The polygon of the vertex list, which must be shapeable. */
-	b2PolygonShape polygonShape() const;
-	b2Body* createBody(RenderObjectData* record, float x, float y, const b2Shape& shape, bool isStatic, float density,
-		float friction, float restitution);
-	void chooseSprite(RenderObjectData* record, Shape shape);
-	/** The object shows the sprite or composite of that name (null when the registry has none). */
-	void showSprite(RenderObjectData* record, const lang::String& name);
+	/** Checks the description's script arguments, in the order of the creation functions, and makes the object. */
+	void createObject(ObjectDescription& description);
 	/** Looks every object's sprite and texture up again once the registry may have freed them. */
 	void refreshObjectDrawables();
-	/** Frees every record; the world's bodies go with the world. */
-	void destroyObjects();
-
-	// Joints (Box2D joints owned by m_world).
-	lang::Array<jointData> m_joints;
-	lang::Array<jointData> m_timerJoints;
-
+	/** Reads a joint description table and makes the joint. */
 	void createJoint(const lua::LuaTable& description);
-	/** What removing an object's joints needs from the scripts' tables, read before anything changes. */
-	struct JointRemoval
-	{
-		/** A timer link's partner and the seconds of its countdown. */
-		struct Countdown
-		{
-			lang::String partner;
-			float seconds = 0;
-		};
-
-		/** objects.joints; read only when the object has joints. */
-		lua::LuaTable joints;
-		/** The names of the object's joints (timer links and regular joints). */
-		lang::Array<lang::String> names;
-		lang::Array<Countdown> countdowns;
-	};
-
-	/**
-	 * Reads what removing the object's joints (with its timer links when withTimers) needs; the
-	 * scripts' tables raise their errors here, before anything is destroyed.
-	 */
-	JointRemoval prepareJointRemoval(const lang::String& objectName, bool withTimers);
-	/**
-	 * Starts the partners' countdowns, drops the object's joints and their tables, and destroys the
-	 * regular joints that Box2D still holds when destroyJoints is set. Raises nothing.
-	 */
-	void completeJointRemoval(
-		const lang::String& objectName, const JointRemoval& removal, bool withTimers, bool destroyJoints);
-	/** Checks a joint description's numbers before Box2D sees them. */
-	void checkJointNumbers(int type, const lua::LuaTable& description) const;
 
 	// Script functions of the game-service bridge and the ad banner.
 	void initGameCenter();
@@ -619,8 +499,6 @@ private:
 	void ignoreAdRequest();
 
 	// Drawing.
-	/** The registry's sprite generation at which the objects' drawables were looked up. */
-	unsigned m_spriteGeneration;
 	lang::Ptr<MaskedImage> m_maskedImage;
 	lang::Ptr<Particles> m_particleManager;
 	Trajectories m_trajectories;
@@ -628,99 +506,11 @@ private:
 	/** Hands a received update notice to the scripts ("latestVersionNumberReceived") once. */
 	void deliverVersionNotice();
 
-	// The world in motion (the frame, the fixed steps, the object pass, contacts).
-
-	/** The first error of a physics callback, rethrown once the step is over. */
-	CallbackErrors m_callbackErrors;
-	/** Passes over the registry now running; records removed meanwhile wait in m_retiredRecords. */
-	int m_registryPasses = 0;
-	lang::Array<RenderObjectData*> m_retiredRecords;
-	/** The records the object pass visits, in registry order. */
-	lang::Array<RenderObjectData*> m_passRecords;
-	/** The records in the iteration order of m_objects, for the frame's walks; rebuilt when stale. */
-	lang::Array<RenderObjectData*> m_recordOrder;
-	bool m_recordOrderStale = true;
-	/** A force was applied since the world's forces were last cleared (they are zero otherwise). */
-	bool m_forcesApplied = false;
-
-	/** The records in the iteration order of m_objects. */
-	const lang::Array<RenderObjectData*>& recordsInOrder();
-
-	/** Counts a pass over the registry that calls scripts; the last one to end frees the removed records. */
-	class RegistryPass
-	{
-	public:
-		explicit RegistryPass(GameLua& game);
-		~RegistryPass();
-
-	private:
-		GameLua& m_game;
-	};
-
-	/** Frees a removed record now, or when the running registry passes end. */
-	void retireRecord(RenderObjectData* record);
-
 	/** Pushes a new table {[1] = name, ...} of the bodies' object names ("" for none). */
 	void pushBodyNames(lua::LuaState* state, const lang::Array<b2Body*>& bodies) const;
 
 	void startAudioIfAllowed();
 	void publishScreenZoomAndTouches();
-	/** How a frame's fixed steps ended: none was due, or the last one saves the poses or not. */
-	enum LastStep
-	{
-		NO_STEP,
-		STEP,
-		STEP_WITH_SNAPSHOT
-	};
-	/**
-	 * The fixed steps that the accumulated time allows, with "removeBlocks" after each. The walk
-	 * after the last step (afterStep) is left to interpolatePoses, which runs next.
-	 */
-	LastStep runFixedSteps(float dt);
-	/** After a step: the contacts' pending velocities, and the poses when snapshot is set. */
-	void afterStep(bool snapshot);
-	/** The walk after the last step, if any; drawn poses between the last two snapshots; destruction countdowns. */
-	void interpolatePoses(float dt, LastStep lastStep);
-	/** What the object pass found: the motion flags and the volumes of the rolling sounds. */
-	struct ObjectPassResult
-	{
-		/** Something moves noticeably (not counting objects held by joints). */
-		bool moving = false;
-		/** Something is awake. */
-		bool awake = false;
-		/** Some block (not a flyer, not held by joints) moves at all. */
-		bool movingAtAll = false;
-		/** Wood, rock and light, 0 to 1. */
-		float rollingVolumes[3] = {0, 0, 0};
-	};
-
-	/** The per-object rules: publishing, freezing, flipping, getting up, animation, wobble. */
-	ObjectPassResult runObjectPass(float dt);
-	/** Turns a creature that is getting up toward upright, and ends its righting. */
-	void continueGettingUp(RenderObjectData& record, float dt);
-	/** Whether a regular joint holds the object. */
-	bool isJoined(const lang::String& name) const;
-	void publishJointAnchors();
-	void stopRollingSounds();
-	void playRollingSounds(const float volumes[3]);
-
-	/** Refuses to make a body move when Box2D could not give it a valid mass. */
-	void requireMovableShape(const lang::String& name, const b2Shape& shape, float density) const;
-
-	// Contacts and the filter run inside b2World::Step.
-	/** What the contact rules read and write of the game's tables. */
-	ContactTables contactTables();
-	void BeginContact(b2Contact* contact) override;
-	bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-	/** Box2D destroyed a joint with its body: no record may keep it. */
-	void SayGoodbye(b2Joint* joint) override;
-	/** Fixtures go with their bodies; the records are freed by removal. */
-	void SayGoodbye(b2Fixture*) override {}
-
-	// Levels and themes.
-	/** Destroys every physics object with its body and joints, and forgets every joint. */
-	void clearLevelObjects();
-
 	/** Whether a sprite or composite sprite of that name is loaded (the registry must be set). */
 	bool isLoadedSprite(const lang::String& name) const;
 	/** Names in the debug log, once, a theme sprite's sprite that nothing loaded. */
@@ -737,7 +527,6 @@ private:
 	/** The game table's script functions in registration order; count receives their number. */
 	static const ScriptFunction* scriptFunctions(int& count);
 	void publishTables();
-	void createWorld();
 
 	/**
 	 * Reads the shipped file at path whole, deciphers it with the data key and runs entry 0 of the
@@ -745,11 +534,6 @@ private:
 	 */
 	template <class Run>
 	void runShippedFile(const lang::String& path, Run run);
-
-	// Contacts that end, and the solver's events, mean nothing to the game.
-	void EndContact(b2Contact*) override {}
-	void PreSolve(b2Contact*, const b2Manifold*) override {}
-	void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
 
 	// The observers of the video player and of the news page's web view are the news/ classes
 	// (VideoPlayback, NewsPage); the game object answers as they do.

@@ -2,6 +2,7 @@
 // the particle controls. The work is done by ScenePass, ObjectDrawing, ScreenShapes, Trajectories and
 // Particles.
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <numbers/ScriptNumbers.h>
 #include <drawing/ObjectDrawing.h>
 #include <drawing/ScenePass.h>
@@ -19,7 +20,7 @@
 void GameLua::drawGame()
 {
 	refreshObjectDrawables();
-	ScenePass::draw(m_context, camera(), m_zOrderLists, m_objects, *m_maskedImage, m_trajectories, m_resources);
+	ScenePass::draw(m_context, camera(), zOrderLists(), objects(), *m_maskedImage, m_trajectories, m_resources);
 	if (m_inGameParticles)
 		m_particleManager->draw(m_context, true, camera());
 }
@@ -114,7 +115,5 @@ void GameLua::setParticleSystemLimits(float minX, float maxX) { m_particleManage
 void GameLua::setLevelLimits(float left, float top, float right, float)
 {
 	m_particleManager->setLevelLimits(left, right);
-	m_levelLimits[0] = scriptInt(left);
-	m_levelLimits[1] = scriptInt(right);
-	m_levelLimits[2] = scriptInt(top);
+	m_gameWorld->setLevelLimits(scriptInt(left), scriptInt(right), scriptInt(top));
 }

@@ -54,7 +54,7 @@ void GameLua::loadLuaFile(const lang::String& file, const lang::String& table, b
 			if (!intoBlockTable)
 				setTable(table, loaded);
 			else if (!mergeBlocks)
-				m_blockTable.setTable(table, loaded);
+				blockTable().setTable(table, loaded);
 			else
 				addToBlocksTable(loaded);
 		});
@@ -157,7 +157,7 @@ bool GameLua::checkDirectory(lang::String) { return false; }
 
 void GameLua::addToBlocksTable(const lua::LuaTable& groups)
 {
-	lua::LuaTable blocks = m_blockTable.getTable("blocks");
+	lua::LuaTable blocks = blockTable().getTable("blocks");
 	lua::walkTable(groups, [&](const lua::LuaTableEntry& groupEntry) {
 		if (groupEntry.keyType() != lua::LuaState::STRING || groupEntry.valueType() != lua::LuaState::TABLE)
 			return;

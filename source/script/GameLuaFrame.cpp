@@ -1,6 +1,7 @@
 #include <script/GameLua.h>
 #include <script/GameAppState.h>
 #include <script/GameAudioSettings.h>
+#include <world/GameWorld.h>
 #include <framework/App.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
@@ -11,41 +12,17 @@ void GameLua::update(float dt)
 	startAudioIfAllowed();
 	publishScreenZoomAndTouches();
 
-	if (m_physicsEnabled)
-	{
-		const LastStep lastStep = runFixedSteps(dt);
-		// The world keeps forces across the steps of a frame; they end with the frame. Box2D adds
-		// forces only where "applyForce" asks and zeroes them when a body falls asleep, so without
-		// one since the last clear they are all zero already and the walk over the bodies is saved.
-		if (m_forcesApplied)
-		{
-			m_world->ClearForces();
-			m_forcesApplied = false;
-		}
-		interpolatePoses(dt, lastStep);
-	}
-	// A script may have switched physics off during the steps.
-	if (!m_physicsEnabled)
-	{
-		stopRollingSounds();
-	}
-	else
-	{
-		const ObjectPassResult pass = runObjectPass(dt);
-		setBoolean("hasMovingObjects", pass.moving);
-		setBoolean("hasAwakeObjects", pass.awake);
-		setBoolean("hasMovingObjectsZeroTolerance", pass.movingAtAll);
-		publishJointAnchors();
-		playRollingSounds(pass.rollingVolumes);
-	}
+	m_gameWorld->advance(dt);
 
 	deliverVersionNotice();
 	call("update", dt, dt);
 
 	// The frame's last step: the game's particles advance while the world runs.
-	if (m_physicsEnabled)
+	if (m_gameWorld->isPhysicsEnabled())
 		m_particleManager->update(dt, true, m_context);
 }
+
+float GameLua::stepAccumulator() const { return m_gameWorld->stepAccumulator(); }
 
 void GameLua::startAudioIfAllowed()
 {

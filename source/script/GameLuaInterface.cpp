@@ -1,4 +1,5 @@
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <numbers/DrawingNumbers.h>
 #include <script/GameAppState.h>
 #include <numbers/ScriptNumbers.h>
@@ -82,9 +83,9 @@ void GameLua::enableSmoothZooming(bool on)
 
 void GameLua::setPhysicsSimulationScale(float scale) { m_camera.physicsScale = scale; }
 
-void GameLua::setPhysicsEnabled(bool on) { m_physicsEnabled = on; }
+void GameLua::setPhysicsEnabled(bool on) { m_gameWorld->setPhysicsEnabled(on); }
 
-bool GameLua::isPhysicsEnabled() const { return m_physicsEnabled; }
+bool GameLua::isPhysicsEnabled() const { return m_gameWorld->isPhysicsEnabled(); }
 
 void GameLua::setTopLeft(float x, float y)
 {
@@ -98,9 +99,11 @@ void GameLua::setMaxWorldScale(float scale)
 		state->maxContinuingScale = scale;
 }
 
+bool GameLua::isEditing() const { return m_gameWorld->isEditing(); }
+
 void GameLua::setEditing(bool on)
 {
-	m_editing = on;
+	m_gameWorld->setEditing(on);
 	// Edited particle-system tables are read again at their next use.
 	if (m_particleManager != nullptr)
 		m_particleManager->clearParticleCache();

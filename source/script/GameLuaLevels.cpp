@@ -1,46 +1,26 @@
 #include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <levels/LevelLoader.h>
 #include <levels/LevelWriter.h>
 #include <framework/App.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
-#include <lang/HashtableIterator.h>
-
-namespace
-{
-
-/** Holds a flag set for as long as it lives, so that no way out of a call leaves it set. */
-class FlagScope
-{
-public:
-	explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-	~FlagScope() { m_flag = false; }
-
-private:
-	bool& m_flag;
-
-	FlagScope(const FlagScope&) = delete;
-	FlagScope& operator=(const FlagScope&) = delete;
-};
-
-} // namespace
 
 void GameLua::loadLevel(lang::String name)
 {
-	requireUnlockedWorld("loadLevel");
+	m_gameWorld->requireUnlocked("loadLevel");
 	// Contacts are ignored while the level changes; an exception from any step, listed or
 	// not, must not leave the damage model switched off.
-	FlagScope loading(m_levelLoading);
-	m_stepAccumulator = 0;
-	for (int& id : m_rollingClips)
-		id = -1;
+	GameWorld::LevelLoading loading(*m_gameWorld);
+	m_gameWorld->resetStepAccumulator();
+	m_gameWorld->rollingSounds().forgetClips();
 
 	lua::LuaTable blocks(state());
 	blocks.setTable("Ground", LevelLoader::groundBlock(state()));
-	setTable("blockTable", m_blockTable);
-	m_blockTable.setTable("blocks", blocks);
+	setTable("blockTable", m_gameWorld->blockTable());
+	m_gameWorld->blockTable().setTable("blocks", blocks);
 
-	m_deadBlocks = getTable("deadBlocks");
+	m_gameWorld->bindDeadBlocks();
 
 	for (int i = 0; i < LevelLoader::dataFileCount(); ++i)
 	{
@@ -50,15 +30,11 @@ void GameLua::loadLevel(lang::String name)
 	}
 
 	lang::Debug::printf("Removing physics objects...\n");
-	clearLevelObjects();
+	m_gameWorld->clearLevelObjects();
 	m_particleManager->clearAll();
 	clearTrajectories();
 	if (m_deterministicPhysics)
-	{
-		delete m_world;
-		m_world = nullptr;
-		createWorld();
-	}
+		m_gameWorld->recreate();
 
 	lang::Debug::printf("Loading level from file...\n");
 	try
@@ -71,17 +47,11 @@ void GameLua::loadLevel(lang::String name)
 	}
 }
 
-void GameLua::clearLevelObjects()
-{
-	// Destroying a body destroys the Box2D joints attached to it.
-	for (lang::HashtableIterator<lang::String, RenderObjectData*> it(m_objects); it.valid(); it.next())
-	{
-		if (it.value()->body != nullptr)
-			m_world->DestroyBody(it.value()->body);
-	}
-	m_joints.resize(0);
-	m_timerJoints.resize(0);
-	destroyObjects();
-}
+lua::LuaTable& GameLua::blockTable() { return m_gameWorld->blockTable(); }
 
-void GameLua::saveLevel(lang::String name) { LevelWriter::write(LevelWriter::levelOf(m_objectsTable), name + ".lua"); }
+bool GameLua::isLevelLoading() const { return m_gameWorld->isLevelLoading(); }
+
+void GameLua::saveLevel(lang::String name)
+{
+	LevelWriter::write(LevelWriter::levelOf(m_gameWorld->objectsTable()), name + ".lua");
+}

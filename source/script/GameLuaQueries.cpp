@@ -1,35 +1,7 @@
 #include <script/GameLua.h>
-#include <world/QueryCallback.h>
-#include <world/RayCastCallback.h>
-#include <numbers/ScriptNumbers.h>
+#include <world/GameWorld.h>
 #include <script/ScriptArguments.h>
 #include <lua/LuaState.h>
-#include <cfloat>
-
-namespace
-{
-
-bool isFinite(float value) { return isWithin(value, FLT_MAX); }
-
-/**
- * Whether Box2D can take the box: finite corners, the lower one not above the upper one. A box
- * of no size is a point, which is a query too.
- */
-bool isQueryBox(const b2AABB& box)
-{
-	return isFinite(box.lowerBound.x) && isFinite(box.lowerBound.y) && isFinite(box.upperBound.x) &&
-		isFinite(box.upperBound.y) && box.lowerBound.x <= box.upperBound.x && box.lowerBound.y <= box.upperBound.y;
-}
-
-/** Whether Box2D can take the ray: finite ends a representable, non-zero distance apart. */
-bool isQueryRay(const b2Vec2& from, const b2Vec2& to)
-{
-	const float lengthSquared = (to - from).LengthSquared();
-	return isFinite(from.x) && isFinite(from.y) && isFinite(to.x) && isFinite(to.y) && lengthSquared > 0 &&
-		lengthSquared <= FLT_MAX;
-}
-
-} // namespace
 
 int GameLua::getIntersectingObjects(lua::LuaState* state)
 {
@@ -40,13 +12,7 @@ int GameLua::getIntersectingObjects(lua::LuaState* state)
 	box.lowerBound.Set(point.x + query.getNumber("left"), point.y + query.getNumber("down"));
 	box.upperBound.Set(point.x + query.getNumber("right"), point.y + query.getNumber("up"));
 
-	lang::Array<b2Body*> bodies;
-	if (isQueryBox(box))
-	{
-		QueryCallback callback(point, &bodies, true);
-		m_world->QueryAABB(&callback, box);
-	}
-	pushBodyNames(state, bodies);
+	pushBodyNames(state, m_gameWorld->bodiesInBox(point, box));
 	return 1;
 }
 
@@ -56,13 +22,7 @@ int GameLua::getRayCastedObjects(lua::LuaState* state)
 	const b2Vec2 from(ray.getNumber("x1"), ray.getNumber("y1"));
 	const b2Vec2 to(ray.getNumber("x2"), ray.getNumber("y2"));
 
-	lang::Array<b2Body*> bodies;
-	if (isQueryRay(from, to))
-	{
-		RayCastCallback callback(&bodies);
-		m_world->RayCast(&callback, from, to);
-	}
-	pushBodyNames(state, bodies);
+	pushBodyNames(state, m_gameWorld->bodiesOnRay(from, to));
 	return 1;
 }
 

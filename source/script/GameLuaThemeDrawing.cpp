@@ -8,13 +8,14 @@
 void GameLua::drawBackground()
 {
 	m_bgColor = DrawingNumbers::packedRgb(skyColor()[0], skyColor()[1], skyColor()[2]);
-	ThemeDrawing(m_context, m_resources, camera()).drawBackground(m_theme->layers(), !m_editing && m_physicsEnabled);
+	ThemeDrawing(m_context, m_resources, camera())
+		.drawBackground(m_theme->layers(), !isEditing() && isPhysicsEnabled());
 }
 
 void GameLua::drawForegroundNative()
 {
 	ThemeDrawing(m_context, m_resources, camera())
-		.drawForeground(m_theme->layers(), groundColor(), !m_editing && m_physicsEnabled);
+		.drawForeground(m_theme->layers(), groundColor(), !isEditing() && isPhysicsEnabled());
 }
 
 void GameLua::drawLayer(float index)

@@ -6,7 +6,7 @@
 
 void GameLua::setTheme(lang::String name)
 {
-	m_theme->set(m_blockTable.getTable("themes").getTable(name), m_resources);
+	m_theme->set(blockTable().getTable("themes").getTable(name), m_resources);
 	if (m_resources == nullptr || !lang::Debug::enabled())
 		return;
 	for (const lang::Array<ThemeLayerData>* layers : {&backgroundLayers(), &foregroundLayers()})

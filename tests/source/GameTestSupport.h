@@ -2,6 +2,7 @@
 #define TESTS_SOURCE_GAMETESTSUPPORT_H
 
 #include "ByteArrays.h"
+#include <world/GameWorld.h>
 #include <online/analytics/AnalyticsClient.h>
 #include <files/CipherKeys.h>
 #include <script/GameAppState.h>
@@ -192,7 +193,7 @@ protected:
 	{
 		try
 		{
-			game->update(1.f / 30.f);
+			game->update(GameWorld::FIXED_STEP);
 		}
 		catch (const lang::Throwable& e)
 		{

@@ -23,12 +23,12 @@ public:
 	/** Tells the debug log the line text once per function and name (text ends without a newline). */
 	void tellOnce(const char* function, const lang::String& name, const lang::String& text);
 
+	/** Notes function and name as told: true the first time, when the caller writes its own line. */
+	bool isNew(const char* function, const lang::String& name);
+
 private:
 	/** "function name" of every name the debug log has told of. */
 	lang::Hashtable<lang::String, bool, lang::Hash<lang::String>> m_told;
-
-	/** Notes function and name as told; false when they were told before. */
-	bool firstTime(const char* function, const lang::String& name);
 };
 
 } // namespace game

@@ -4,7 +4,7 @@
 namespace game
 {
 
-bool UnknownNames::firstTime(const char* function, const lang::String& name)
+bool UnknownNames::isNew(const char* function, const lang::String& name)
 {
 	const lang::String key = lang::String(function) + " " + name;
 	if (m_told.containsKey(key))
@@ -15,13 +15,13 @@ bool UnknownNames::firstTime(const char* function, const lang::String& name)
 
 void UnknownNames::reportOnce(const char* function, const lang::String& name, const char* what, const char* outcome)
 {
-	if (firstTime(function, name))
+	if (isNew(function, name))
 		lang::Debug::printf("%s: no %s \"%s\" is loaded; %s\n", function, what, name.c_str(), outcome);
 }
 
 void UnknownNames::tellOnce(const char* function, const lang::String& name, const lang::String& text)
 {
-	if (firstTime(function, name))
+	if (isNew(function, name))
 		lang::Debug::printf("%s\n", text.c_str());
 }
 

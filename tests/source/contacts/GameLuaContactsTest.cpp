@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <world/GameWorld.h>
 #include <contacts/CollisionFilter.h>
 #include <contacts/Wobble.h>
 #include <cmath>
@@ -8,7 +9,7 @@ namespace
 
 typedef GameLua::RenderObjectData Record;
 
-const float s_step = 1.f / 30.f;
+const float s_step = GameWorld::FIXED_STEP;
 
 /**
  * A game object with the tables of a loaded level, whose collision functions write each call into

@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <world/GameWorld.h>
 #include <functional>
 #include <map>
 
@@ -245,7 +246,7 @@ TEST_F(LevelTest, ARefusedLevelKeepsThePreviousLevelTableAndAnEmptyWorkingWorld)
 		// The world goes on: the previous level can be made again and stepped.
 		run("buildLevel()");
 		EXPECT_EQ(3, game->world()->GetBodyCount()) << c.what;
-		game->world()->Step(1.f / 30, 10, 10);
+		game->world()->Step(GameWorld::FIXED_STEP, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS);
 	}
 }
 
@@ -286,7 +287,7 @@ TEST_F(LevelTest, LoadingIsRefusedInsideAStepAndNoFailureLeavesTheFlagSet)
 	listener.script = [&] { run("loadLevel('levels/one')"); };
 	game->world()->SetContactListener(&listener);
 	for (int i = 0; i < 60 && listener.script; ++i)
-		game->world()->Step(1.f / 30, 10, 10);
+		game->world()->Step(GameWorld::FIXED_STEP, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS);
 	EXPECT_EQ("loadLevel cannot change the physics world during a physics step", listener.error);
 	EXPECT_EQ(4, game->objects().size());
 	EXPECT_FALSE(game->isLevelLoading());

@@ -1,11 +1,12 @@
 #include "GameTestSupport.h"
+#include <world/GameWorld.h>
 #include <climits>
 #include <random>
 
 namespace
 {
 
-const float s_step = 1.f / 30.f;
+const float s_step = GameWorld::FIXED_STEP;
 
 /**
  * A game object with the level tables, three dynamic boxes "a", "b", "c" in a row and a static

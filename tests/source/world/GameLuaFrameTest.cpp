@@ -1,4 +1,6 @@
 #include "GameTestSupport.h"
+#include <lang/Math.h>
+#include <world/GameWorld.h>
 #include <world/RollingSounds.h>
 #include <mopt/game/RegistryTestFiles.h>
 #include <game/Resources.h>
@@ -10,8 +12,7 @@ namespace
 
 typedef GameLua::RenderObjectData Record;
 
-const float s_step = 1.f / 30.f;
-const float s_pi = 3.14159265358979323846f;
+const float s_step = GameWorld::FIXED_STEP;
 
 /**
  * A game object whose scripts keep the tables the frame needs, count their "update" and
@@ -136,7 +137,7 @@ TEST_F(GameFrameTest, AnglesBlendTheShortWayRound)
 	box->snapshots[0].angle = 3.f;
 	box->snapshots[1].angle = -3.f;
 	game->update(s_step * 0.5f);
-	EXPECT_NEAR(s_pi, std::fabs(box->angle), 1e-4);
+	EXPECT_NEAR(lang::Math::PI, std::fabs(box->angle), 1e-4);
 }
 
 TEST_F(GameFrameTest, AnObjectFallingAsleepIsPublishedOnceMoreThenKeepsItsPose)
@@ -316,7 +317,7 @@ TEST_F(GameFrameTest, ACreatureOnItsSideGetsUpOnceUnlessAJointHoldsIt)
 		++frame;
 	}
 	EXPECT_FALSE(pig->gettingUp);
-	const float angle = std::fmod(pig->body->GetAngle() + 4 * s_pi, 2 * s_pi);
+	const float angle = std::fmod(pig->body->GetAngle() + 4 * lang::Math::PI, 2 * lang::Math::PI);
 	EXPECT_TRUE(angle < 0.1f || angle > 6.183f) << angle;
 	EXPECT_EQ("pig:getting_up ", std::string(game->getString("calls").c_str()));
 }

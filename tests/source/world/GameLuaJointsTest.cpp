@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include <lang/Math.h>
 #include <cmath>
 
 namespace
@@ -21,8 +22,6 @@ protected:
 	bool hasTable(const char* name) { return joints().isTable(name); }
 	b2Joint* joint(int i) { return game->joints()[i].joint; }
 };
-
-const float s_pi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -93,7 +92,7 @@ TEST_F(GameJointsTest, HingesAndSlidersTakeTheirDefaults)
 	ASSERT_EQ(3, game->joints().size());
 	b2RevoluteJoint* hinge = static_cast<b2RevoluteJoint*>(joint(0));
 	ASSERT_EQ(e_revoluteJoint, hinge->GetType());
-	EXPECT_FLOAT_EQ(s_pi, hinge->GetUpperLimit());
+	EXPECT_FLOAT_EQ(lang::Math::PI, hinge->GetUpperLimit());
 	EXPECT_FALSE(hinge->IsMotorEnabled());
 	EXPECT_FALSE(hinge->IsLimitEnabled());
 	EXPECT_FLOAT_EQ(1.f, hinge->GetAnchorA().x);

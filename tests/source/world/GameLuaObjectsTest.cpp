@@ -1,4 +1,7 @@
 #include "GameTestSupport.h"
+#include <lang/Math.h>
+#include <world/GameWorld.h>
+#include <support/DebugLogCapture.h>
 #include <cmath>
 
 namespace
@@ -42,10 +45,11 @@ protected:
 	}
 
 	/** A fixed step as the frame update makes it. */
-	void step() { game->world()->Step(1.f / 30.f, 10, 10); }
+	void step()
+	{
+		game->world()->Step(GameWorld::FIXED_STEP, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS);
+	}
 };
-
-const float s_pi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -330,7 +334,7 @@ TEST_F(GameObjectsTest, RotationAndPositionMoveBodyRecordSnapshotsAndTable)
 	run("createBox('b', '', 1, 2, 1, 1, 1, 0, 0, true, false, 0)");
 	Record* r = record("b");
 	const std::pair<const char*, float> angles[] = {
-		{"-1.5707963", 1.5f * s_pi}, {"7", 7.f - 2.f * s_pi}, {"0.5", 0.5f}};
+		{"-1.5707963", 1.5f * lang::Math::PI}, {"7", 7.f - 2.f * lang::Math::PI}, {"0.5", 0.5f}};
 	for (const auto& a : angles)
 	{
 		run(std::string("setRotation('b', ") + a.first + ")");
@@ -493,4 +497,50 @@ TEST_F(GameObjectSpritesTest, ObjectsTakeTheirSpritesCompositesAndTextures)
 	EXPECT_EQ(sheet->getImage(), record("b")->texture);
 	run("setTexture('b', 'nosheet')");
 	EXPECT_EQ(sheet->getImage(), record("b")->texture);
+}
+
+TEST_F(GameObjectSpritesTest, TheDebugLogNamesAnUnknownSpriteOrSheetOncePerFunctionAndName)
+{
+	const std::string box = "createBox('a', 'box', 1, 1, 1, 1, 0, 0, 0, true, false, 0) ";
+	const struct
+	{
+		const char* what;
+		std::string script;
+		std::string logged;
+	} cases[] = {
+		{"known sprite, composite, none",
+			box +
+				"createBox('b', 'pair', 3, 1, 1, 1, 0, 0, 0, true, false, 0)"
+				"createCircle('c', '', 5, 1, 1, 0, 0, 0, true, false, 0)",
+			""},
+		{"unknown sprite, once per function and name",
+			"createBox('a', 'bx', 1, 1, 1, 1, 0, 0, 0, true, false, 0)"
+			"createBox('b', 'bx', 3, 1, 1, 1, 0, 0, 0, true, false, 0)"
+			"createCircle('c', 'bx', 5, 1, 1, 0, 0, 0, true, false, 0)",
+			"createBox: no sprite or composite sprite \"bx\" is loaded for object \"a\"; it is not drawn\n"
+			"createCircle: no sprite or composite sprite \"bx\" is loaded for object \"c\"; it is not drawn\n"},
+		{"a polygon's sprite comes from the sheet of its name",
+			"addVertex(0, 0) addVertex(1, 0) addVertex(0, 1)"
+			"createPolygon('p', 'nothing', 0, 0, 1, 1, 1, 0, 0, true, false, 0)",
+			"Sprite not found: nothing\n"},
+		{"setSprite",
+			box +
+				"setSprite('a', 'pair') setSprite('a', 'ball') setSprite('a', 'pear') setSprite('a', 'pear')"
+				"setSprite('a', '') setSprite('nobody', 'plum')",
+			"setSprite: no sprite or composite sprite \"pear\" is loaded for object \"a\"; it is not drawn\n"},
+		{"setTexture",
+			box +
+				"setTexture('a', 'menu') setTexture('a', 'strips') setTexture('a', 'strips')"
+				"setTexture('nobody', 'plaid')",
+			"setTexture: no sprite sheet \"strips\" is loaded; a keeps its picture\n"},
+	};
+	for (const auto& c : cases)
+	{
+		game = nullptr;
+		game = new GameLua(app.get(), &resources, &lua, &context);
+		run("objects.world = {}");
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("", errorOf(c.script)) << c.what;
+		EXPECT_EQ(c.logged, log.text()) << c.what;
+	}
 }

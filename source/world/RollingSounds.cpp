@@ -1,5 +1,5 @@
-#include <script/GameLua.h>
 #include <world/RollingSounds.h>
+#include <audio/AudioOutput.h>
 #include <game/Resources.h>
 
 namespace
@@ -20,7 +20,7 @@ float rollingVolume(float radius, float mass, float angularSpeed)
 	return volume > 1.f ? 1.f : volume;
 }
 
-void GameLua::stopRollingSounds()
+void RollingSounds::stop()
 {
 	// Without an audio output nothing plays, and there is nothing to stop.
 	if (m_resources == nullptr || m_resources->getAudioOutput() == nullptr)
@@ -29,7 +29,7 @@ void GameLua::stopRollingSounds()
 		m_resources->stopAudio(name);
 }
 
-void GameLua::playRollingSounds(const float volumes[3])
+void RollingSounds::play(const float volumes[3])
 {
 	if (m_resources == nullptr)
 		return;
@@ -51,4 +51,10 @@ void GameLua::playRollingSounds(const float volumes[3])
 			m_resources->getAudioOutput()->setClipVolume(m_rollingClips[i], volumes[i]);
 		}
 	}
+}
+
+void RollingSounds::forgetClips()
+{
+	for (int& id : m_rollingClips)
+		id = -1;
 }

@@ -1,16 +1,16 @@
-#include <script/GameLua.h>
+#include <world/GameWorld.h>
 #include <world/RollingSounds.h>
 #include <contacts/Wobble.h>
 #include <game/Resources.h>
 #include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
+#include <lang/Math.h>
+#include <math/Angle.h>
 #include <cmath>
 
 namespace
 {
 
-const float s_pi = 3.14159265358979323846f;
-const float s_twoPi = s_pi + s_pi;
 /** Below this y (physics units, y pointing down) an object has fallen out of the level. */
 const float s_fallLimit = 20.f;
 /** An object moves when its squared speed or its angular speed exceeds these. */
@@ -26,16 +26,8 @@ const float s_getUpTime = 3.f;
 const float s_uprightBelow = 0.1f;
 const float s_uprightAbove = 6.183f;
 const float s_rightingSpeed = 2.f;
+/** 180 / pi rounded from the exact ratio; 180.f / lang::Math::PI is one float lower. */
 const float s_degreesPerRadian = 57.29578f;
-
-/** An angle reduced into [0, 2 pi). */
-float reducedAngle(float angle)
-{
-	float a = std::fmod(angle, s_twoPi);
-	if (a < 0)
-		a += s_twoPi;
-	return a;
-}
 
 /**
  * The keys of the fields that the object pass writes into the object tables, pushed once for the
@@ -55,7 +47,7 @@ struct PassKeys
 };
 
 /** Ends the righting; a body still turning stops turning, without being woken. */
-void endRighting(GameLua::RenderObjectData& record)
+void endRighting(ObjectRecord& record)
 {
 	record.gettingUp = false;
 	record.getUpTimer = 0;
@@ -64,19 +56,22 @@ void endRighting(GameLua::RenderObjectData& record)
 
 } // namespace
 
-GameLua::RegistryPass::RegistryPass(GameLua& game) : m_game(game) { ++m_game.m_registryPasses; }
+GameWorld::RegistryPass::RegistryPass(GameWorld& world) : m_world(world) { ++m_world.m_registryPasses; }
 
-GameLua::RegistryPass::~RegistryPass()
+GameWorld::RegistryPass::~RegistryPass()
 {
-	if (--m_game.m_registryPasses > 0)
+	if (--m_world.m_registryPasses > 0)
 		return;
-	for (int i = 0; i < m_game.m_retiredRecords.size(); ++i)
-		delete m_game.m_retiredRecords[i];
-	m_game.m_retiredRecords.resize(0);
+	for (int i = 0; i < m_world.m_retiredRecords.size(); ++i)
+		delete m_world.m_retiredRecords[i];
+	m_world.m_retiredRecords.resize(0);
 }
 
-void GameLua::retireRecord(RenderObjectData* record)
+void GameWorld::retireRecord(ObjectRecord* record)
 {
+	// A countdown ends with its record.
+	if (record->destroyTimerOn)
+		--m_runningCountdowns;
 	record->removed = true;
 	record->body = nullptr;
 	if (m_registryPasses > 0)
@@ -85,17 +80,7 @@ void GameLua::retireRecord(RenderObjectData* record)
 		delete record;
 }
 
-bool GameLua::isJoined(const lang::String& name) const
-{
-	for (int i = 0; i < m_joints.size(); ++i)
-	{
-		if (m_joints[i].end1 == name || m_joints[i].end2 == name)
-			return true;
-	}
-	return false;
-}
-
-GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
+GameWorld::ObjectPassResult GameWorld::runObjectPass(float dt)
 {
 	ObjectPassResult result;
 	if (m_objects.size() == 0)
@@ -110,14 +95,14 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 	int counter = 0;
 	// The world table and the keys stay on the script stack for the whole pass; each record's table
 	// goes again when its fields are written.
-	lua_State* lua = state()->lua();
+	lua_State* lua = m_game.state()->lua();
 	lua::LuaStackRestore restore(lua);
 	const lua::LuaStackTable worldTable(lua, world);
 	const PassKeys keys(lua);
 
 	for (int i = 0; i < m_passRecords.size(); ++i)
 	{
-		RenderObjectData& record = *m_passRecords[i];
+		ObjectRecord& record = *m_passRecords[i];
 		if (record.removed)
 			continue;
 		b2Vec2 velocity(0, 0);
@@ -154,20 +139,20 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 
 			if (record.isCreature && record.canGetUp && !record.gettingUp && record.getUpTimer <= 0 &&
 				speedSquared < s_stillSpeedSquared && angularSpeed < s_stillAngularSpeed && !record.upright &&
-				!isJoined(record.name))
+				!m_joints.isJoined(record.name))
 			{
-				const float angle = reducedAngle(body->GetAngle());
-				if (angle > s_pi * 0.25f && angle < s_pi * 1.75f)
+				const float angle = math::wrapAngle(body->GetAngle());
+				if (angle > lang::Math::PI * 0.25f && angle < lang::Math::PI * 1.75f)
 				{
 					record.getUpTimer = s_getUpTime;
 					record.gettingUp = true;
-					call("setAnimationByName", record.name, "getting_up");
+					m_game.call("setAnimationByName", record.name, "getting_up");
 					if (record.removed)
 						continue;
 				}
 			}
 
-			if (record.isFlyer || record.isCreature || record.material == MATERIAL_PROPELLER)
+			if (record.isFlyer || record.isCreature || record.material == ObjectRecord::MATERIAL_PROPELLER)
 			{
 				lua::LuaStackRestore fields(lua, keys.top());
 				lua::LuaStackTable table(lua, record.table);
@@ -175,11 +160,11 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 				table.setNumber(keys.yVel, velocity.y);
 				table.setNumber(keys.angle, record.angle);
 			}
-			if (!record.isFlyer && record.isCircle && record.material >= MATERIAL_WOOD &&
-				record.material <= MATERIAL_LIGHT)
+			if (!record.isFlyer && record.isCircle && record.material >= ObjectRecord::MATERIAL_WOOD &&
+				record.material <= ObjectRecord::MATERIAL_LIGHT)
 			{
 				const float volume = rollingVolume(record.radius, body->GetMass(), angularSpeed);
-				float& loudest = result.rollingVolumes[record.material - MATERIAL_WOOD];
+				float& loudest = result.rollingVolumes[record.material - ObjectRecord::MATERIAL_WOOD];
 				if (volume > loudest)
 					loudest = volume;
 			}
@@ -193,7 +178,7 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			// Objects not handled above pass speed 0 and direction 0.
 			const float speed = handled ? velocity.Length() : 0.f;
 			const float direction = handled ? std::atan2(velocity.y, velocity.x) * s_degreesPerRadian : 0.f;
-			call("selectObjectAnimation", record.name, speed, direction, dt);
+			m_game.call("selectObjectAnimation", record.name, speed, direction, dt);
 			if (record.removed)
 				continue;
 		}
@@ -203,16 +188,16 @@ GameLua::ObjectPassResult GameLua::runObjectPass(float dt)
 			record.wasAwake = awake;
 		++counter;
 		if (record.wobbling)
-			advanceWobble(record, dt, (s_pi * 0.5f) * float(counter / flyerCount));
+			advanceWobble(record, dt, (lang::Math::PI * 0.5f) * float(counter / flyerCount));
 	}
 	return result;
 }
 
-void GameLua::continueGettingUp(RenderObjectData& record, float dt)
+void GameWorld::continueGettingUp(ObjectRecord& record, float dt)
 {
 	b2Body* body = record.body;
 	record.getUpTimer -= dt;
-	const float angle = reducedAngle(body->GetAngle());
+	const float angle = math::wrapAngle(body->GetAngle());
 	const float angularSpeed = std::fabs(body->GetAngularVelocity());
 	if (record.getUpTimer <= 0)
 	{
@@ -227,27 +212,6 @@ void GameLua::continueGettingUp(RenderObjectData& record, float dt)
 	else if (angularSpeed < s_rightingSpeed)
 	{
 		// The short way up; Box2D ignores static bodies and wakes the others.
-		body->SetAngularVelocity(angle <= s_pi ? -s_rightingSpeed : s_rightingSpeed);
-	}
-}
-
-void GameLua::publishJointAnchors()
-{
-	if (m_joints.size() == 0)
-		return;
-	lua::LuaTable joints = m_objectsTable.getTable("joints");
-	for (int i = 0; i < m_joints.size(); ++i)
-	{
-		const jointData& joint = m_joints[i];
-		// Local anchors stay as the scripts gave them.
-		if (joint.coordType == COORDS_LOCAL)
-			continue;
-		lua::LuaTable table = joints.getTable(joint.name);
-		const b2Vec2 a = joint.joint->GetAnchorA();
-		const b2Vec2 b = joint.joint->GetAnchorB();
-		table.setNumber("x1", a.x);
-		table.setNumber("y1", a.y);
-		table.setNumber("x2", b.x);
-		table.setNumber("y2", b.y);
+		body->SetAngularVelocity(angle <= lang::Math::PI ? -s_rightingSpeed : s_rightingSpeed);
 	}
 }
