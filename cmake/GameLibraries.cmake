@@ -9,14 +9,10 @@
 #            their own
 # The names are mopt_game_*, so the layer check (cmake/Layers.cmake) refuses cycles among them.
 
-set_property(GLOBAL PROPERTY MOPT_GAME_LIBRARIES "")
-set_property(GLOBAL PROPERTY MOPT_GAME_SOURCES "")
-
 function(mopt_game_library name dir)
   cmake_parse_arguments(G "SHALLOW" "" "DEPS;HEADERS" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/source/${dir})
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/linux/*.cpp)
-  set_property(GLOBAL APPEND PROPERTY MOPT_GAME_SOURCES ${sources})
   if(G_SHALLOW)
     file(GLOB G_HEADERS RELATIVE ${PROJECT_SOURCE_DIR}/source CONFIGURE_DEPENDS ${folder}/*.h)
   elseif(NOT G_HEADERS)
@@ -25,5 +21,4 @@ function(mopt_game_library name dir)
   set(target mopt_game_${name})
   mopt_library(${target} ${MOPT_INCLUDE_ROOTS}/game_${name} ${PROJECT_SOURCE_DIR}/source
                SOURCES ${sources} HEADERS ${G_HEADERS} DEPS ${G_DEPS})
-  set_property(GLOBAL APPEND PROPERTY MOPT_GAME_LIBRARIES ${target})
 endfunction()
