@@ -1,5 +1,5 @@
 #include <script/GameLua.h>
-#include <script/GameAppState.h>
+#include <script/AppAccess.h>
 #include <script/GameAudioSettings.h>
 #include <world/GameWorld.h>
 #include <framework/App.h>
@@ -26,8 +26,8 @@ float GameLua::stepAccumulator() const { return m_gameWorld->stepAccumulator(); 
 
 void GameLua::startAudioIfAllowed()
 {
-	GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app);
-	if (owner == nullptr || !owner->gameAppState().audioActive)
+	const GameAppState* app = appStateOf(m_app);
+	if (app == nullptr || !app->audioActive)
 		return;
 	// As at activation: only a saved "audioEnabled" = false keeps the sound off.
 	if (!audioEnabledBySettings(*this))
@@ -43,11 +43,10 @@ void GameLua::publishScreenZoomAndTouches()
 
 	// Half of the zoom step the application made goes to "zoomLevel" every frame until the
 	// application takes its reference scale along.
-	if (GameAppStateOwner* owner = dynamic_cast<GameAppStateOwner*>(m_app))
+	if (const GameAppState* zoom = appStateOf(m_app))
 	{
-		const GameAppState& zoom = owner->gameAppState();
-		if (zoom.scale != zoom.previousScale)
-			setNumber("zoomLevel", getNumber("zoomLevel") + (zoom.scale - zoom.previousScale) * 0.5f);
+		if (zoom->scale != zoom->previousScale)
+			setNumber("zoomLevel", getNumber("zoomLevel") + (zoom->scale - zoom->previousScale) * 0.5f);
 	}
 
 	// {["<id>"] = {x, y}, ...}: made anew every frame.
