@@ -146,7 +146,7 @@ public:
 				add(boxPosition(row, i), 1, 1, b2_dynamicBody, 1);
 	}
 
-	void step() { m_world.Step(s_step, 10, 10); }
+	void step() { m_world.Step(s_step, GameWorld::VELOCITY_ITERATIONS, GameWorld::POSITION_ITERATIONS); }
 	b2World& world() { return m_world; }
 
 private:
