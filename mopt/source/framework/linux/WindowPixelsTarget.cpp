@@ -96,7 +96,7 @@ public:
 			m_ringFrames[slot] = m_presenter->post(drawn, fence, backingWidth, backingHeight, orientation);
 			showFrameOf(drawn);
 			drawNextInto((slot + 1) % RING, framebuffer);
-			// A new window surface holds nothing yet: it gets the frame before this one at once.
+			// A new window surface holds nothing yet: it gets this frame at once.
 			if (resized)
 				m_presenter->waitAll();
 			showNewest();
