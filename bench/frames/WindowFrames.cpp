@@ -6,10 +6,11 @@
 // a warm-up from the first present to the last, on the wall clock and in processor time (all its
 // threads, the renderer's included), and ends there.
 //
-//   bench_frames [--rounds N] [--frames N] [--data DIR]
+//   bench_frames [--rounds N] [--frames N] [--data DIR] [--no-window-gl]
 //
-// DIR holds the data folder data_iphone (default: the build's demo folder). Prints each run, the
-// medians and the medians of the rounds' window/headless ratios.
+// DIR holds the data folder data_iphone (default: the build's demo folder). --no-window-gl leaves
+// out the window's own GL (the slowest way, a comparison only). Prints each run, the medians and
+// the medians of the rounds' window/headless ratios.
 #include <support/Xvfb.h>
 #include <framework/StartUp.h>
 #include <framework/linux/Desktop.h>
@@ -175,10 +176,21 @@ int main(int argc, char** argv)
 	int rounds = 7;
 	int frames = 600;
 	std::string data = MOPT_DEMO_FOLDER;
-	for (int i = 1; i + 1 < argc; i += 2)
+	int modes = MODE_COUNT;
+	for (int i = 1; i < argc; i += 2)
 	{
 		const std::string option = argv[i];
-		if (option == "--rounds")
+		if (option == "--no-window-gl")
+		{
+			modes = MODE_COUNT - 1;
+			--i;
+		}
+		else if (i + 1 == argc)
+		{
+			std::fprintf(stderr, "Usage: %s [--rounds N] [--frames N] [--data DIR] [--no-window-gl]\n", argv[0]);
+			return 2;
+		}
+		else if (option == "--rounds")
 			rounds = std::max(1, std::atoi(argv[i + 1]));
 		else if (option == "--frames")
 			frames = std::max(WARM_UP + 10, std::atoi(argv[i + 1]));
@@ -186,7 +198,7 @@ int main(int argc, char** argv)
 			data = argv[i + 1];
 		else
 		{
-			std::fprintf(stderr, "Usage: %s [--rounds N] [--frames N] [--data DIR]\n", argv[0]);
+			std::fprintf(stderr, "Usage: %s [--rounds N] [--frames N] [--data DIR] [--no-window-gl]\n", argv[0]);
 			return 2;
 		}
 	}
@@ -203,9 +215,9 @@ int main(int argc, char** argv)
 	{
 		Run r[MODE_COUNT];
 		// Turns: which goes first moves each round, so that none always meets the machine warmer.
-		for (int k = 0; k < MODE_COUNT; ++k)
+		for (int k = 0; k < modes; ++k)
 		{
-			const int mode = (i + k) % MODE_COUNT;
+			const int mode = (i + k) % modes;
 			r[mode] = run(mode, frames, data, display);
 			if (r[mode].wall < 0)
 			{
@@ -215,7 +227,7 @@ int main(int argc, char** argv)
 			}
 		}
 		std::printf("round %2d:", i + 1);
-		for (int k = 0; k < MODE_COUNT; ++k)
+		for (int k = 0; k < modes; ++k)
 		{
 			paths[k] = r[k].path;
 			wall[k].push_back(r[k].wall);
@@ -227,7 +239,7 @@ int main(int argc, char** argv)
 		std::printf("\n");
 	}
 	std::printf("frames %d to %d, per frame, medians of %d rounds:\n", WARM_UP, frames, rounds);
-	for (int k = 0; k < MODE_COUNT; ++k)
+	for (int k = 0; k < modes; ++k)
 		std::printf("%-10s (%s): %6.2f ms wall, %6.2f ms cpu; to headless %.2fx wall, %.2fx cpu\n", MODES[k],
 			paths[k].c_str(), median(wall[k]), median(cpu[k]), median(wallRatio[k]), median(cpuRatio[k]));
 	return 0;

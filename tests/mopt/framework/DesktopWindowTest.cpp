@@ -6,6 +6,7 @@
 #include <lang/String.h>
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -74,6 +75,31 @@ public:
 	static App* create(framework::OSInterface* os, gr::Context* c) { return new PatternApp(os, c); }
 };
 
+/** The colour of frame k (from 1), exact in 565 (its five bits widened as GL widens them): red counts the frames. */
+uint32_t frameColour(int k) { return uint32_t(k << 3 | k >> 2) << 16 | 0xFFu; }
+
+int s_presentFrames = 0;
+
+/** Fills each of its first s_presentFrames frames with that frame's colour; later frames present nothing. */
+class CountingApp : public PatternApp
+{
+public:
+	CountingApp(framework::OSInterface* os, gr::Context* c) : PatternApp(os, c) {}
+
+	void update(float, gr::Context* context, int) override
+	{
+		if (s_frames < s_presentFrames)
+		{
+			gr::Context::RenderScene scene(context);
+			context->clear(0xFF000000u | frameColour(s_frames + 1), true, false, false);
+			context->present();
+		}
+		if (s_desktop != nullptr && s_desktop->onFrame)
+			s_desktop->onFrame(*s_desktop, ++s_frames);
+	}
+	static App* create(framework::OSInterface* os, gr::Context* c) { return new CountingApp(os, c); }
+};
+
 class DesktopWindowTest : public ::testing::Test
 {
 protected:
@@ -91,6 +117,7 @@ protected:
 		const char* base = std::getenv("MOPT_TEST_TMP");
 		options.appDataFolder = base != nullptr ? base : "/tmp";
 		s_frames = 0;
+		s_presentFrames = 0;
 		s_name.clear();
 		s_configuredName.clear();
 		s_keys.clear();
@@ -104,12 +131,13 @@ protected:
 			setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
 	}
 
-	void run(const std::function<void(WindowDesktop&, int)>& onFrame)
+	void run(const std::function<void(WindowDesktop&, int)>& onFrame,
+		framework::AppController::InitFunction create = &PatternApp::create)
 	{
 		WindowDesktop desktop(options);
 		desktop.onFrame = onFrame;
 		s_desktop = &desktop;
-		EXPECT_EQ(desktop.run(&PatternApp::configure, &PatternApp::create), 0);
+		EXPECT_EQ(desktop.run(&PatternApp::configure, create), 0);
 		s_desktop = nullptr;
 	}
 };
@@ -171,6 +199,39 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheBackbufferUprightAndFittedBetweenBars
 		}
 	});
 	EXPECT_EQ(compared, 2);
+}
+
+// Each screenshot is the frame just presented. The window shows the frames in order, none more
+// than three behind the one just presented, and the last one once no other follows it.
+TEST_F(DesktopWindowTest, TheWindowFollowsThePresentedFramesAndEndsOnTheLast)
+{
+	options.windowScale = 0.5f;
+	options.frames = 12;
+	s_presentFrames = 9;
+	std::vector<int> shown;
+	run(
+		[&](WindowDesktop& d, int frame) {
+			int w = 0, h = 0;
+			const std::vector<uint32_t> screen = d.readScreen(w, h);
+			ASSERT_EQ(screen.size(), size_t(480 * 320));
+			EXPECT_EQ(screen[size_t(w) * 100 + 200] & 0xFFFFFF, frameColour(std::min(frame, s_presentFrames))) << frame;
+			const uint32_t pixel = windowPixel(d.window(), 200, 100);
+			const int k = int(pixel >> 19);
+			EXPECT_EQ(pixel, frameColour(k)) << frame;
+			shown.push_back(k);
+		},
+		&CountingApp::create);
+	ASSERT_EQ(shown.size(), 12u);
+	for (int frame = 1; frame <= s_presentFrames; ++frame)
+	{
+		EXPECT_LE(shown[frame - 1], frame);
+		EXPECT_GE(shown[frame - 1], std::max(1, frame - 3)) << frame;
+		if (frame > 1)
+			EXPECT_GE(shown[frame - 1], shown[frame - 2]) << frame;
+	}
+	// The tick after the last present ends with it in the window.
+	EXPECT_EQ(shown[s_presentFrames + 1], s_presentFrames);
+	EXPECT_EQ(shown.back(), s_presentFrames);
 }
 
 // With a GPU driver the window's own GL contexts show the frame; on the off-screen driver that

@@ -76,3 +76,44 @@ TEST(FrameTurn, Rgb565WidensByRepeatingTheHighBits)
 		EXPECT_EQ(out, c.argb) << std::hex << c.pixel;
 	}
 }
+
+// Every pixel value and every frame shape (whole blocks of eight, edges, frames narrower than a
+// block) turns as each pixel alone would: the widening of all three channels at its turned place.
+TEST(FrameTurn, Rgb565FramesOfEveryShapeMatchThePixelByPixelTurn)
+{
+	const struct
+	{
+		int w, h;
+	} shapes[] = {{1, 1}, {3, 5}, {8, 8}, {16, 24}, {17, 9}, {40, 64}, {23, 31}};
+	uint32_t seed = 12345;
+	for (const auto& shape : shapes)
+	{
+		const int w = shape.w;
+		const int h = shape.h;
+		std::vector<uint16_t> frame(size_t(w) * h);
+		for (uint16_t& p : frame)
+		{
+			seed = seed * 1103515245u + 12345u;
+			p = uint16_t(seed >> 16);
+		}
+		for (int orientation = 0; orientation < 4; ++orientation)
+		{
+			int lw = 0;
+			int lh = 0;
+			logicalSize(w, h, orientation, lw, lh);
+			std::vector<uint32_t> out(size_t(lw) * lh);
+			turnFrame(frame.data(), w, h, orientation, out.data(), lw);
+			for (int y = 0; y < lh; ++y)
+				for (int x = 0; x < lw; ++x)
+				{
+					int px = 0;
+					int py = 0;
+					logicalToBacking(w, h, orientation, x, y, px, py);
+					uint32_t expected = 0;
+					turnFrame(&frame[size_t(h - 1 - py) * w + px], 1, 1, 0, &expected, 1);
+					ASSERT_EQ(out[size_t(y) * lw + x], expected)
+						<< w << "x" << h << " orientation " << orientation << ": " << x << "," << y;
+				}
+		}
+	}
+}

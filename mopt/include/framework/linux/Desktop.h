@@ -123,6 +123,8 @@ private:
 	std::unique_ptr<GameControllers> m_gameControllers;
 	std::unique_ptr<AppController> m_controller;
 	bool m_showPending;
+	/** Whether the current tick has presented a frame. */
+	bool m_presented;
 	std::vector<ScriptEvent> m_script;
 	size_t m_nextEvent;
 	int m_tick;

@@ -23,6 +23,7 @@ Desktop::Desktop(const Options& options) :
 	m_requestedHeight(0),
 	m_gameControllers(new GameControllers),
 	m_showPending(false),
+	m_presented(false),
 	m_nextEvent(0),
 	m_tick(0),
 	m_active(false),
@@ -101,9 +102,13 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 		if (m_virtualClock)
 			m_clock += int64_t(m_timeStep * MICROS_PER_SECOND + 0.5);
 		feedAccelerometer();
+		m_presented = false;
 		m_controller->update();
 		if (m_endRequested)
 			return m_endStatus;
+		// A frame still on its way to the window gets there when no newer one follows it.
+		if (!m_presented && m_target)
+			m_target->finishPresenting();
 		writeScreenshots();
 		// Nothing to draw while inactive: wait for the window instead of spinning.
 		if (!m_controller->framesRunning() && hasWindow())

@@ -1,3 +1,4 @@
+#include "GLTarget.h"
 #include <framework/MyEAGLView.h>
 #include <framework/linux/Desktop.h>
 #include <framework/linux/PngFile.h>
@@ -24,7 +25,7 @@ std::vector<uint32_t> Desktop::readScreen(int& width, int& height)
 	// Framebuffer bindings are not shadowed by the rendering context: put back what was bound.
 	GLint bound = 0;
 	gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, view->framebuffer());
+	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_target->frameFramebuffer(view->framebuffer()));
 	gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	gGL.glReadPixels(0, 0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));

@@ -192,6 +192,7 @@ void Desktop::present(GLuint colorTexture, int width, int height)
 {
 	if (!m_target)
 		return;
+	m_presented = true;
 	const int orientation = m_controller && m_controller->context() ? m_controller->context()->orientation() : 0;
 	if (m_target->window() != nullptr && !m_showPending)
 		requestWindowSize();

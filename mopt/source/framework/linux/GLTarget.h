@@ -42,6 +42,15 @@ public:
 	virtual void present(
 		GLuint colorTexture, GLuint framebuffer, int backingWidth, int backingHeight, int orientation) = 0;
 
+	/**
+	 * Where the frame presented last can be read back: the view's framebuffer unless the target
+	 * has given the backbuffer another colour buffer for the next frame.
+	 */
+	virtual GLuint frameFramebuffer(GLuint viewFramebuffer) const { return viewFramebuffer; }
+
+	/** Shows the frames presented so far that the window does not show yet, waiting for them. */
+	virtual void finishPresenting() {}
+
 	/** The window (hidden until shown), or null without one. */
 	virtual SDL_Window* window() const = 0;
 
