@@ -4,6 +4,7 @@
 #include <lang/Format.h>
 #include <png.h>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -18,6 +19,18 @@ namespace
 const int64_t MAX_DEFLATE_RATIO = 1032;
 // Largest ancillary chunk libpng may allocate for (text, profiles and the like).
 const png_alloc_size_t MAX_CHUNK_BYTES = 8u << 20;
+// Largest block libpng may take at all: a chunk's data and its terminator, or less (its rows are
+// at most 16384 pixels of 8 bytes). libpng only warns of a chunk longer than MAX_CHUNK_BYTES and
+// then allocates for it: a file that claims a 2 GB text chunk would take 2 GB before its read
+// fails. Refused, libpng skips the chunk, and the file's end stops the read.
+const png_alloc_size_t MAX_ALLOCATION_BYTES = MAX_CHUNK_BYTES + (1u << 20);
+
+png_voidp limitedMalloc(png_structp, png_alloc_size_t size)
+{
+	return size <= MAX_ALLOCATION_BYTES ? std::malloc(size) : nullptr;
+}
+
+void limitedFree(png_structp, png_voidp block) { std::free(block); }
 
 /**
  * Everything the libpng calls share. libpng reports errors by longjmp: the functions that call
@@ -206,7 +219,8 @@ void ImageReader::readHeader_png()
 	}
 
 	PngDecode d(m_in);
-	d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, errorhandler, warninghandler);
+	d.png = png_create_read_struct_2(
+		PNG_LIBPNG_VER_STRING, &d, errorhandler, warninghandler, nullptr, limitedMalloc, limitedFree);
 	if (!d.png)
 		lang::throwError(io::IOException(lang::Format("png_create_read_struct failed while loading \"{0}\"", m_name)));
 	d.info = png_create_info_struct(d.png);
