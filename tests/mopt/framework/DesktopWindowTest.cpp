@@ -227,7 +227,9 @@ TEST_F(DesktopWindowTest, TheWindowFollowsThePresentedFramesAndEndsOnTheLast)
 		EXPECT_LE(shown[frame - 1], frame);
 		EXPECT_GE(shown[frame - 1], std::max(1, frame - 3)) << frame;
 		if (frame > 1)
+		{
 			EXPECT_GE(shown[frame - 1], shown[frame - 2]) << frame;
+		}
 	}
 	// The tick after the last present ends with it in the window.
 	EXPECT_EQ(shown[s_presentFrames + 1], s_presentFrames);
