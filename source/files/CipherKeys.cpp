@@ -1,4 +1,5 @@
 #include <files/CipherKeys.h>
+#include <lang/Math.h>
 
 namespace
 {
@@ -8,17 +9,6 @@ namespace
 const char* s_defaultDataKey = "a60870ff26fb82e2363636130118205b03e888f49ad68b20286e4694bfd84305";
 const char* s_defaultPersistentKey = "3a05f37a7dfc3f9e5bfad819e5c8d41a519163807b6627b8355ad08c90cc80b2";
 
-int hexDigit(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
 bool parseKey(const lang::String& hex, lang::Array<unsigned char>& key)
 {
 	if (hex.length() != 2 * CipherKeys::KEY_BYTES)
@@ -27,8 +17,8 @@ bool parseKey(const lang::String& hex, lang::Array<unsigned char>& key)
 	bytes.resize(CipherKeys::KEY_BYTES);
 	for (int i = 0; i < CipherKeys::KEY_BYTES; ++i)
 	{
-		const int high = hexDigit(hex.c_str()[2 * i]);
-		const int low = hexDigit(hex.c_str()[2 * i + 1]);
+		const int high = lang::Math::hexDigitValue(hex.c_str()[2 * i]);
+		const int low = lang::Math::hexDigitValue(hex.c_str()[2 * i + 1]);
 		if (high < 0 || low < 0)
 			return false;
 		bytes[i] = (unsigned char)(high * 16 + low);

@@ -1,18 +1,10 @@
 #include <numbers/ScriptNumbers.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/Math.h>
 #include <lang/throwError.h>
 
-int scriptInt(float value)
-{
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483647.f)
-		return 2147483647;
-	if (value <= -2147483648.f)
-		return -2147483647 - 1;
-	return static_cast<int>(value);
-}
+int scriptInt(float value) { return lang::Math::truncateToInt(value); }
 
 void requireWithin(const char* function, const char* what, float value, float limit)
 {

@@ -1,4 +1,5 @@
 #include <game/CompoSprite.h>
+#include <lang/Math.h>
 #include <game/Sprite.h>
 
 #include <climits>
@@ -13,16 +14,7 @@ namespace
 int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 /** f truncated towards zero; values beyond the int range are held at its ends, NaN gives 0. */
-long long truncated(float f)
-{
-	if (f != f)
-		return 0;
-	if (f >= 2147483647.f)
-		return INT_MAX;
-	if (f <= -2147483648.f)
-		return INT_MIN;
-	return static_cast<long long>(f);
-}
+long long truncated(float f) { return lang::Math::truncateToInt(f); }
 
 int clampedToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 

@@ -1,4 +1,5 @@
 #include <game/LuaResources.h>
+#include <lang/Math.h>
 #include <audio/AudioConfiguration.h>
 #include <game/Anchor.h>
 #include <gr/Rect.h>
@@ -12,21 +13,6 @@ namespace game
 
 namespace
 {
-
-/**
- * A script number passed on as int: truncated toward zero. Values beyond the int range stop at
- * its ends and not-a-number gives 0, where a plain conversion would be undefined.
- */
-int toInt(float value)
-{
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483647.f)
-		return 2147483647;
-	if (value <= -2147483648.f)
-		return -2147483647 - 1;
-	return static_cast<int>(value);
-}
 
 /** The reload flag of the create functions: argument 2 when it is a boolean, else false. */
 bool reloadFlag(lua::LuaState* state) { return state->top() >= 2 && state->isBoolean(2) && state->toBoolean(2); }
@@ -112,14 +98,14 @@ void LuaResources::setPath(const lang::String& folder) { m_resources.setPath(fol
 
 void LuaResources::createAudioOutput(float channels, float bitsPerSample, float samplesPerSecond)
 {
-	m_resources.createAudioOutput(
-		audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
+	m_resources.createAudioOutput(audio::AudioConfiguration(lang::Math::truncateToInt(channels),
+		lang::Math::truncateToInt(bitsPerSample), lang::Math::truncateToInt(samplesPerSecond)));
 }
 
 void LuaResources::createAudioInput(float channels, float bitsPerSample, float samplesPerSecond)
 {
-	m_resources.createAudioInput(
-		audio::AudioConfiguration(toInt(channels), toInt(bitsPerSample), toInt(samplesPerSecond)));
+	m_resources.createAudioInput(audio::AudioConfiguration(lang::Math::truncateToInt(channels),
+		lang::Math::truncateToInt(bitsPerSample), lang::Math::truncateToInt(samplesPerSecond)));
 }
 
 void LuaResources::releaseSpriteSheet(const lang::String& file) { m_resources.releaseSpriteSheet(file); }
@@ -153,7 +139,8 @@ void LuaResources::useFont(const lang::String& key)
 void LuaResources::setClipRect(float x, float y, float width, float height)
 {
 	// The far edges are summed before truncation: (0.5, 10.7) gives 0 and 11.
-	m_resources.setClipRect(gr::Rect(toInt(x), toInt(y), toInt(x + width), toInt(y + height)));
+	m_resources.setClipRect(gr::Rect(lang::Math::truncateToInt(x), lang::Math::truncateToInt(y),
+		lang::Math::truncateToInt(x + width), lang::Math::truncateToInt(y + height)));
 }
 
 lang::String LuaResources::getString(const lang::String& setKey, const lang::String& id)
@@ -194,13 +181,13 @@ void LuaResources::setTrackVolume(float volume, float track)
 {
 	audio::AudioOutput* output = m_resources.getAudioOutput();
 	if (output != nullptr)
-		output->setTrackVolume(volume, toInt(track));
+		output->setTrackVolume(volume, lang::Math::truncateToInt(track));
 }
 
 float LuaResources::getTrackVolume(float track)
 {
 	audio::AudioOutput* output = m_resources.getAudioOutput();
-	return output != nullptr ? output->getTrackVolume(toInt(track)) : 0.f;
+	return output != nullptr ? output->getTrackVolume(lang::Math::truncateToInt(track)) : 0.f;
 }
 
 bool LuaResources::openURL(const lang::String& url)
@@ -306,7 +293,7 @@ int LuaResources::playAudio(lua::LuaState* state)
 	const lang::String name = state->toString(1);
 	const float volume = args >= 2 ? state->toNumber(2) : 1.f;
 	const bool loop = args >= 3 ? state->toBoolean(3) : false;
-	const int track = args >= 4 ? toInt(state->toNumber(4)) : 0;
+	const int track = args >= 4 ? lang::Math::truncateToInt(state->toNumber(4)) : 0;
 	state->pushNumber(static_cast<float>(m_resources.playAudio(name, volume, loop, track)));
 	return 1;
 }
@@ -315,7 +302,7 @@ int LuaResources::isAudioPlaying(lua::LuaState* state)
 {
 	bool playing = false;
 	if (state->isNumber(1))
-		playing = m_resources.isAudioPlaying(toInt(state->toNumber(1)));
+		playing = m_resources.isAudioPlaying(lang::Math::truncateToInt(state->toNumber(1)));
 	else if (state->isString(1))
 		playing = m_resources.isAudioPlaying(lang::String(state->toString(1)));
 	state->pushBoolean(playing);

@@ -1,4 +1,5 @@
 #include <pf/UrlRules.h>
+#include <lang/Math.h>
 #include <cctype>
 #include <string>
 
@@ -7,17 +8,6 @@ namespace pf
 
 namespace
 {
-
-int hexValue(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
 
 std::string lower(const std::string& s)
 {
@@ -94,8 +84,8 @@ lang::String UrlRules::percentDecode(const lang::String& text)
 	{
 		if (s[i] == '%')
 		{
-			const int hi = i + 1 < n ? hexValue(s[i + 1]) : -1;
-			const int lo = i + 2 < n ? hexValue(s[i + 2]) : -1;
+			const int hi = i + 1 < n ? lang::Math::hexDigitValue(s[i + 1]) : -1;
+			const int lo = i + 2 < n ? lang::Math::hexDigitValue(s[i + 2]) : -1;
 			if (hi >= 0 && lo >= 0)
 			{
 				out.push_back(char(hi * 16 + lo));

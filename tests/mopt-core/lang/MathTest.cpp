@@ -1,6 +1,8 @@
 #include <lang/Math.h>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 TEST(MathTest, PiIsTheFloatNearestPi)
 {
@@ -14,4 +16,28 @@ TEST(MathTest, PiIsTheFloatNearestPi)
 	// Twice pi is formed in single precision.
 	const float twoPi = lang::Math::PI + lang::Math::PI;
 	EXPECT_EQ(6.2831855f, twoPi);
+}
+
+TEST(MathTest, TruncationToIntStopsAtTheRangeAndTakesNaNAsZero)
+{
+	const struct
+	{
+		float value;
+		int expected;
+	} cases[] = {{0.f, 0}, {2.9f, 2}, {-2.9f, -2}, {1e30f, 2147483647}, {-1e30f, -2147483647 - 1},
+		{INFINITY, 2147483647}, {-INFINITY, -2147483647 - 1}, {NAN, 0}, {2147483520.f, 2147483520}};
+	for (const auto& c : cases)
+		EXPECT_EQ(c.expected, lang::Math::truncateToInt(c.value)) << c.value;
+}
+
+TEST(MathTest, HexDigitsInEitherCaseAndNothingElse)
+{
+	const std::string digits = "0123456789abcdef";
+	for (int i = 0; i < 16; ++i)
+	{
+		EXPECT_EQ(i, lang::Math::hexDigitValue(digits[i]));
+		EXPECT_EQ(i, lang::Math::hexDigitValue(static_cast<char>(std::toupper(digits[i]))));
+	}
+	for (char c : std::string("gG/:@`x \0", 9))
+		EXPECT_EQ(-1, lang::Math::hexDigitValue(c)) << int(c);
 }

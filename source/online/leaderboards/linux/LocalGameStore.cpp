@@ -1,4 +1,5 @@
 #include <online/leaderboards/linux/LocalGameStore.h>
+#include <lang/Math.h>
 #include <io/AppDataInputStream.h>
 #include <io/AppDataOutputStream.h>
 #include <io/IOException.h>
@@ -37,17 +38,6 @@ std::string escape(const std::string& name)
 	return out;
 }
 
-int hexDigit(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return -1;
-}
-
 bool unescape(const std::string& word, std::string& out)
 {
 	out.clear();
@@ -60,8 +50,8 @@ bool unescape(const std::string& word, std::string& out)
 		}
 		if (i + 2 >= word.size())
 			return false;
-		const int high = hexDigit(word[i + 1]);
-		const int low = hexDigit(word[i + 2]);
+		const int high = lang::Math::hexDigitValue(word[i + 1]);
+		const int low = lang::Math::hexDigitValue(word[i + 2]);
 		if (high < 0 || low < 0)
 			return false;
 		out += char(high * 16 + low);
