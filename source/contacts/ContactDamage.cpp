@@ -39,7 +39,12 @@ int typeOfField(const lua::LuaStackTable& table, const lang::String& key)
 lua::LuaStackTable damageRow(
 	lua_State* lua, const lua::LuaTable& blockTable, const lang::String& rowName, const lang::String& why)
 {
-	const lua::LuaStackTable rows = lua::LuaStackTable(lua, blockTable).getTable("damageFactors");
+	const lua::LuaStackTable level(lua, blockTable);
+	const int rowsType = typeOfField(level, "damageFactors");
+	if (rowsType != LUA_TTABLE)
+		throwMissingTable("damageFactors", "blockTable", rowsType,
+			"loadLevel makes blockTable and reads the damage rows from scripts/damagefactors.lua");
+	const lua::LuaStackTable rows = level.getTable("damageFactors");
 	const int type = typeOfField(rows, rowName);
 	if (type != LUA_TTABLE)
 		throwMissingTable(rowName, "blockTable.damageFactors", type, why);

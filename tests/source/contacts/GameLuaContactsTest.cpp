@@ -296,6 +296,9 @@ TEST_F(GameContactsTest, AMissingDamageRowFailsWithItsKeyAndItsTable)
 		{"objects.world.hitter.damageFactors = 'ghost'", false,
 			"Tried to get value \"ghost\" from table blockTable.damageFactors, but type was NIL instead of TABLE: the "
 			"object \"hitter\" names its damage row in objects.world[\"hitter\"].damageFactors"},
+		{"objects.world.hitter.damageFactors = 'bird' blockTable.damageFactors = nil", true,
+			"Tried to get value \"damageFactors\" from table blockTable, but type was NIL instead of TABLE: loadLevel "
+			"makes blockTable and reads the damage rows from scripts/damagefactors.lua"},
 		{"objects.world.hitter.damageFactors = 'half' blockTable.damageFactors.half = {damageMultiplier = {}}", true,
 			"Tried to get value \"velocityMultiplier\" from table blockTable.damageFactors[\"half\"], but type was NIL "
 			"instead of TABLE: a damage row holds the tables damageMultiplier and velocityMultiplier (numbers by "
