@@ -19,10 +19,12 @@ const float s_pointsPerScore = 10.f;
 const int s_stackSlots = 24;
 
 /** Fails with the key, the table that should have held a table under it, and why it must. */
-[[noreturn]] void throwMissingTable(const lang::String& key, const lang::String& table, int type, const lang::String& why)
+[[noreturn]] void throwMissingTable(
+	const lang::String& key, const lang::String& table, int type, const lang::String& why)
 {
-	lang::throwError(lua::LuaException(lang::Format("Tried to get value \"{0}\" from table {1}, but type was {2} instead of TABLE: {3}",
-		key, table, lua::LuaState::toString(lua::LuaState::Type(type)), why)));
+	lang::throwError(lua::LuaException(
+		lang::Format("Tried to get value \"{0}\" from table {1}, but type was {2} instead of TABLE: {3}", key, table,
+			lua::LuaState::toString(lua::LuaState::Type(type)), why)));
 }
 
 /** The type of a table's field, without leaving anything pushed. */
@@ -124,8 +126,7 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	const lua::LuaStackTable flyerTable = world.findTable(flyer.name);
 	const lang::String rowName = flyerTable.valid() ? flyerTable.getString("damageFactors") : lang::String("");
 	const bool legacy = flyerTable.valid() && flyerTable.isTrue("useLegacyCollisionPath");
-	const lua::LuaStackTable row =
-		damageRow(m_lua, *m_tables.blockTable, rowName, rowNamedBy("the flyer", flyer.name));
+	const lua::LuaStackTable row = damageRow(m_lua, *m_tables.blockTable, rowName, rowNamedBy("the flyer", flyer.name));
 	const float damageMultiplier = multiplierOf(row, rowName, "damageMultiplier", material);
 	const float velocityMultiplier = multiplierOf(row, rowName, "velocityMultiplier", material);
 

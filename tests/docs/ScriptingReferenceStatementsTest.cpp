@@ -31,7 +31,8 @@ std::map<std::string, std::vector<std::string>> documentedCallbacks()
 		for (std::string item; std::getline(list, item, ',');)
 		{
 			std::smatch p;
-			EXPECT_TRUE(std::regex_match(item, p, parameter)) << m[1] << ": \"" << item << "\" is not \"<name> <type>\"";
+			EXPECT_TRUE(std::regex_match(item, p, parameter))
+				<< m[1] << ": \"" << item << "\" is not \"<name> <type>\"";
 			parameters.push_back(types.at(p.size() > 1 ? p[1].str() : "s"));
 		}
 	}
@@ -80,6 +81,13 @@ protected:
 	}
 
 	std::string log() { return game->getString("log").c_str(); }
+
+	/** The value of a Lua expression in the game table, as text. */
+	std::string value(const std::string& expression)
+	{
+		run("answer = " + expression);
+		return game->getString("answer").c_str();
+	}
 };
 
 } // namespace
@@ -134,8 +142,9 @@ TEST_F(ReferenceGameTest, CallbacksGetArgumentsOfTheDocumentedTypes)
 
 TEST_F(ReferenceGameTest, BlockCollisionsHitFlagIsFalseOnlyWhenDefencesAbsorbTheHitOnBoth)
 {
-	ASSERT_TRUE(referenceSays("hit is false only when a `defence` absorbed the hit on both objects; it is true in every "
-							  "other contact, also at impact 0 and between objects without a `strength`"));
+	ASSERT_TRUE(
+		referenceSays("hit is false only when a `defence` absorbed the hit on both objects; it is true in every "
+					  "other contact, also at impact 0 and between objects without a `strength`"));
 	const struct
 	{
 		const char* what;
@@ -146,12 +155,14 @@ TEST_F(ReferenceGameTest, BlockCollisionsHitFlagIsFalseOnlyWhenDefencesAbsorbThe
 		{"impact 0, no strength", 0, "", "true"},
 		{"no strength", 50, "", "true"},
 		{"both defences absorb it", 10,
-			"for _, n in _G.ipairs({'plank', 'stone'}) do objects.world[n].strength = 9 objects.world[n].defence = 5 end",
+			"for _, n in _G.ipairs({'plank', 'stone'}) do objects.world[n].strength = 9 objects.world[n].defence = 5 "
+			"end",
 			"false"},
 		{"one defence absorbs it, the other has no strength", 10,
 			"objects.world.plank.strength = 9 objects.world.plank.defence = 5", "true"},
 		{"one defence absorbs it, the other takes damage", 10,
-			"objects.world.plank.strength = 9 objects.world.plank.defence = 5 objects.world.stone.strength = 9", "true"},
+			"objects.world.plank.strength = 9 objects.world.plank.defence = 5 objects.world.stone.strength = 9",
+			"true"},
 	};
 	for (const auto& c : cases)
 	{
@@ -163,6 +174,29 @@ TEST_F(ReferenceGameTest, BlockCollisionsHitFlagIsFalseOnlyWhenDefencesAbsorbThe
 		game->update(s_step);
 		EXPECT_EQ(c.hit, std::string(game->getString("hits").c_str())) << c.what;
 	}
+}
+
+TEST_F(ReferenceGameTest, ANewDeadBlocksTableTakesNoBrokenObjectsUntilTheNextLevel)
+{
+	ASSERT_TRUE(referenceSays("a new table assigned to `deadBlocks` receives no broken objects until the next "
+							  "`loadLevel`"));
+	const std::string pair = "createBox('plank', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+							 "createBox('stone', '', 1, 0, 1, 1, 1, 0, 0, true, false, 0)\n"
+							 "objects.world.stone.strength = 1 setVelocity('plank', 50, 0)\n";
+	run("kept = deadBlocks\n" + pair);
+	game->update(s_step);
+	EXPECT_EQ("1", value("kept.stone.strength < 0 and 1 or 0"));
+	run("removeObject('plank') removeObject('stone') kept.stone = nil deadBlocks = {}\n" + pair);
+	game->update(s_step);
+	EXPECT_EQ("nil", value("_G.tostring(_G.next(deadBlocks))"));
+	EXPECT_EQ("1", value("kept.stone and 1 or 0")) << "the table the engine kept takes the broken object";
+}
+
+TEST_F(ReferenceGameTest, TheCursorHoldsNoPositionBeforeTheFirstTouch)
+{
+	ASSERT_TRUE(referenceSays("nil until the mouse first moves or the first touch"));
+	EXPECT_EQ(
+		"table nil nil", value("_G.type(cursor) .. ' ' .. _G.tostring(cursor.x) .. ' ' .. _G.tostring(cursor.y)"));
 }
 
 TEST_F(ReferenceGameTest, TheArgumentErrorsOfTheExamplesAreTheProgramsOwn)
@@ -196,9 +230,21 @@ TEST(ScriptingReferenceChild, DISABLED_PlayAudioWithoutADevice)
 	// Half a second of silence: 44100 Hz, mono, 16 bits.
 	const uint32_t samples = 22050, bytes = samples * 2;
 	std::string wav = "RIFF....WAVEfmt ";
-	auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xff); };
-	auto put16 = [&wav](uint16_t v) { wav += char(v & 0xff); wav += char(v >> 8); };
-	put32(16), put16(1), put16(1), put32(44100), put32(88200), put16(2), put16(16);
+	auto put32 = [&wav](uint32_t v) {
+		for (int i = 0; i < 4; ++i)
+			wav += char((v >> (8 * i)) & 0xff);
+	};
+	auto put16 = [&wav](uint16_t v) {
+		wav += char(v & 0xff);
+		wav += char(v >> 8);
+	};
+	put32(16); // the format: PCM, one channel, the rate, bytes a second, bytes a frame, bits
+	put16(1);
+	put16(1);
+	put32(44100);
+	put32(88200);
+	put16(2);
+	put16(16);
 	wav += "data";
 	put32(bytes);
 	wav.append(bytes, '\0');
@@ -210,7 +256,8 @@ TEST(ScriptingReferenceChild, DISABLED_PlayAudioWithoutADevice)
 	lua::LuaState state;
 	lang::Ptr<game::LuaResources> res = new game::LuaResources(&state, nullptr);
 	state.globals().setTable("res", *res);
-	const std::string script = "res.setPath('" + scratch.path() + "')\n"
+	const std::string script = "res.setPath('" + scratch.path() +
+		"')\n"
 		"res.createAudioOutput(2, 16, 44100)\n"
 		"res.createAudio('knock.wav', 'knock', false)\n"
 		"local before = res.playAudio('knock')\n"
@@ -218,7 +265,8 @@ TEST(ScriptingReferenceChild, DISABLED_PlayAudioWithoutADevice)
 		"local id = res.playAudio('knock')\n"
 		"local playing = res.isAudioPlaying(id)\n"
 		"res.stopAudioOutput()\n"
-		"answers = 'before start ' .. before .. ', running ' .. _G.tostring(id >= 0) .. ' ' .. _G.tostring(playing) ..\n"
+		"answers = 'before start ' .. before .. ', running ' .. _G.tostring(id >= 0) .. ' ' .. _G.tostring(playing) "
+		"..\n"
 		"  ', after stop ' .. res.playAudio('knock')\n";
 	io::ByteArrayInputStream in(script.data(), int(script.size()));
 	state.globals().read(&in);

@@ -69,7 +69,8 @@ TEST_F(ProgramsTest, EveryProgramAnswersHelpWithItsUsage)
 		const char* usage;
 	} programs[] = {
 		{MOPT_TOOL_RESPACK, "usage: mopt-respack <description> <resource file> [--depfile <file>]\n"},
-		{MOPT_TOOL_SCRIPTPACK, "usage: mopt-scriptpack [--level] [--key <64 hex digits>] <script.lua> <shipped file>\n"},
+		{MOPT_TOOL_SCRIPTPACK,
+			"usage: mopt-scriptpack [--level] [--key <64 hex digits>] <script.lua> <shipped file>\n"},
 		{MOPT_TOOL_BUNDLE, "usage: mopt-bundle <data folder> <output folder> [--bundle <name>]\n"},
 		{MOPT_TOOL_ARTGEN, "usage: mopt-artgen <art file> <sheet description> --sheet <image name>\n"},
 		{MOPT_TOOL_FONTGEN,

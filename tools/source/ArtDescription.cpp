@@ -560,14 +560,15 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 
 std::string artLanguageHelp()
 {
-	std::string text = "Art file lines (one a line, # comments, \"quoted tokens\"):\n"
-					   "  color <name> <colour>                 a named colour, written @name afterwards\n"
-					   "  template <name> [$param ...]          lines up to \"end\" that \"use\" repeats\n"
-					   "  end\n"
-					   "  use <template> [argument ...]         the template's lines with $param replaced\n"
-					   "  sprite <name> <width> <height> [pivot center | pivot bottom | pivot top-left | pivot <x> <y>]\n"
-					   "                                        starts a transparent picture; the lines below draw on it\n"
-					   "Drawing commands:\n";
+	std::string text =
+		"Art file lines (one a line, # comments, \"quoted tokens\"):\n"
+		"  color <name> <colour>                 a named colour, written @name afterwards\n"
+		"  template <name> [$param ...]          lines up to \"end\" that \"use\" repeats\n"
+		"  end\n"
+		"  use <template> [argument ...]         the template's lines with $param replaced\n"
+		"  sprite <name> <width> <height> [pivot center | pivot bottom | pivot top-left | pivot <x> <y>]\n"
+		"                                        starts a transparent picture; the lines below draw on it\n"
+		"Drawing commands:\n";
 	for (const auto& command : s_commands)
 		text += "  " + std::string(command.keyword) + " " + command.arguments + "\n      " + command.what + "\n";
 	text += "A paint is any of: fill <colour> | fill linear <x1> <y1> <colour> <x2> <y2> <colour> |\n"
