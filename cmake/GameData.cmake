@@ -21,8 +21,8 @@
 #
 # A step that fails leaves none of its outputs behind, nor those of the steps that follow from it
 # (a sheet drawn from a broken art file), so no run uses data older than its sources: each step
-# first removes them, and what sox and lame write reaches the data folder only when they succeed. The target
-# <target>_bundle also writes the data folder packed into one bundle with its index
+# first removes them, and what sox and lame write reaches the data folder only when they succeed.
+# The target <target>_bundle also writes the data folder packed into one bundle with its index
 # (mopt-bundle) into <output folder>/bundled/data_iphone, unless the folder that called the
 # function makes a target of that name itself. Each data target and its output folder are listed
 # in <build folder>/data-targets.txt ("<target> <output folder>" a line), which scripts/run reads
