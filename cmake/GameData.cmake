@@ -18,11 +18,33 @@
 # is written into the source folder and two fonts never share their glyph files. New files of
 # these kinds are picked up by the next build. The target's property MOPT_DATA_FOLDER holds the
 # data folder.
+#
+# A step that fails leaves none of its outputs behind, nor those of the steps that follow from it
+# (a sheet drawn from a broken art file), so no run uses data older than its sources: each step
+# first removes them, and what sox and lame write reaches the data folder only when they succeed.
+# The target <target>_bundle also writes the data folder packed into one bundle with its index
+# (mopt-bundle) into <output folder>/bundled/data_iphone, unless the folder that called the
+# function makes a target of that name itself. Each data target and its output folder are listed
+# in <build folder>/data-targets.txt ("<target> <output folder>" a line), which scripts/run reads
+# to rebuild the data of the folder its --data names.
 
 find_program(MOPT_SOX sox)
 find_program(MOPT_LAME lame)
 find_path(MOPT_FONT_DIR DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu
           DOC "Folder of the faces that font definitions name (Debian fonts-dejavu-core; scripts/setup-deps installs it)")
+
+set(MOPT_DATA_TARGETS_FILE ${CMAKE_BINARY_DIR}/data-targets.txt)
+file(WRITE ${MOPT_DATA_TARGETS_FILE} "")
+
+# The bundle target of a data target, made when the folder that added the data has been read.
+function(_mopt_add_data_bundle target data output)
+  if(NOT TARGET ${target}_bundle)
+    add_custom_target(${target}_bundle
+      COMMAND mopt-bundle ${data} ${output}/bundled/data_iphone
+      DEPENDS ${target} mopt-bundle
+      COMMENT "Packing the data folder ${data} into ${output}/bundled/data_iphone")
+  endif()
+endfunction()
 
 function(mopt_add_game_data target source output)
   get_filename_component(src ${source} ABSOLUTE)
@@ -44,6 +66,7 @@ function(mopt_add_game_data target source output)
       string(REGEX REPLACE "\\.txt$" "" name ${name})
       set(out ${data}/${folder}/${name})
       add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
         COMMAND mopt-respack ${description} ${out} --depfile ${work}/${folder}/${name}.d
         DEPENDS mopt-respack ${description}
         DEPFILE ${work}/${folder}/${name}.d
@@ -59,10 +82,12 @@ function(mopt_add_game_data target source output)
     get_filename_component(name ${art} NAME_WE)
     set(sheet ${work}/images/${name}/sheet.txt)
     add_custom_command(OUTPUT ${sheet}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${sheet} ${data}/images/${name}.sheet ${data}/images/${name}.png
       COMMAND mopt-artgen ${art} ${sheet} --sheet ${name}.png
       DEPENDS mopt-artgen ${art}
       COMMENT "Drawing the pictures of images/${name}.art")
     add_custom_command(OUTPUT ${data}/images/${name}.sheet ${data}/images/${name}.png
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${data}/images/${name}.sheet ${data}/images/${name}.png
       COMMAND mopt-respack ${sheet} ${data}/images/${name}.sheet
       DEPENDS mopt-respack ${sheet}
       COMMENT "Packing images/${name}.sheet")
@@ -78,10 +103,12 @@ function(mopt_add_game_data target source output)
     get_filename_component(name ${definition} NAME_WE)
     set(description ${work}/fonts/${name}/font.txt)
     add_custom_command(OUTPUT ${description}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${description} ${data}/fonts/${name}.font ${data}/fonts/${name}.png
       COMMAND mopt-fontgen ${definition} ${description} --image ${name}.png --fonts ${MOPT_FONT_DIR}
       DEPENDS mopt-fontgen ${definition}
       COMMENT "Rendering the glyphs of fonts/${name}.fontdef")
     add_custom_command(OUTPUT ${data}/fonts/${name}.font ${data}/fonts/${name}.png
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${data}/fonts/${name}.font ${data}/fonts/${name}.png
       COMMAND mopt-respack ${description} ${data}/fonts/${name}.font
       DEPENDS mopt-respack ${description}
       COMMENT "Packing fonts/${name}.font")
@@ -108,13 +135,17 @@ function(mopt_add_game_data target source output)
       if(file MATCHES "\\.mp3$")
         string(REGEX REPLACE "\\.mp3$" ".wav" wav ${file})
         add_custom_command(OUTPUT ${data}/audio/${file}
+          COMMAND ${CMAKE_COMMAND} -E rm -f ${data}/audio/${file}
           COMMAND ${sox} ${work}/audio/${wav} ${words}
-          COMMAND ${MOPT_LAME} --quiet -m m -b 96 ${work}/audio/${wav} ${data}/audio/${file}
+          COMMAND ${MOPT_LAME} --quiet -m m -b 96 ${work}/audio/${wav} ${work}/audio/${file}
+          COMMAND ${CMAKE_COMMAND} -E copy ${work}/audio/${file} ${data}/audio/${file}
           DEPENDS ${sounds}
           COMMENT "Making audio/${file}")
       else()
         add_custom_command(OUTPUT ${data}/audio/${file}
-          COMMAND ${sox} ${data}/audio/${file} ${words}
+          COMMAND ${CMAKE_COMMAND} -E rm -f ${data}/audio/${file}
+          COMMAND ${sox} ${work}/audio/${file} ${words}
+          COMMAND ${CMAKE_COMMAND} -E copy ${work}/audio/${file} ${data}/audio/${file}
           DEPENDS ${sounds}
           COMMENT "Making audio/${file}")
       endif()
@@ -133,6 +164,7 @@ function(mopt_add_game_data target source output)
       get_filename_component(subfolder ${data}/${folder}/${script} DIRECTORY)
       file(MAKE_DIRECTORY ${subfolder})
       add_custom_command(OUTPUT ${data}/${folder}/${script}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${data}/${folder}/${script}
         COMMAND mopt-scriptpack ${flags} ${src}/${folder}/${script} ${data}/${folder}/${script}
         DEPENDS mopt-scriptpack ${src}/${folder}/${script}
         COMMENT "Packing ${folder}/${script}")
@@ -142,4 +174,7 @@ function(mopt_add_game_data target source output)
 
   add_custom_target(${target} ALL DEPENDS ${outputs})
   set_target_properties(${target} PROPERTIES MOPT_DATA_FOLDER ${data})
+  get_filename_component(out ${output} ABSOLUTE)
+  file(APPEND ${MOPT_DATA_TARGETS_FILE} "${target} ${out}\n")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _mopt_add_data_bundle [[${target}]] [[${data}]] [[${out}]])")
 endfunction()

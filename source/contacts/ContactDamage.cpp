@@ -1,7 +1,10 @@
 #include <contacts/ContactDamage.h>
 #include <contacts/Wobble.h>
+#include <lua/LuaException.h>
 #include <lua/LuaStackTable.h>
 #include <lua/LuaState.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
 #include <box2d/box2d.h>
 #include <cmath>
 
@@ -15,14 +18,61 @@ const float s_pointsPerScore = 10.f;
 /** Stack slots one contact may use: its tables and one field at a time. */
 const int s_stackSlots = 24;
 
+/** Fails with the key, the table that should have held a table under it, and why it must. */
+[[noreturn]] void throwMissingTable(
+	const lang::String& key, const lang::String& table, int type, const lang::String& why)
+{
+	lang::throwError(lua::LuaException(
+		lang::Format("Tried to get value \"{0}\" from table {1}, but type was {2} instead of TABLE: {3}", key, table,
+			lua::LuaState::toString(lua::LuaState::Type(type)), why)));
+}
+
+/** The type of a table's field, without leaving anything pushed. */
+int typeOfField(const lua::LuaStackTable& table, const lang::String& key)
+{
+	lua::LuaState::pushString(table.lua(), key);
+	lua_rawget(table.lua(), table.index());
+	const int type = lua_type(table.lua(), -1);
+	lua_pop(table.lua(), 1);
+	return type;
+}
+
+/** The damage row that the object's "damageFactors" names: a table of blockTable.damageFactors. */
+lua::LuaStackTable damageRow(
+	lua_State* lua, const lua::LuaTable& blockTable, const lang::String& rowName, const lang::String& why)
+{
+	const lua::LuaStackTable level(lua, blockTable);
+	const int rowsType = typeOfField(level, "damageFactors");
+	if (rowsType != LUA_TTABLE)
+		throwMissingTable("damageFactors", "blockTable", rowsType,
+			"loadLevel makes blockTable and reads the damage rows from scripts/damagefactors.lua");
+	const lua::LuaStackTable rows = level.getTable("damageFactors");
+	const int type = typeOfField(rows, rowName);
+	if (type != LUA_TTABLE)
+		throwMissingTable(rowName, "blockTable.damageFactors", type, why);
+	return rows.getTable(rowName);
+}
+
 /**
  * The multiplier of a damage row's column ("damageMultiplier", "velocityMultiplier") for the
  * material: 1 when the column has no number for it. The column must be a table.
  */
-float multiplierOf(const lua::LuaStackTable& row, const char* column, const lang::String& material)
+float multiplierOf(
+	const lua::LuaStackTable& row, const lang::String& rowName, const char* column, const lang::String& material)
 {
+	const int type = typeOfField(row, column);
+	if (type != LUA_TTABLE)
+		throwMissingTable(column, lang::String("blockTable.damageFactors[\"") + rowName + "\"]", type,
+			"a damage row holds the tables damageMultiplier and velocityMultiplier (numbers by material)");
 	const lua::LuaStackTable multipliers = row.getTable(column);
 	return multipliers.isNumber(material) ? multipliers.getNumber(material) : 1.f;
+}
+
+/** Why an object's damage row must exist, for the message when it does not. */
+lang::String rowNamedBy(const char* kind, const lang::String& object)
+{
+	return lang::String(kind) + " \"" + object + "\" names its damage row in objects.world[\"" + object +
+		"\"].damageFactors";
 }
 
 float clampedFraction(float value) { return value > 1.f ? 1.f : value > 0.f ? value : 0.f; }
@@ -76,10 +126,9 @@ void ContactDamage::flyerHitsBlock(b2Contact* contact, Record& flyer, Record& bl
 	const lua::LuaStackTable flyerTable = world.findTable(flyer.name);
 	const lang::String rowName = flyerTable.valid() ? flyerTable.getString("damageFactors") : lang::String("");
 	const bool legacy = flyerTable.valid() && flyerTable.isTrue("useLegacyCollisionPath");
-	const lua::LuaStackTable row =
-		lua::LuaStackTable(m_lua, *m_tables.blockTable).getTable("damageFactors").getTable(rowName);
-	const float damageMultiplier = multiplierOf(row, "damageMultiplier", material);
-	const float velocityMultiplier = multiplierOf(row, "velocityMultiplier", material);
+	const lua::LuaStackTable row = damageRow(m_lua, *m_tables.blockTable, rowName, rowNamedBy("the flyer", flyer.name));
+	const float damageMultiplier = multiplierOf(row, rowName, "damageMultiplier", material);
+	const float velocityMultiplier = multiplierOf(row, rowName, "velocityMultiplier", material);
 
 	b2Body* flyerBody = flyer.body;
 	const b2Vec2 flyerVelocity = flyerBody->GetLinearVelocity();
@@ -144,10 +193,10 @@ float ContactDamage::damageMultiplier(const lua::LuaStackTable& table, const lan
 	// 1 unless the object names a damage row, which must then hold the column.
 	if (!table.valid() || !table.isString("damageFactors"))
 		return 1.f;
-	const lua::LuaStackTable row = lua::LuaStackTable(m_lua, *m_tables.blockTable)
-									   .getTable("damageFactors")
-									   .getTable(table.getString("damageFactors"));
-	return multiplierOf(row, "damageMultiplier", otherMaterial);
+	const lang::String rowName = table.getString("damageFactors");
+	const lua::LuaStackTable row =
+		damageRow(m_lua, *m_tables.blockTable, rowName, rowNamedBy("the object", table.getString("name")));
+	return multiplierOf(row, rowName, "damageMultiplier", otherMaterial);
 }
 
 bool ContactDamage::takeHit(

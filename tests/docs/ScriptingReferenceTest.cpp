@@ -2,13 +2,13 @@
 // functions registered in the game table, in "res" and in "particles", and the script functions
 // that native code calls by name. A function added, renamed or removed on either side without
 // the reference fails here.
+#include "ReferenceText.h"
 #include <script/GameLua.h>
 #include <particles/Particles.h>
 #include <game/LuaResources.h>
 #include <lua/LuaState.h>
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -19,21 +19,11 @@ namespace
 
 typedef std::set<std::string> Names;
 
-const std::string SOURCE = MOPT_SOURCE_DIR;
-
-std::string contentsOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 /** The names of the rows "| `name(...` of each "## " section of the reference, by heading. */
 std::map<std::string, Names> documentedFunctions()
 {
 	std::map<std::string, Names> sections;
-	std::istringstream lines(contentsOf(SOURCE + "/docs/scripting.md"));
+	std::istringstream lines(reference::text());
 	const std::regex row("^\\| `([A-Za-z_][A-Za-z0-9_]*)\\(");
 	std::string heading;
 	for (std::string line; std::getline(lines, line);)
@@ -65,51 +55,12 @@ Names functionsOf(lua::LuaState& state, const lua::LuaTable& table)
 	return names;
 }
 
-/**
- * The script functions that native code calls: the string literals in the first argument of
- * every call(...) of the game's and the engine's sources (a choice like
- * call(active ? "gameResumed" : "gamePaused") gives both).
- */
+/** The script functions that native code calls by name. */
 Names calledByNativeCode()
 {
 	Names names;
-	const std::regex literal("\"([A-Za-z_][A-Za-z0-9_]*)\"");
-	for (const char* folder : {"source", "mopt"})
-	{
-		for (const auto& entry : std::filesystem::recursive_directory_iterator(SOURCE + "/" + folder))
-		{
-			const std::string extension = entry.path().extension().string();
-			if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
-				continue;
-			const std::string text = contentsOf(entry.path().string());
-			for (size_t at = text.find("call("); at != std::string::npos; at = text.find("call(", at + 5))
-			{
-				// A member call: ".call(" or "->call(" or a bare "call(" (not lua_call, pcall, ...).
-				const char before = at > 0 ? text[at - 1] : ' ';
-				if (std::isalnum(static_cast<unsigned char>(before)) || before == '_')
-					continue;
-				int depth = 0;
-				size_t end = at + 5;
-				for (; end < text.size(); ++end)
-				{
-					const char c = text[end];
-					if (c == '"')
-						end = text.find('"', end + 1);
-					else if (c == '(')
-						++depth;
-					else if (c == ')' && depth-- == 0)
-						break;
-					else if (c == ',' && depth == 0)
-						break;
-					if (end == std::string::npos)
-						break;
-				}
-				const std::string first = text.substr(at + 5, end == std::string::npos ? 0 : end - at - 5);
-				for (std::sregex_iterator m(first.begin(), first.end(), literal), none; m != none; ++m)
-					names.insert((*m)[1].str());
-			}
-		}
-	}
+	for (const reference::CallSite& site : reference::nativeCallSites())
+		names.insert(site.names.begin(), site.names.end());
 	return names;
 }
 

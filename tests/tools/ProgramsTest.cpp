@@ -12,10 +12,13 @@ using tooltest::ToolTest;
 class ProgramsTest : public ToolTest
 {
 protected:
-	/** Runs the command line; answers the exit status and leaves standard error in "stderr.txt". */
+	/**
+	 * Runs the command line; answers the exit status and leaves standard error in "stderr.txt"
+	 * and standard output in "stdout.txt".
+	 */
 	int run(const std::string& program, const std::string& arguments)
 	{
-		const std::string line = "cd '" + folder + "' && '" + program + "' " + arguments + " 2>stderr.txt >/dev/null";
+		const std::string line = "cd '" + folder + "' && '" + program + "' " + arguments + " 2>stderr.txt >stdout.txt";
 		const int status = std::system(line.c_str());
 		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	}
@@ -56,6 +59,55 @@ TEST_F(ProgramsTest, MistakesAndUsageEndTheProgramsWithAStatus)
 		EXPECT_EQ(c.message, read("stderr.txt")) << c.arguments;
 	}
 	EXPECT_EQ("<missing>", read("out.lua"));
+}
+
+TEST_F(ProgramsTest, EveryProgramAnswersHelpWithItsUsage)
+{
+	const struct
+	{
+		const char* program;
+		const char* usage;
+	} programs[] = {
+		{MOPT_TOOL_RESPACK, "usage: mopt-respack <description> <resource file> [--depfile <file>]\n"},
+		{MOPT_TOOL_SCRIPTPACK,
+			"usage: mopt-scriptpack [--level] [--key <64 hex digits>] <script.lua> <shipped file>\n"},
+		{MOPT_TOOL_BUNDLE, "usage: mopt-bundle <data folder> <output folder> [--bundle <name>]\n"},
+		{MOPT_TOOL_ARTGEN, "usage: mopt-artgen <art file> <sheet description> --sheet <image name>\n"},
+		{MOPT_TOOL_FONTGEN,
+			"usage: mopt-fontgen <font definition> <font description> --image <name> --fonts <folder>\n"},
+	};
+	for (const auto& p : programs)
+	{
+		for (const char* arguments : {"--help", "-h", "a.txt --help"})
+		{
+			EXPECT_EQ(0, run(p.program, arguments)) << p.program << " " << arguments;
+			EXPECT_EQ(0u, read("stdout.txt").find(p.usage)) << p.program << " " << arguments;
+			EXPECT_EQ("", read("stderr.txt")) << p.program << " " << arguments;
+		}
+	}
+}
+
+TEST_F(ProgramsTest, TheArtGeneratorsHelpListsEveryCommandAndItsExampleDraws)
+{
+	ASSERT_EQ(0, run(MOPT_TOOL_ARTGEN, "--help"));
+	const std::string help = read("stdout.txt");
+	for (const char* line : {"  color <name> <colour>", "  template <name> [$param ...]", "  use <template>",
+			 "  sprite <name> <width> <height> [pivot", "  rect <x> <y> <w> <h> [radius <r>] <paint>",
+			 "  circle <cx> <cy> <r> <paint>", "  ellipse <cx> <cy> <rx> <ry> <paint>", "  poly <x> <y>",
+			 "  line <x1> <y1> <x2> <y2> <width> <paint>", "  star <cx> <cy> <points> <outer> <inner>",
+			 "  hills <base> <amplitude> <cycles> <phase>", "  grain <seed> <count> <width> <colour>",
+			 "  speckle <seed> <count> <rmin> <rmax> <colour>", "  cracks <seed> <count> <width> <colour>",
+			 "  chips <seed> <count> <size>", "  noise <seed> <amount>", "fill linear", "fill radial", "outline",
+			 "atop", "erase"})
+		EXPECT_NE(std::string::npos, help.find(line)) << line;
+
+	// The example at the end of the help is a whole art file.
+	const size_t example = help.find("Example:\n");
+	ASSERT_NE(std::string::npos, example);
+	const size_t end = help.find("\n\n", example);
+	write("example.art", help.substr(example + 9, end == std::string::npos ? std::string::npos : end - example - 8));
+	EXPECT_EQ(0, run(MOPT_TOOL_ARTGEN, "example.art out/sheet.txt --sheet example.png")) << read("stderr.txt");
+	EXPECT_NE("<missing>", read("out/crate.png"));
 }
 
 TEST_F(ProgramsTest, AScriptShipsWithTheDataKeyOrTheKeyGiven)

@@ -9,6 +9,17 @@ namespace
 
 const char* const USAGE = "mopt-artgen <art file> <sheet description> --sheet <image name>";
 
+std::string help()
+{
+	return "Draws the pictures of an art file, writes each as <sprite>.png beside the sheet description,\n"
+		   "and writes that description (the input of mopt-respack, which packs the pictures into the\n"
+		   "picture --sheet).\n"
+		   "\n"
+		   "  --sheet <image>    the picture the packed sprites go to (crates.png)\n"
+		   "\n" +
+		tools::artLanguageHelp();
+}
+
 void work(const std::vector<std::string>& args)
 {
 	std::string image;
@@ -36,4 +47,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return tools::runTool("mopt-artgen", USAGE, argc, argv, &work); }
+int main(int argc, char** argv) { return tools::runTool("mopt-artgen", USAGE, help(), argc, argv, &work); }

@@ -8,6 +8,12 @@ namespace
 {
 
 const char* const USAGE = "mopt-bundle <data folder> <output folder> [--bundle <name>]";
+const char* const HELP =
+	"Packs every file of a data folder (e.g. build/demo/data_iphone) into one bundle file in the\n"
+	"output folder and writes \"bundleIndex.idx\" beside it, one line a file:\n"
+	"bundle,name,offset,size. An index or bundle left in the data folder is not packed again.\n"
+	"\n"
+	"  --bundle <name>    the bundle file's name (data.bundle unless given)\n";
 const char* const INDEX_NAME = "bundleIndex.idx";
 
 void work(const std::vector<std::string>& args)
@@ -40,4 +46,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return tools::runTool("mopt-bundle", USAGE, argc, argv, &work); }
+int main(int argc, char** argv) { return tools::runTool("mopt-bundle", USAGE, HELP, argc, argv, &work); }

@@ -9,6 +9,30 @@ namespace
 {
 
 const char* const USAGE = "mopt-fontgen <font definition> <font description> --image <name> --fonts <folder>";
+const char* const HELP =
+	"Renders the glyphs of a font definition through FreeType, writes each as g<code>.png beside\n"
+	"the font description, and writes that description (the input of mopt-respack, which packs\n"
+	"the glyphs into the picture --image).\n"
+	"\n"
+	"  --image <name>     the picture the packed glyphs go to (label.png)\n"
+	"  --fonts <folder>   where the definition's face is found (/usr/share/fonts/truetype/dejavu)\n"
+	"\n"
+	"Font definition lines (# comments):\n"
+	"  face <font file>                    a TrueType or OpenType file of the --fonts folder\n"
+	"  size <pixels>                       the em size in pixels\n"
+	"  color <top colour> [<bottom colour>]  glyph colour, a gradient from the ascender down\n"
+	"                                      (#rgb, #rrggbb or #rrggbbaa)\n"
+	"  outline <colour> <width>            an outline of whole pixels around every glyph\n"
+	"  leading <n>                         the font's line spacing\n"
+	"  tracking <n>                        extra space after each glyph\n"
+	"  chars <first> <last>                a range of code points (decimal or U+XXXX)\n"
+	"  text \"<characters>\"                 the code points of a text\n"
+	"Example:\n"
+	"  face DejaVuSans-Bold.ttf\n"
+	"  size 24\n"
+	"  color #fff\n"
+	"  outline #333 2\n"
+	"  chars 32 126\n";
 
 void work(const std::vector<std::string>& args)
 {
@@ -40,4 +64,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return tools::runTool("mopt-fontgen", USAGE, argc, argv, &work); }
+int main(int argc, char** argv) { return tools::runTool("mopt-fontgen", USAGE, HELP, argc, argv, &work); }

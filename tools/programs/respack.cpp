@@ -9,6 +9,28 @@ namespace
 {
 
 const char* const USAGE = "mopt-respack <description> <resource file> [--depfile <file>]";
+const char* const HELP =
+	"Writes a resource file (sprite sheet, bitmap font, composite sprites, texts) from a text\n"
+	"description and the PNG pictures it names (relative to the description's folder). A packed\n"
+	"picture <image> is written beside the resource file.\n"
+	"\n"
+	"  --depfile <file>   also writes a make rule naming every file the output was made from\n"
+	"\n"
+	"Description lines (one item a line, # comments, \"quoted tokens\" with \\\" \\\\ \\n \\t):\n"
+	"  sheet <image> [from <png>]          a sprite sheet; without \"from\" its pictures are packed into <image>\n"
+	"      sprite <name> <png> [pivot center | pivot bottom | pivot top-left | pivot <x> <y>]\n"
+	"      rect <name> <x> <y> <w> <h> <pivotX> <pivotY>      with \"from\": a rectangle of that picture\n"
+	"  font <image> [from <png>] [leading <n>] [tracking <n>]\n"
+	"      glyph <code> <png> baseline <n>                    code: decimal or U+XXXX (a UTF-16 unit)\n"
+	"      glyphrect <code> <x> <y> <w> <h> <baseline>\n"
+	"  composites\n"
+	"      composite <name>\n"
+	"          part <sprite> <x> <y>                          where the part's pivot goes\n"
+	"  texts <locale> [<locale> ...]\n"
+	"      text <id> <one text per locale>\n"
+	"A file holds at most one section of each kind. Example:\n"
+	"  texts en_EN fi_FI\n"
+	"      text TITLE \"Marble Run\" \"Marmorirata\"\n";
 
 /** A make rule naming the files the output was made from, for the build's dependency scan. */
 std::string depfileText(const std::string& output, const std::vector<std::string>& inputs)
@@ -60,4 +82,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return tools::runTool("mopt-respack", USAGE, argc, argv, &work); }
+int main(int argc, char** argv) { return tools::runTool("mopt-respack", USAGE, HELP, argc, argv, &work); }

@@ -9,6 +9,13 @@ namespace
 {
 
 const char* const USAGE = "mopt-scriptpack [--level] [--key <64 hex digits>] <script.lua> <shipped file>";
+const char* const HELP =
+	"Ships a Lua script as the game reads it: the text as entry 0 of a 7z archive, enciphered with\n"
+	"the data key. The text must compile.\n"
+	"\n"
+	"  --level            the script is a level: it also runs alone, as the level loader runs it,\n"
+	"                     and must set filename to the shipped file's name (\"level1.lua\")\n"
+	"  --key <hex>        enciphers with this key (64 hex digits) instead of the data key\n";
 
 void work(const std::vector<std::string>& args)
 {
@@ -49,4 +56,4 @@ void work(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return tools::runTool("mopt-scriptpack", USAGE, argc, argv, &work); }
+int main(int argc, char** argv) { return tools::runTool("mopt-scriptpack", USAGE, HELP, argc, argv, &work); }

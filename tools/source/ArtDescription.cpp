@@ -517,24 +517,30 @@ void drawNoise(Canvas& canvas, ArgumentReader& args)
 	canvas.noise(unsigned(seed), args.number("the amount", 0, 1));
 }
 
-/** The drawing commands, by keyword; each reads its arguments after the keyword and draws. */
+/**
+ * The drawing commands, by keyword; each reads its arguments after the keyword and draws. The
+ * argument words are the ones the tool's help lists.
+ */
 const struct
 {
 	const char* keyword;
 	void (*draw)(Canvas& canvas, ArgumentReader& args);
+	const char* arguments;
+	const char* what;
 } s_commands[] = {
-	{"rect", drawRect},
-	{"circle", drawCircle},
-	{"ellipse", drawEllipse},
-	{"poly", drawPoly},
-	{"line", drawStroke},
-	{"star", drawStar},
-	{"hills", drawHills},
-	{"grain", drawGrain},
-	{"speckle", drawSpeckle},
-	{"cracks", drawCracks},
-	{"chips", drawChips},
-	{"noise", drawNoise},
+	{"rect", drawRect, "<x> <y> <w> <h> [radius <r>] <paint>", "a rectangle, corners rounded by the radius"},
+	{"circle", drawCircle, "<cx> <cy> <r> <paint>", "a circle"},
+	{"ellipse", drawEllipse, "<cx> <cy> <rx> <ry> <paint>", "an ellipse"},
+	{"poly", drawPoly, "<x> <y> <x> <y> <x> <y> ... <paint>", "a polygon of three or more points"},
+	{"line", drawStroke, "<x1> <y1> <x2> <y2> <width> <paint>", "a stroke with round ends"},
+	{"star", drawStar, "<cx> <cy> <points> <outer> <inner> [angle <degrees>] <paint>", "a star"},
+	{"hills", drawHills, "<base> <amplitude> <cycles> <phase> [<amplitude> <cycles> <phase> ...] <paint>",
+		"the area below a wavy line that tiles left to right"},
+	{"grain", drawGrain, "<seed> <count> <width> <colour>", "random streaks on what is drawn (wood)"},
+	{"speckle", drawSpeckle, "<seed> <count> <rmin> <rmax> <colour>", "random dots on what is drawn (stone)"},
+	{"cracks", drawCracks, "<seed> <count> <width> <colour>", "random cracks from the edges inwards"},
+	{"chips", drawChips, "<seed> <count> <size>", "random notches cut from the edges"},
+	{"noise", drawNoise, "<seed> <amount>", "random brightness of each pixel (amount 0 to 1)"},
 };
 
 void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, Colour>& colours)
@@ -551,6 +557,31 @@ void drawLine(Canvas& canvas, const ArtLine& line, const std::map<std::string, C
 }
 
 } // namespace
+
+std::string artLanguageHelp()
+{
+	std::string text =
+		"Art file lines (one a line, # comments, \"quoted tokens\"):\n"
+		"  color <name> <colour>                 a named colour, written @name afterwards\n"
+		"  template <name> [$param ...]          lines up to \"end\" that \"use\" repeats\n"
+		"  end\n"
+		"  use <template> [argument ...]         the template's lines with $param replaced\n"
+		"  sprite <name> <width> <height> [pivot center | pivot bottom | pivot top-left | pivot <x> <y>]\n"
+		"                                        starts a transparent picture; the lines below draw on it\n"
+		"Drawing commands:\n";
+	for (const auto& command : s_commands)
+		text += "  " + std::string(command.keyword) + " " + command.arguments + "\n      " + command.what + "\n";
+	text += "A paint is any of: fill <colour> | fill linear <x1> <y1> <colour> <x2> <y2> <colour> |\n"
+			"  fill radial <cx> <cy> <r> <colour> <colour> | outline <colour> <width> (inside the edge) |\n"
+			"  atop (only on what is drawn) | erase (cuts the shape away).\n"
+			"Colours are #rgb, #rrggbb, #rrggbbaa or @name; a number may be an expression in braces,\n"
+			"{($w - 4) / 2}. The random commands give the same picture for the same seed.\n"
+			"Example:\n"
+			"  sprite crate 32 32\n"
+			"      rect 0 0 32 32 radius 3 fill #a0522d outline #5a2d0c 2\n"
+			"      grain 7 12 1 #7a3e1d\n";
+	return text;
+}
 
 bool evaluateExpression(const std::string& text, double& value)
 {

@@ -38,6 +38,12 @@ public:
 	/** The loaded group of a locale. */
 	TextGroup* getTextGroup(const lang::String& locale) const;
 
+	/** Whether the file holds texts of the locale. */
+	bool holdsLocale(const lang::String& locale) const { return indexOfLocale(locale) >= 0; }
+
+	/** Whether the locale's group is loaded. */
+	bool isLoaded(const lang::String& locale) const { return m_groups.containsKey(locale); }
+
 	/** The file the set reads. */
 	const lang::String& getFileName() const { return m_fileName; }
 

@@ -305,7 +305,13 @@ const lang::String& Resources::getString(const lang::String& setKey, const lang:
 	TextGroupSet* set = m_textGroupSets.get(setKey);
 	if (set == nullptr)
 		return id;
-	// getTextGroup throws for a locale the set holds but has not loaded, or does not hold.
+	// A locale the set holds but has not loaded is named with the call that loads it; getTextGroup
+	// throws for a locale it does not hold.
+	if (set->holdsLocale(m_locale) && !set->isLoaded(m_locale))
+		lang::throwError(lang::Exception(
+			lang::Format("Trying to get TextGroup for language which is not loaded. "
+						 "Language: \"{0}\", text set \"{1}\": call res.loadLocale(\"{1}\", \"{0}\") first",
+				m_locale, setKey)));
 	const TextGroup* group = set->getTextGroup(m_locale);
 	return group != nullptr ? group->get(id) : id;
 }

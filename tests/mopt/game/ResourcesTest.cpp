@@ -252,7 +252,8 @@ TEST_F(ResourcesTest, TextsComeFromTheCurrentLocaleOfALoadedLocale)
 	fixture::writeTextSet("texts/TEXTS.dat", {"en_EN", "fi_FI"}, {"HELLO", "BYE"}, {{"Hello", "Bye"}, {"Hei", "Moi"}});
 	game::TextGroupSet* set = res.createTextGroupSet("texts/TEXTS.dat", false);
 	ASSERT_EQ(2, set->getLocaleCodes().size());
-	EXPECT_EQ("Trying to get TextGroup for language which is not loaded. Language: \"en_EN\"",
+	EXPECT_EQ("Trying to get TextGroup for language which is not loaded. Language: \"en_EN\", text set \"TEXTS\": "
+			  "call res.loadLocale(\"TEXTS\", \"en_EN\") first",
 		messageOf<lang::Exception>([&] { res.getString("TEXTS", "HELLO"); }));
 
 	res.loadLocale("TEXTS", "en_EN");

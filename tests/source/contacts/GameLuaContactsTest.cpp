@@ -282,6 +282,36 @@ TEST_F(GameContactsTest, BeforeALevelTheGameTablesDeadBlocksTakeTheBrokenObjects
 	EXPECT_TRUE(game->getTable("deadBlocks").isTable("target"));
 }
 
+TEST_F(GameContactsTest, AMissingDamageRowFailsWithItsKeyAndItsTable)
+{
+	const struct
+	{
+		const char* setup;
+		bool flyer;
+		const char* message;
+	} cases[] = {
+		{"", true,
+			"Tried to get value \"\" from table blockTable.damageFactors, but type was NIL instead of TABLE: the flyer "
+			"\"hitter\" names its damage row in objects.world[\"hitter\"].damageFactors"},
+		{"objects.world.hitter.damageFactors = 'ghost'", false,
+			"Tried to get value \"ghost\" from table blockTable.damageFactors, but type was NIL instead of TABLE: the "
+			"object \"hitter\" names its damage row in objects.world[\"hitter\"].damageFactors"},
+		{"objects.world.hitter.damageFactors = 'bird' blockTable.damageFactors = nil", true,
+			"Tried to get value \"damageFactors\" from table blockTable, but type was NIL instead of TABLE: loadLevel "
+			"makes blockTable and reads the damage rows from scripts/damagefactors.lua"},
+		{"objects.world.hitter.damageFactors = 'half' blockTable.damageFactors.half = {damageMultiplier = {}}", true,
+			"Tried to get value \"velocityMultiplier\" from table blockTable.damageFactors[\"half\"], but type was NIL "
+			"instead of TABLE: a damage row holds the tables damageMultiplier and velocityMultiplier (numbers by "
+			"material)"},
+	};
+	for (const auto& c : cases)
+	{
+		start();
+		run(sideBySide(50, c.setup, c.flyer));
+		EXPECT_EQ(c.message, frameError()) << c.setup;
+	}
+}
+
 TEST_F(GameContactsTest, WhileEditingContactsChangeNothing)
 {
 	run(sideBySide(50, "objects.world.target.strength = 3 setEditing(true)"));

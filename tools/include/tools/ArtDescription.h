@@ -89,6 +89,9 @@ private:
 std::string sheetDescription(
 	const std::vector<ArtSprite>& sprites, const std::string& image, const std::string& madeFrom);
 
+/** The lines of the art language with every drawing command and its arguments, for the tool's help. */
+std::string artLanguageHelp();
+
 /** Evaluates an arithmetic expression of numbers, + - * / and parentheses; false on a mistake. */
 bool evaluateExpression(const std::string& text, double& value);
 
