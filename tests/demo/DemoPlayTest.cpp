@@ -378,11 +378,11 @@ TEST_F(DemoPlayTest, ATapThatCannotDoWhatItOffersSaysWhy)
 		std::string notice;
 	} cases[] = {
 		{"", std::string(TITLE_TAP) + levelTile("level2"), 16, "notice To open it, win a star on level 1"},
-		{noDevice, std::string(TITLE_TAP) + "10 down 1 910 50\n11 up 1 910 50\n", 14, "notice NO_SOUND"},
+		{noDevice, std::string(TITLE_TAP) + "10 down 1 910 50\n11 up 1 910 50\n", 14, "notice NO_SOUND_DEVICE"},
 		{noDevice,
 			std::string(TITLE_TAP) + levelTile("level1") +
 				"100 press KEY_BACK\n101 release KEY_BACK\n110 down 1 780 360\n111 up 1 780 360\n",
-			114, "notice NO_SOUND"},
+			114, "notice NO_SOUND_DEVICE"},
 	};
 	for (const auto& c : cases)
 	{

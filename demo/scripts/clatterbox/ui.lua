@@ -192,7 +192,7 @@ end
 -- and the setting stays as it is (for a run that has one).
 function switchSound()
 	if not hasSoundDevice() then
-		showToast("NO_SOUND", nil, 3)
+		showToast("NO_SOUND_DEVICE", nil, 3)
 		return
 	end
 	setAudioEnabled(not G.settings.audioEnabled)
