@@ -29,8 +29,8 @@ const std::vector<std::string>& levelKeys()
 	return keys;
 }
 
-/** A tap at frames 10 and 11 (or frame and the next) on the menu's tile of the level (its key), laid out as the menu lays out count tiles. */
-std::string levelTile(const std::string& key, const std::vector<std::string>& keys = levelKeys(), int frame = 10)
+/** A tap at frames 10 and 11 on the menu's tile of the level (its key), laid out as the menu lays out count tiles. */
+std::string levelTile(const std::string& key, const std::vector<std::string>& keys = levelKeys())
 {
 	const int count = int(keys.size());
 	const int index = int(std::find(keys.begin(), keys.end(), key) - keys.begin()) + 1;
@@ -38,7 +38,7 @@ std::string levelTile(const std::string& key, const std::vector<std::string>& ke
 	// A row of tiles 150 pixels apart, centred, 42% down the screen.
 	const int x = int(480 + (index - (count + 1) / 2.0) * 150), y = 269;
 	std::ostringstream s;
-	s << frame << " down 1 " << x << " " << y << "\n" << frame + 1 << " up 1 " << x << " " << y << "\n";
+	s << "10 down 1 " << x << " " << y << "\n11 up 1 " << x << " " << y << "\n";
 	return s.str();
 }
 
