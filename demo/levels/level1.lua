@@ -5,8 +5,9 @@ filename = "level1.lua"
 theme = "meadow"
 -- The marbles, in the order they are launched.
 counts = { "marble_red", "marble_red", "marble_red" }
--- Where the camera looks while aiming (x: the middle of the view, in units; its zoom).
-flyerCameraData = { x = 20, y = 0, scale = 1 }
+-- Where the camera looks while aiming (x: the middle of the view, in units; its zoom): the
+-- launcher and the far block both inside the screen with a margin.
+flyerCameraData = { x = 21, y = 0, scale = 1 }
 -- Background life: leaves drifting from the trees (per second, over a box in units).
 particlesBG = {
 	{ system = "leaves", rate = 1.2, x = 30, y = -14, width = 60, height = 4 },

@@ -54,7 +54,7 @@ std::string drag(int frame, int fromX, int fromY, int toX, int toY)
 }
 
 /** A drag that starts on the marble in the launcher of the first level at frame and lets go at (x, y). */
-std::string launch(int frame, int x, int y) { return drag(frame, 240, 442, x, y); }
+std::string launch(int frame, int x, int y) { return drag(frame, 220, 442, x, y); }
 
 /** A run of the program: its exit status, what the game told of its play, stderr and stdout whole. */
 struct ProgramRun
@@ -87,6 +87,7 @@ class DemoPlayTest : public ::testing::Test
 protected:
 	gametest::ScratchFolder scratch;
 	std::string appData = scratch.path() + "/appdata";
+	std::string environment; // variables the program runs with, such as "ALSOFT_DRIVERS=..."
 
 	void SetUp() override { ::mkdir(appData.c_str(), 0755); }
 
@@ -96,7 +97,7 @@ protected:
 	{
 		const std::string scriptFile = scratch.path() + "/input.txt";
 		gametest::writeFile(scriptFile, input);
-		std::string command = "'" + std::string(MOPT_PROGRAM) + "' --headless --debug-log --dt " + TIME_STEP +
+		std::string command = environment + " '" + std::string(MOPT_PROGRAM) + "' --headless --debug-log --dt " + TIME_STEP +
 			" --frames " + std::to_string(frames) + " --data '" + dataParent + "' --app-data '" + appData +
 			"' --script '" + scriptFile + "'";
 		for (int frame : screenshots)
@@ -197,7 +198,7 @@ TEST_F(DemoPlayTest, TheFirstLevelIsPlayedFromTheTitleToItsEndAndItsBestScoreIsK
 {
 	// A flat shot into the wooden frame, then a steep one onto the stone block behind it.
 	const std::string input =
-		std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) + launch(419, 192, 485);
+		std::string(TITLE_TAP) + levelTile("level1") + launch(116, 158, 460) + launch(419, 172, 485);
 	const ProgramRun run = play(input, 720, {3, 9, 124, 719});
 	ASSERT_EQ(0, run.status) << run.errors;
 	EXPECT_NE("", run.event("level level1 started"));
@@ -236,7 +237,7 @@ TEST_F(DemoPlayTest, TheSameInputPlaysTheSameWay)
 {
 	// One shot; once the world has come to rest, the back key pauses the level (which tells the
 	// score and every object's pose) and the pause menu's menu button leaves it.
-	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) +
+	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 158, 460) +
 		"400 press KEY_BACK\n401 release KEY_BACK\n410 down 1 630 360\n411 up 1 630 360\n";
 	std::string paused[2];
 	for (std::string& p : paused)
@@ -314,7 +315,7 @@ TEST_F(DemoPlayTest, ADamagedLeaderboardsFileIsNamedAndTheGameIsPlayedWithoutIt)
 	const std::string path = parent + "/data_iphone/" + file;
 	gametest::writeFile(path, gametest::readFile(path).replace(40, 8, "XXXXXXXX"));
 	// The level is played to its end, where the results go to the game service.
-	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 178, 460) + launch(419, 192, 485);
+	const std::string input = std::string(TITLE_TAP) + levelTile("level1") + launch(116, 158, 460) + launch(419, 172, 485);
 	const ProgramRun run = play(input, 720, {}, parent);
 	EXPECT_EQ(0, run.status) << run.errors;
 	EXPECT_NE("", run.event("level level1 cleared with ")) << run.errors;
@@ -334,6 +335,95 @@ TEST_F(DemoPlayTest, DamagedSaveFilesAreReplacedByReadableOnes)
 	ASSERT_TRUE(settings.isBoolean("audioEnabled"));
 	EXPECT_FALSE(settings.getBoolean("audioEnabled"));
 	EXPECT_FLOAT_EQ(1.f, settings.getNumber("volume"));
+}
+
+TEST_F(DemoPlayTest, TheResultsShowTheOldBestUntilTheCountEndsAndEachAchievementOfOneShotInTurn)
+{
+	// An old best of 1 point; one shot clears the first level at three stars: a new best, and
+	// two achievements of the game service (signed in at the start) at once.
+	gametest::writeFile(appData + "/highscores.lua",
+		gametest::enciphered(CipherKeys::current().persistentKey, "level1 = { score = 1, stars = 1 }\n"));
+	const std::string input = std::string(TITLE_TAP) + levelTile("level1") +
+		"116 down 1 220 442\n120 move 1 190 453\n124 move 1 160 464\n128 up 1 160 464\n";
+	const ProgramRun run = play(input, 400);
+	ASSERT_EQ(0, run.status) << run.errors;
+	const std::string end = run.event("level level1 cleared with ");
+	ASSERT_NE("", end) << ::testing::PrintToString(run.events);
+	ASSERT_EQ(3, numberIn(end, "and ([0-9]+) stars")) << end;
+	const std::string score = std::to_string(numberIn(end, "with ([0-9]+) points"));
+
+	// Which events came, in their order.
+	const auto at = [&run](const std::string& text) {
+		return std::find(run.events.begin(), run.events.end(), text) - run.events.begin();
+	};
+	const std::ptrdiff_t none = std::ptrdiff_t(run.events.size());
+	EXPECT_LT(at("results show the best 1"), at("results show a new best " + score))
+		<< ::testing::PrintToString(run.events);
+	EXPECT_LT(at("results show a new best " + score), none) << ::testing::PrintToString(run.events);
+	EXPECT_LT(at("notice ACHIEVEMENT_FIRST_CLEAR"), at("notice ACHIEVEMENT_THREE_STARS"))
+		<< ::testing::PrintToString(run.events);
+	EXPECT_LT(at("notice ACHIEVEMENT_THREE_STARS"), none) << ::testing::PrintToString(run.events);
+}
+
+TEST_F(DemoPlayTest, ATapThatCannotDoWhatItOffersSaysWhy)
+{
+	// A locked level's tile; without a sound device (OpenAL finds no driver) the loudspeaker
+	// buttons of the menu and of the pause menu, whose setting stays as it was.
+	const std::string noDevice = "ALSOFT_DRIVERS=no-such-driver ALSOFT_LOGLEVEL=0";
+	const struct
+	{
+		std::string environment;
+		std::string input;
+		int frames;
+		std::string notice;
+	} cases[] = {
+		{"", std::string(TITLE_TAP) + levelTile("level2"), 16, "notice To open it, win a star on level 1"},
+		{noDevice, std::string(TITLE_TAP) + "10 down 1 910 50\n11 up 1 910 50\n", 14, "notice NO_SOUND_DEVICE"},
+		{noDevice,
+			std::string(TITLE_TAP) + levelTile("level1") +
+				"100 press KEY_BACK\n101 release KEY_BACK\n110 down 1 780 360\n111 up 1 780 360\n",
+			114, "notice NO_SOUND_DEVICE"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.notice + (c.environment.empty() ? "" : " (no sound device)"));
+		std::system(("rm -rf '" + appData + "'/*").c_str());
+		environment = c.environment;
+		const ProgramRun run = play(c.input, c.frames);
+		ASSERT_EQ(0, run.status) << run.errors;
+		EXPECT_EQ(1, run.count(c.notice)) << ::testing::PrintToString(run.events);
+		EXPECT_EQ(c.environment.empty() ? 0 : 1, run.count("no sound device")) << ::testing::PrintToString(run.events);
+		EXPECT_EQ("", run.event("level level2 started"));
+		lua::LuaState lua;
+		lua::LuaTable settings = saved(lua, "settings.lua");
+		EXPECT_FALSE(settings.isBoolean("audioEnabled") && !settings.getBoolean("audioEnabled"));
+	}
+}
+
+TEST_F(DemoPlayTest, PausesAndResumesWhileIdleOnTheSecondLevelKnockOutNoGrumbler)
+{
+	// Pauses of 1 to 40 frames, 2 to 31 frames apart, at every point of the lift's travel and
+	// in the level's intro, resumed in turn with the back key and the pause menu's button.
+	openLevel("level2");
+	std::ostringstream input;
+	input << TITLE_TAP << levelTile("level2");
+	int pauses = 0;
+	for (int frame = 14; frame < 1100; ++pauses)
+	{
+		const int length = 1 + (pauses * 7) % 40;
+		input << frame << " press KEY_BACK\n" << frame + 1 << " release KEY_BACK\n";
+		const int resume = frame + 2 + length;
+		if (pauses % 2 == 0)
+			input << resume << " press KEY_BACK\n" << resume + 1 << " release KEY_BACK\n";
+		else
+			input << resume << " down 1 330 360\n" << resume + 1 << " up 1 330 360\n";
+		frame = resume + 2 + (pauses * 13) % 30;
+	}
+	const ProgramRun run = play(input.str(), 1200);
+	ASSERT_EQ(0, run.status) << run.errors;
+	EXPECT_EQ(0, run.count("grumbler ")) << ::testing::PrintToString(run.events);
+	// Each pause tells its score; the program's end pauses once more.
+	EXPECT_EQ(pauses + 1, run.count("paused with 0 points")) << ::testing::PrintToString(run.events);
 }
 
 TEST_F(DemoPlayTest, TheDuskThemeSheetLoadsWhenItsLevelIsEnteredAndADamagedOneIsNamedThere)
@@ -411,19 +501,19 @@ TEST_P(DemoLevelTest, ALevelLeftAloneGivesNoPoints)
 
 const Recording s_recordings[] = {
 	// One shot that knocks out all three grumblers: two marbles left over, three stars.
-	{"level1", "116 down 1 240 442\n120 move 1 210 453\n124 move 1 180 464\n128 up 1 180 464\n", 260, 3},
+	{"level1", "116 down 1 220 442\n120 move 1 190 453\n124 move 1 160 464\n128 up 1 160 464\n", 260, 3},
 	// Red onto the lift and the shelf, blue over the wall, the heavy one low under the ledge.
 	{"level2",
 		"116 down 1 219 453\n120 move 1 202 477\n124 move 1 186 500\n128 up 1 186 500\n"
 		"370 down 1 219 453\n374 move 1 195 470\n378 move 1 172 486\n382 up 1 172 486\n"
 		"553 down 1 219 453\n557 move 1 191 460\n561 move 1 163 468\n565 up 1 163 468\n",
 		710, 1},
-	// A steep red onto the keep's top, then the heavy one thumps the lookout's grumbler free.
+	// A red through the keep's windows that tips the big grumbler off, then the blue high over
+	// the wall onto the lookout: two marbles, three stars (one shot never clears it).
 	{"level3",
-		"116 down 1 215 453\n120 move 1 201 478\n124 move 1 187 503\n128 up 1 187 503\n"
-		"364 down 1 215 453\n368 move 1 194 472\n372 move 1 172 492\n376 up 1 172 492\n"
-		"424 down 2 900 300\n425 up 2 900 300\n",
-		540, 1},
+		"116 down 1 192 453\n120 move 1 164 474\n124 move 1 136 495\n128 up 1 136 495\n"
+		"366 down 1 192 453\n370 move 1 169 480\n374 move 1 147 507\n378 up 1 147 507\n",
+		720, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevelTest, ::testing::ValuesIn(s_recordings),

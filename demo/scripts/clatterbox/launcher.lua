@@ -132,6 +132,49 @@ function drawFront(flyer)
 	end
 end
 
+-- Whether a fixed block (a ledge, a post: the ray cast sees only moving objects) lies within
+-- r of the point.
+local function fixedBlockNear(x, y, r)
+	local near = G.getIntersectingObjects({ x = x, y = y, left = -r, right = r, down = -r, up = r })
+	for _, name in ipairs(near) do
+		local t = G.objects.world[name]
+		local definition = type(t) == "table" and G.blockTable.blocks[t.definition or ""]
+		if type(definition) == "table" and definition.static then
+			return true
+		end
+	end
+	return false
+end
+
+-- Whether the marble (of radius r) moving from (px, py) to (nx, ny) would touch an object: a
+-- ray along its middle and one along each side for what moves, and its box at points no more
+-- than a radius apart for the fixed blocks, so that an edge it would graze stops the path as
+-- it stops the marble.
+local function sweepHits(px, py, nx, ny, r)
+	local dx, dy = nx - px, ny - py
+	local length = math.sqrt(dx * dx + dy * dy)
+	if length <= 0 then
+		return false
+	end
+	-- The sideways offset, and the rays a radius longer so that the marble's front counts too.
+	local ox, oy = -dy / length * r, dx / length * r
+	local fx, fy = dx / length * r, dy / length * r
+	for side = -1, 1 do
+		local sx, sy = ox * side, oy * side
+		local hits = G.getRayCastedObjects({ x1 = px + sx, y1 = py + sy, x2 = nx + sx + fx, y2 = ny + sy + fy })
+		if #hits > 0 then
+			return true
+		end
+	end
+	local pieces = math.ceil(length / r)
+	for i = 1, pieces do
+		if fixedBlockNear(px + dx * i / pieces, py + dy * i / pieces, r) then
+			return true
+		end
+	end
+	return false
+end
+
 -- The path the marble would take, dot by dot, until it would meet an object or the ground:
 -- golden dots with a dark rim, shrinking along the way, unlike the white puffs that the last
 -- shots leave.
@@ -146,11 +189,10 @@ function drawPath(flyer)
 		local ny = y + vy * t + 0.5 * GRAVITY * t * t
 		local px = x + vx * (t - step)
 		local py = y + vy * (t - step) + 0.5 * GRAVITY * (t - step) * (t - step)
-		if ny >= 0 then
+		if ny + flyer.radius >= 0 then
 			return
 		end
-		local hits = G.getRayCastedObjects({ x1 = px, y1 = py, x2 = nx, y2 = ny })
-		if #hits > 0 then
+		if sweepHits(px, py, nx, ny, flyer.radius) then
 			return
 		end
 		if i % 2 == 0 then

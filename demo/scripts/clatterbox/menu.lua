@@ -116,7 +116,7 @@ function update(dt)
 	end
 	if ui.tapped(buttons.sound) then
 		ui.sound("click")
-		ui.setAudioEnabled(not G.settings.audioEnabled)
+		ui.switchSound()
 		return
 	end
 	if buttons.leaderboards and ui.tapped(buttons.leaderboards) then
@@ -137,6 +137,8 @@ function update(dt)
 			else
 				ui.sound("hit_stone", 0.6)
 				G.particles.addParticles("dust", 6, b.x * ui.scale, b.y * ui.scale, 60, 60, 0, false, true)
+				-- How to open it: a star on the level before.
+				ui.showToast(G.res.getString(ui.TEXTS, "LEVEL_LOCKED") .. " " .. util.number(i - 1), nil, 3)
 			end
 			return
 		end

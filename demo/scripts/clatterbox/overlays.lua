@@ -33,7 +33,7 @@ function updatePause()
 		return nil
 	end
 	if b.choice == "sound" then
-		ui.setAudioEnabled(not G.settings.audioEnabled)
+		ui.switchSound()
 		return nil
 	end
 	return b.choice
@@ -58,7 +58,11 @@ function drawPause()
 	for i, b in ipairs(pauseButtons) do
 		local label = PAUSE_LABELS[i]
 		if label == "SOUND" then
-			label = G.settings.audioEnabled and "SOUND_ON" or "SOUND_OFF"
+			if not ui.hasSoundDevice() then
+				label = "NO_SOUND"
+			else
+				label = G.settings.audioEnabled and "SOUND_ON" or "SOUND_OFF"
+			end
 		end
 		ui.text(label, b.x, cy + 95)
 	end
@@ -66,10 +70,12 @@ end
 
 -- The results: the score counts up, then the stars appear one by one.
 local results = nil
+local COUNT_TIME = 1.2     -- seconds the score takes to count up
 
 function openResults(cleared, score, stars, newBest, best, hasNext)
 	results = { cleared = cleared, score = score, stars = stars, newBest = newBest, best = best,
 		hasNext = hasNext, time = 0, shown = 0, starsShown = 0 }
+	util.event("results show the best " .. util.number(best))
 	G.clearParticlesNative()
 	G.setMenuParticlesScale(ui.scale)
 	G.setParticleSystemLimits(0, G.screenWidth or 960)
@@ -94,11 +100,23 @@ local function starPoint(i)
 	return ui.width / 2 + (i - 2) * 84, ui.height / 2 - 40 - (i == 2 and 14 or 0)
 end
 
+-- The best score as the panel shows it: the one before this play while the score counts up.
+function bestShown()
+	if results.newBest and results.time > COUNT_TIME then
+		return results.score
+	end
+	return results.best
+end
+
 function updateResults(dt)
+	local counting = results.time <= COUNT_TIME
 	results.time = results.time + dt
-	results.shown = math.min(results.score, results.score * results.time / 1.2)
+	if counting and results.newBest and results.time > COUNT_TIME then
+		util.event("results show a new best " .. util.number(results.score))
+	end
+	results.shown = math.min(results.score, results.score * results.time / COUNT_TIME)
 	-- A star every half second after the count.
-	local due = math.floor((results.time - 1.2) / 0.5) + 1
+	local due = math.floor((results.time - COUNT_TIME) / 0.5) + 1
 	if results.starsShown < results.stars and due > results.starsShown then
 		results.starsShown = results.starsShown + 1
 		local x, y = starPoint(results.starsShown)
@@ -120,7 +138,7 @@ function drawResults()
 		local x, y = starPoint(i)
 		if i <= results.starsShown then
 			-- The newest star grows into place.
-			local grow = util.clamp((results.time - 1.2 - (i - 1) * 0.5) * 4, 0.3, 1)
+			local grow = util.clamp((results.time - COUNT_TIME - (i - 1) * 0.5) * 4, 0.3, 1)
 			G.setRenderState(0, 0, ui.scale * grow, ui.scale * grow, 0, 0, 0)
 			G.res.drawSprite("star_big", x / grow, y / grow)
 			ui.designSpace()
@@ -130,7 +148,7 @@ function drawResults()
 	end
 	ui.text("SCORE", cx - 10, cy + 40, "small", "VCENTER", "RIGHT")
 	ui.text(util.number(results.shown), cx + 10, cy + 40, "title", "VCENTER", "LEFT")
-	if results.newBest and results.time > 1.2 then
+	if results.newBest and results.time > COUNT_TIME then
 		ui.text("NEW_BEST", cx, cy + 84)
 	else
 		ui.text("HIGHSCORE", cx - 10, cy + 84, "small", "VCENTER", "RIGHT")

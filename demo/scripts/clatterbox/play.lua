@@ -277,8 +277,9 @@ local function finish(cleared)
 		bonus = #shotsLeft * BONUS_PER_MARBLE
 	end
 	local score = totalScore()
-	local stars, newBest = progress.recordResult(entry, score, cleared, world.glassBroken)
+	-- The panel shows the best before this play until its score has counted up.
 	local best = progress.best(entry.key)
+	local stars, newBest = progress.recordResult(entry, score, cleared, world.glassBroken)
 	util.event(_G.string.format("level %s %s with %s points and %d stars", entry.key, cleared and "cleared" or "failed",
 		util.number(score), stars))
 	util.event("poses: " .. world.poses())
@@ -472,7 +473,7 @@ local function drawHud()
 	ui.designSpace()
 	ui.text("SCORE", 24, 36, "small", "VCENTER", "LEFT")
 	ui.text(util.number(totalScore()), 24, 76, "title", "VCENTER", "LEFT")
-	local bestScore = progress.best(entry.key)
+	local bestScore = state == "results" and overlays.bestShown() or progress.best(entry.key)
 	ui.text("HIGHSCORE", 24, 116, "small", "VCENTER", "LEFT")
 	ui.text(util.number(bestScore), 100, 116, "small", "VCENTER", "LEFT")
 	if state ~= "results" and not paused then

@@ -44,7 +44,7 @@ function update(dt)
 	layout()
 	if ui.tapped(buttons.sound) then
 		ui.sound("click")
-		ui.setAudioEnabled(not G.settings.audioEnabled)
+		ui.switchSound()
 	elseif notice and ui.tapped(buttons.update) then
 		ui.sound("click")
 		G.res.openURL(notice.address)

@@ -145,6 +145,9 @@ function sound(name, volume, track)
 end
 
 function setUpAudio()
+	if not hasSoundDevice() then
+		util.event("no sound device: the game is silent")
+	end
 	G.res.setTrackVolume(0.6, 0)
 	if not G.settings.audioEnabled then
 		G.res.stopAudioOutput()
@@ -179,16 +182,59 @@ function setAudioEnabled(on)
 	G.modules.progress.saveSettings()
 end
 
+-- Whether sound can be heard at all: false when no sound device could be opened (the game
+-- then runs silent, whatever the setting says).
+function hasSoundDevice()
+	return G.res.hasAudioDevice()
+end
+
+-- The loudspeaker buttons: sound on or off; without a sound device a notice says there is none
+-- and the setting stays as it is (for a run that has one).
+function switchSound()
+	if not hasSoundDevice() then
+		showToast("NO_SOUND_DEVICE", nil, 3)
+		return
+	end
+	setAudioEnabled(not G.settings.audioEnabled)
+end
+
 function drawSoundButton(b)
-	b.sprite = G.settings.audioEnabled and "button_sound_on" or "button_sound_off"
+	b.sprite = G.settings.audioEnabled and hasSoundDevice() and "button_sound_on" or "button_sound_off"
 	drawButton(b)
 end
 
 -- A notice at the top of the screen for a few seconds: a text id (or a text), an icon, and a
--- second line (a text, such as a file's name) under it.
+-- second line (a text, such as a file's name) under it. Notices given while one shows wait
+-- their turn (two achievements of one shot are both read), a few at most; one already shown or
+-- waiting is not repeated.
 local toast = nil
+local waitingToasts = {}
+local MAX_WAITING_TOASTS = 4
+
+local function startToast(t)
+	toast = t
+	util.event("notice " .. _G.tostring(t.id) .. (t.detail and (" " .. t.detail) or ""))
+end
+
 function showToast(id, icon, seconds, detail)
-	toast = { id = id, icon = icon, time = seconds or 3, detail = detail }
+	local t = { id = id, icon = icon, time = seconds or 3, detail = detail }
+	local function same(other)
+		return other and other.id == t.id and other.detail == t.detail
+	end
+	if same(toast) then
+		toast.time = math.max(toast.time, t.time)
+		return
+	end
+	for _, w in ipairs(waitingToasts) do
+		if same(w) then
+			return
+		end
+	end
+	if not toast then
+		startToast(t)
+	elseif #waitingToasts < MAX_WAITING_TOASTS then
+		waitingToasts[#waitingToasts + 1] = t
+	end
 end
 
 function updateToast(dt)
@@ -196,6 +242,9 @@ function updateToast(dt)
 		toast.time = toast.time - dt
 		if toast.time <= 0 then
 			toast = nil
+			if #waitingToasts > 0 then
+				startToast(_G.table.remove(waitingToasts, 1))
+			end
 		end
 	end
 end

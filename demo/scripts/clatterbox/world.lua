@@ -267,26 +267,57 @@ function start()
 	end
 end
 
--- Points shown where something broke, rising. Those of one collapse would cover each other:
--- a new one goes above any that it would overlap (they all rise alike, so they stay apart).
+-- Points shown where something broke, rising. Those of one collapse would cover each other
+-- and the grumblers still standing among them: a new one takes the first free place of a few
+-- beside and above where it broke, clear of the points shown and of the grumblers (they all
+-- rise alike, so they stay apart).
 local POPUP_LINE, POPUP_WIDTH = 24, 64   -- world pixels
-local function popup(x, y, points)
-	local px, py = x * UNIT, y * UNIT
-	-- Each pass moves it above one more of them (a little more than a line, so that rounding
-	-- cannot leave it overlapping), so there are at most as many passes as points shown.
-	for _ = 0, #popups do
-		local moved = false
-		for _, p in ipairs(popups) do
-			if math.abs(p.x - px) < POPUP_WIDTH and math.abs(p.y - py) < POPUP_LINE then
-				py = p.y - POPUP_LINE - 1
-				moved = true
+local POPUP_COLUMNS = { 0, POPUP_WIDTH, -POPUP_WIDTH }
+
+local function popupOverlapsPoints(px, py)
+	for _, p in ipairs(popups) do
+		if math.abs(p.x - px) < POPUP_WIDTH and math.abs(p.y - py) < POPUP_LINE then
+			return true
+		end
+	end
+	return false
+end
+
+local function popupOverlapsGrumbler(px, py)
+	for name in pairs(creatures) do
+		local t = G.objects.world[name]
+		local definition = t and blocks()[t.definition]
+		if definition and type(t.x) == "number" and type(t.y) == "number" then
+			local half = math.max(definition.width or 0, definition.height or 0, 2 * (definition.radius or 0)) * UNIT / 2
+			if math.abs(t.x * UNIT - px) < POPUP_WIDTH / 2 + half and math.abs(t.y * UNIT - py) < POPUP_LINE / 2 + half then
+				return true
 			end
 		end
-		if not moved then
+	end
+	return false
+end
+
+local function popup(x, y, points)
+	local px, py = x * UNIT, y * UNIT
+	-- Rows a little more than a line apart, so that rounding cannot leave two overlapping; as
+	-- many rows as points shown always leave a place free of them.
+	local chosen = nil
+	for row = 0, #popups + 2 do
+		for _, dx in ipairs(POPUP_COLUMNS) do
+			local cx, cy = px + dx, py - row * (POPUP_LINE + 1)
+			if not popupOverlapsPoints(cx, cy) then
+				if not popupOverlapsGrumbler(cx, cy) then
+					chosen = { cx, cy }
+					break
+				end
+				chosen = chosen or { cx, cy, covers = true }
+			end
+		end
+		if chosen and not chosen.covers then
 			break
 		end
 	end
-	popups[#popups + 1] = { x = px, y = py, text = util.number(points), time = 0 }
+	popups[#popups + 1] = { x = chosen[1], y = chosen[2], text = util.number(points), time = 0 }
 end
 
 -- The points shown go (the results panel opens over the level).

@@ -28,6 +28,9 @@ public:
 	/** Stops sound; playing instances continue after the next start. */
 	void stopOutput();
 
+	/** Whether sound reaches a device; false when none could be opened (the output runs silent). */
+	bool hasDevice() const;
+
 	int playClip(AudioClip* clip, float volume, bool loop, int track);
 	void stopClip(AudioClip* clip);
 	void stopClips();

@@ -84,6 +84,7 @@ private:
 	void stopAudioInput();
 	void setTrackVolume(float volume, float track);
 	float getTrackVolume(float track);
+	bool hasAudioDevice();
 	bool openURL(const lang::String& url);
 
 	// Raw script functions: they read the stack themselves and return their result count.

@@ -25,6 +25,7 @@ void AudioOutput::setClipVolume(int id, float volume) { m_impl->mixer().setClipV
 void AudioOutput::setClipCountLimit(int track, int limit) { m_impl->mixer().setClipCountLimit(track, limit); }
 void AudioOutput::setTrackVolume(float volume, int track) { m_impl->mixer().setTrackVolume(volume, track); }
 float AudioOutput::getTrackVolume(int track) const { return m_impl->mixer().getTrackVolume(track); }
+bool AudioOutput::hasDevice() const { return m_impl->hasDevice(); }
 void AudioOutput::setMasterVolume(float volume) { m_impl->setMasterVolume(volume); }
 float AudioOutput::getMasterVolume() const { return m_impl->getMasterVolume(); }
 

@@ -24,6 +24,9 @@ public:
 	/** Stops sound; playing instances continue after the next start. */
 	virtual void stopOutput() = 0;
 
+	/** Whether sound reaches a device; false when none could be opened (the output runs silent). */
+	virtual bool hasDevice() const = 0;
+
 	virtual void setMasterVolume(float volume) = 0;
 	virtual float getMasterVolume() const = 0;
 

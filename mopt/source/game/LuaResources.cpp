@@ -87,6 +87,7 @@ void LuaResources::registerFunctions()
 	registerMethod("setMasterVolume", this, &LuaResources::setMasterVolume);
 	registerMethod("setTrackVolume", this, &LuaResources::setTrackVolume);
 	registerMethod("getTrackVolume", this, &LuaResources::getTrackVolume);
+	registerMethod("hasAudioDevice", this, &LuaResources::hasAudioDevice);
 	registerMethod("openURL", this, &LuaResources::openURL);
 }
 
@@ -188,6 +189,12 @@ float LuaResources::getTrackVolume(float track)
 {
 	audio::AudioOutput* output = m_resources.getAudioOutput();
 	return output != nullptr ? output->getTrackVolume(lang::Math::truncateToInt(track)) : 0.f;
+}
+
+bool LuaResources::hasAudioDevice()
+{
+	audio::AudioOutput* output = m_resources.getAudioOutput();
+	return output != nullptr && output->hasDevice();
 }
 
 bool LuaResources::openURL(const lang::String& url)

@@ -279,6 +279,9 @@ TEST(AudioOutputChild, DISABLED_WithoutDevice)
 		audio::startPlaybackDeviceProbe();
 	}
 	audio::AudioOutput output(s_cd);
+	// Only OpenAL's null driver opens a device in these runs; the others leave the output silent.
+	const char* drivers = std::getenv("ALSOFT_DRIVERS");
+	EXPECT_EQ(drivers != nullptr && std::string(drivers) == "null", output.hasDevice());
 	EXPECT_TRUE(output.startOutput());
 	lang::Ptr<audio::AudioClip> clip = toneClip(2, 0.2, 1000);
 	int id = output.playClip(clip, 1.f, false, 0);

@@ -110,15 +110,15 @@ TEST_F(LuaResourcesTest, TheGlobalResHoldsTheFunctions)
 		"stopAllAudio", "isAudioPlaying", "getSpriteBounds", "getSpritePivot", "getCompoSpriteBounds",
 		"getCompoSpriteData", "getStringWidth", "getFontMaxAscending", "getFontMaxDescending", "getFontLeading",
 		"getFontTracking", "getFontHeight", "getLocale", "startAudioOutput", "stopAudioOutput", "startAudioInput",
-		"stopAudioInput", "setMasterVolume", "setTrackVolume", "getTrackVolume", "openURL"};
+		"stopAudioInput", "setMasterVolume", "setTrackVolume", "getTrackVolume", "hasAudioDevice", "openURL"};
 	std::string check = "missing = ''\nfunctions = 0\n";
 	for (const char* name : names)
 		check += std::string("if type(res.") + name + ") ~= 'function' then missing = missing .. ' " + name + "' end\n";
 	check += "for k, v in pairs(res) do if type(v) == 'function' then functions = functions + 1 end end\n";
 	run(check);
 	EXPECT_EQ("", string("missing"));
-	EXPECT_EQ(44, number("functions"));
-	EXPECT_EQ(44u, sizeof(names) / sizeof(names[0]));
+	EXPECT_EQ(45, number("functions"));
+	EXPECT_EQ(45u, sizeof(names) / sizeof(names[0]));
 }
 
 TEST_F(LuaResourcesTest, CreateFunctionsReloadOnlyForABooleanTrue)
@@ -360,8 +360,10 @@ TEST_F(LuaResourcesTest, UnknownSpriteAndFontNamesAreNamedInTheDebugLogOnce)
 
 TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)
 {
-	run("v = res.getTrackVolume(2); res.setTrackVolume(0.5, 2); playing = res.isAudioPlaying('tone')");
+	run("v = res.getTrackVolume(2); res.setTrackVolume(0.5, 2); playing = res.isAudioPlaying('tone')\n"
+		"device = res.hasAudioDevice()");
 	EXPECT_EQ(0, number("v"));
+	EXPECT_FALSE(state.globals().getBoolean("device")) << "no output, no device";
 	EXPECT_FALSE(state.globals().getBoolean("playing"));
 	EXPECT_EQ(0.f, lres.getMasterVolume());
 	EXPECT_EQ("Trying to start audio output but no audio output has been created",
@@ -376,6 +378,8 @@ TEST_F(LuaResourcesTest, AudioFunctionsPlayOnTheRegistrysOutput)
 		"res.createAudio('tone.wav', 'streamed')\n"
 		"res.createAudio('tone.wav', 'decoded', false)");
 	ASSERT_NE(nullptr, res.getAudioOutput());
+	run("device = res.hasAudioDevice()");
+	EXPECT_EQ(res.getAudioOutput()->hasDevice(), state.globals().getBoolean("device"));
 	EXPECT_EQ(0.5f, number("v"));
 	EXPECT_EQ(0.25f, lres.getMasterVolume());
 	run("rtype = type(r)");

@@ -40,6 +40,7 @@ public:
 	/** Body of the mixing thread. */
 	void threadFunc();
 
+	bool hasDevice() const override { return m_context != nullptr; }
 	void setMasterVolume(float volume) override;
 	float getMasterVolume() const override { return m_masterVolume; }
 
