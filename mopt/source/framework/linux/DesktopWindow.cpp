@@ -207,7 +207,7 @@ void Desktop::toggleFullscreen()
 	const bool fill = !isFullscreen();
 	const bool possible = canFillDisplay(window());
 	if (fill && !possible)
-		lang::Debug::printf("Full screen: the display cannot do it (no window manager offers it); the window stays\n");
+		lang::Debug::printf("Full screen is not possible here (no window manager offers it): the window stays as it is\n");
 	else
 		SDL_SetWindowFullscreen(window(), fill ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 	// Nobody else would tell SDL what the window really got (a window manager sends it its size).
