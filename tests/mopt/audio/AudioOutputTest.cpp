@@ -7,6 +7,7 @@
 #include <audio/AudioSession.h>
 #include <audio/OutputBufferSize.h>
 #include <io/IOException.h>
+#include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Ptr.h>
 #include <lang/Thread.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 
 using namespace audio_test;
 
@@ -272,6 +274,8 @@ void markChildDone()
 
 TEST(AudioOutputChild, DISABLED_WithoutDevice)
 {
+	if (std::getenv("AUDIO_TEST_DEBUG_LOG") != nullptr)
+		lang::Debug::setEnabled(true);
 	// The search may start early, on its own thread: the output takes what it found.
 	if (std::getenv("AUDIO_TEST_EARLY_PROBE") != nullptr)
 	{
@@ -323,6 +327,32 @@ TEST(AudioOutput, WithoutADeviceStandardErrorTellsItInOneLine)
 		runChild("WithoutDevice", c.environment, scratch, errors);
 		const std::vector<unsigned char> text = readFile(errors);
 		EXPECT_EQ(c.told, std::string(text.begin(), text.end())) << c.environment;
+		std::filesystem::remove(scratch.path("child-done"));
+	}
+}
+
+// The debug log says why no device opened, on the line that tells it: OpenAL's error, the device
+// it tried and the backends asked for.
+TEST(AudioOutput, TheDebugLogSaysWhyNoDeviceOpened)
+{
+	ScratchFolder scratch;
+	const std::string conf = scratch.write("alsoft.conf", "[alsa]\ndevice=mopt-no-such-device\n");
+	const std::string environments[] = {
+		"ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+		"ALSOFT_DRIVERS=no-such-driver",
+		"AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+	};
+	for (const std::string& environment : environments)
+	{
+		const std::string errors = scratch.path("stderr.txt");
+		runChild("WithoutDevice", "ALSOFT_LOGLEVEL=0 AUDIO_TEST_DEBUG_LOG=1 " + environment, scratch, errors);
+		const std::vector<unsigned char> bytes = readFile(errors);
+		const std::string text(bytes.begin(), bytes.end());
+		const std::string drivers = environment.substr(environment.find("ALSOFT_DRIVERS="));
+		const std::regex told("Opening the sound device failed: [A-Z][a-z A-Z]+ \\(ALC error 0xA00[1-5]\\) opening the "
+							  "default device \"[^\"\n]+\" \\(" +
+			drivers.substr(0, drivers.find(' ')) + "\\)\n");
+		EXPECT_TRUE(std::regex_search(text, told)) << environment << "\n" << text;
 		std::filesystem::remove(scratch.path("child-done"));
 	}
 }

@@ -4,6 +4,7 @@
 #include <framework/AppController.h>
 #include <framework/GLSurface.h>
 #include <framework/ShellHost.h>
+#include <framework/linux/FramePacer.h>
 #include <framework/linux/InputScript.h>
 #include <framework/linux/Options.h>
 #include <cstdint>
@@ -31,7 +32,11 @@ class GLTarget;
  * The window shows the game's portrait backbuffer upright, turned for orientations 1 and 3, as
  * large as it fits with its aspect kept (bars beside it); it appears once the launch has
  * completed, titled with the game's name, at the asked scale or the largest that fits the
- * desktop. F11 and Alt+Enter switch between the window and the full desktop. Closing it, SIGINT
+ * desktop. F11 and Alt+Enter switch between the window and the full desktop where the display
+ * can do it (on X11, a window manager that offers it); the picture always fits the size the window
+ * really has. Where presenting does not wait for the display's refresh (software GL), frames are
+ * held to it (FramePacer), unless the run is headless or has a fixed time step. When the window is
+ * exposed or resized it shows its last frame again, also while frames are stopped. Closing it, SIGINT
  * and SIGTERM end the program as the system's termination does (the application object is
  * deleted, so settings are saved); losing the focus or minimising is going inactive, getting it
  * back is becoming active again.
@@ -72,8 +77,18 @@ public:
 
 	/** Whether the window fills the desktop; false without a window. */
 	bool isFullscreen() const;
-	/** Switches the window between its own size and the whole desktop (F11, Alt+Enter). */
+	/**
+	 * Switches the window between its own size and the whole desktop (F11, Alt+Enter). Where the
+	 * display cannot do it the window stays as it is.
+	 */
 	void toggleFullscreen();
+
+	/**
+	 * Microseconds the window holds each frame to, one refresh of its display (60 Hz where the
+	 * display does not tell); 0 when frames are not paced: no window, a fixed time step, or a
+	 * present that waits for the display by itself.
+	 */
+	int64_t frameInterval() const;
 
 	/** How frames reach the screen (see GLTarget): "none", "gl-window" or "window-pixels". */
 	const char* presentPath() const;
@@ -139,12 +154,20 @@ private:
 	float m_reading[3];
 	bool m_mouseDown;
 	std::vector<std::string> m_pendingScreenshots;
+	FramePacer m_pacer;
 
 	/** Whether there is a window (and with it window events). */
 	bool hasWindow() const;
 	void revealWindow();
 	void fitWindowScale();
 	void requestWindowSize();
+	/** Whether presents wait for the pacer. */
+	bool paced() const;
+	/** Paces to the refresh rate of the window's display. */
+	void updatePacing();
+	/** Tells SDL the size the display server has given the window, where SDL believes another. */
+	void fitToActualSize();
+	void windowEvent(const SDL_Event& e);
 	bool isDesktopKey(const SDL_Event& e);
 	void becomeActive();
 	void resignActive();

@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -139,6 +140,34 @@ private:
 
 EarlyProbe s_earlyProbe;
 
+/**
+ * Why the default device did not open, as OpenAL tells it: the error it keeps for calls without a
+ * device (the open's), and the device it would open by default. Naming the device probes the
+ * backends again; what the libraries write meanwhile joins libraries.
+ */
+std::string openFailure(std::string& libraries)
+{
+	const ALCenum error = alcGetError(nullptr);
+	const ALCchar* errorText = error != ALC_NO_ERROR ? alcGetString(nullptr, error) : nullptr;
+	CapturedStandardError capture;
+	const ALCchar* device = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+	libraries += capture.release();
+	char code[16];
+	std::snprintf(code, sizeof(code), "0x%X", unsigned(error));
+	std::string reason = error != ALC_NO_ERROR
+		? std::string(errorText != nullptr && errorText[0] != 0 ? errorText : "error") + " (ALC error " + code + ")"
+		: std::string("no ALC error");
+	if (device != nullptr && device[0] != 0)
+		reason += " opening the default device \"" + std::string(device) + "\"";
+	else
+		reason += ": no sound backend offers a device";
+	// The backends asked for, where the environment narrows them.
+	const char* drivers = std::getenv("ALSOFT_DRIVERS");
+	if (drivers != nullptr && drivers[0] != 0)
+		reason += " (ALSOFT_DRIVERS=" + std::string(drivers) + ")";
+	return reason;
+}
+
 } // namespace
 
 void startPlaybackDeviceProbe() { s_earlyProbe.start(); }
@@ -151,8 +180,11 @@ ALCdevice* openPlaybackDevice()
 		std::fwrite(opened.libraries.data(), 1, opened.libraries.size(), stderr);
 		return opened.device;
 	}
-	if (!opened.libraries.empty())
-		lang::Debug::printf("Opening the sound device failed:\n%s", opened.libraries.c_str());
+	if (lang::Debug::enabled())
+	{
+		const std::string reason = openFailure(opened.libraries);
+		lang::Debug::printf("Opening the sound device failed: %s\n%s", reason.c_str(), opened.libraries.c_str());
+	}
 	if (!s_told.exchange(true))
 		std::fputs("Sound is off: no audio device could be opened.\n", stderr);
 	return nullptr;

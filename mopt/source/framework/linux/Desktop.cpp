@@ -109,6 +109,9 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 		// A frame still on its way to the window gets there when no newer one follows it.
 		if (!m_presented && m_target)
 			m_target->finishPresenting();
+		// A frame that presented nothing still takes its refresh: no spinning through empty frames.
+		if (!m_presented && m_controller->framesRunning() && paced())
+			m_pacer.waitToPresent();
 		writeScreenshots();
 		// Nothing to draw while inactive: wait for the window instead of spinning.
 		if (!m_controller->framesRunning() && hasWindow())

@@ -112,6 +112,26 @@ bool Desktop::isDesktopKey(const SDL_Event& e)
 	return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0);
 }
 
+void Desktop::windowEvent(const SDL_Event& e)
+{
+	switch (e.window.event)
+	{
+	case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
+	case SDL_WINDOWEVENT_SHOWN:
+	case SDL_WINDOWEVENT_RESTORED:
+	case SDL_WINDOWEVENT_FOCUS_GAINED: becomeActive(); break;
+	case SDL_WINDOWEVENT_HIDDEN:
+	case SDL_WINDOWEVENT_MINIMIZED:
+	case SDL_WINDOWEVENT_FOCUS_LOST: resignActive(); break;
+	// The display server lost the window's contents, and the game may draw no new frame to fill
+	// them (paused, inactive, frames stopped): the last one is shown again.
+	case SDL_WINDOWEVENT_EXPOSED:
+	case SDL_WINDOWEVENT_SIZE_CHANGED: m_target->repaint(); break;
+	case SDL_WINDOWEVENT_DISPLAY_CHANGED: updatePacing(); break;
+	default: break;
+	}
+}
+
 void Desktop::pollEvents()
 {
 	if (!hasWindow())
@@ -122,19 +142,7 @@ void Desktop::pollEvents()
 		switch (e.type)
 		{
 		case SDL_QUIT: m_closeRequested = true; break;
-		case SDL_WINDOWEVENT:
-			switch (e.window.event)
-			{
-			case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
-			case SDL_WINDOWEVENT_SHOWN:
-			case SDL_WINDOWEVENT_RESTORED:
-			case SDL_WINDOWEVENT_FOCUS_GAINED: becomeActive(); break;
-			case SDL_WINDOWEVENT_HIDDEN:
-			case SDL_WINDOWEVENT_MINIMIZED:
-			case SDL_WINDOWEVENT_FOCUS_LOST: resignActive(); break;
-			default: break;
-			}
-			break;
+		case SDL_WINDOWEVENT: windowEvent(e); break;
 		case SDL_MOUSEBUTTONDOWN:
 			if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !m_mouseDown)
 			{

@@ -1,10 +1,12 @@
 #include "GLTarget.h"
+#include "WindowSystem.h"
 #include <framework/App.h>
 #include <framework/MyEAGLView.h>
 #include <framework/linux/Desktop.h>
 #include <framework/linux/ViewMapping.h>
 #include <gr/ogles/EGL_Context.h>
 #include <io/AppDataFolder.h>
+#include <lang/Debug.h>
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -158,6 +160,22 @@ void Desktop::revealWindow()
 	requestWindowSize();
 	SDL_SetWindowPosition(window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 	SDL_ShowWindow(window());
+	updatePacing();
+}
+
+bool Desktop::paced() const
+{
+	// Headless runs and fixed time steps (tests, benchmarks, recordings) run as fast as they can.
+	return hasWindow() && !m_virtualClock && !m_target->waitsForDisplay() && m_pacer.interval() > 0;
+}
+
+int64_t Desktop::frameInterval() const { return paced() ? m_pacer.interval() : 0; }
+
+void Desktop::updatePacing()
+{
+	SDL_DisplayMode mode;
+	const int display = SDL_GetWindowDisplayIndex(window());
+	m_pacer.setRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 void Desktop::requestWindowSize()
@@ -184,8 +202,30 @@ bool Desktop::isFullscreen() const
 
 void Desktop::toggleFullscreen()
 {
-	if (window() != nullptr)
-		SDL_SetWindowFullscreen(window(), isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+	if (window() == nullptr)
+		return;
+	const bool fill = !isFullscreen();
+	const bool possible = canFillDisplay(window());
+	if (fill && !possible)
+		lang::Debug::printf("Full screen is not possible here (no window manager offers it): the window stays as it is\n");
+	else
+		SDL_SetWindowFullscreen(window(), fill ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	// Nobody else would tell SDL what the window really got (a window manager sends it its size).
+	if (!possible)
+		fitToActualSize();
+}
+
+void Desktop::fitToActualSize()
+{
+	int width = 0;
+	int height = 0;
+	int believed = 0;
+	int believedHeight = 0;
+	actualWindowSize(window(), width, height);
+	SDL_GetWindowSize(window(), &believed, &believedHeight);
+	// Asking for the size it has makes SDL take it (and the window's pixels follow it).
+	if ((width != believed || height != believedHeight) && !isFullscreen())
+		SDL_SetWindowSize(window(), width, height);
 }
 
 void Desktop::present(GLuint colorTexture, int width, int height)
@@ -197,6 +237,8 @@ void Desktop::present(GLuint colorTexture, int width, int height)
 	if (m_target->window() != nullptr && !m_showPending)
 		requestWindowSize();
 	MyEAGLView* view = m_controller ? m_controller->view() : nullptr;
+	if (paced())
+		m_pacer.waitToPresent();
 	m_target->present(colorTexture, view != nullptr ? view->framebuffer() : 0, width, height, orientation);
 }
 

@@ -51,6 +51,15 @@ public:
 	/** Shows the frames presented so far that the window does not show yet, waiting for them. */
 	virtual void finishPresenting() {}
 
+	/**
+	 * Shows the frame presented last again, fitted to the window's size now: the display server
+	 * has lost the window's contents (exposed, resized) and no new frame may come to fill them.
+	 */
+	virtual void repaint() {}
+
+	/** Whether presenting waits for the display's refresh by itself (a swap interval of 1). */
+	virtual bool waitsForDisplay() const { return false; }
+
 	/** The window (hidden until shown), or null without one. */
 	virtual SDL_Window* window() const = 0;
 

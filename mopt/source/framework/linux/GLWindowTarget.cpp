@@ -26,7 +26,15 @@ namespace
 class GLWindowTarget : public GLTarget
 {
 public:
-	GLWindowTarget(const char* title, int width, int height) : m_window(nullptr), m_game(nullptr), m_show(nullptr)
+	GLWindowTarget(const char* title, int width, int height) :
+		m_window(nullptr),
+		m_game(nullptr),
+		m_show(nullptr),
+		m_vsync(false),
+		m_texture(0),
+		m_backingWidth(0),
+		m_backingHeight(0),
+		m_orientation(0)
 	{
 		openVideo();
 		static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -53,8 +61,8 @@ public:
 			SDL_DestroyWindow(m_window);
 			fail("Creating the presenting OpenGL ES context");
 		}
-		// Presentation waits for the display where it can; frames are not capped otherwise.
-		SDL_GL_SetSwapInterval(1);
+		// Presentation waits for the display where it can; the desktop paces frames otherwise.
+		m_vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
 		m_painter.setUp();
 		makeCurrent();
 	}
@@ -71,15 +79,21 @@ public:
 
 	void present(GLuint texture, GLuint, int backingWidth, int backingHeight, int orientation) override
 	{
-		SDL_GL_MakeCurrent(m_window, m_show);
-		int w = 0;
-		int h = 0;
-		SDL_GL_GetDrawableSize(m_window, &w, &h);
-		m_painter.paint(texture, backingWidth, backingHeight, orientation, w, h, false);
-		SDL_GL_SwapWindow(m_window);
-		makeCurrent();
+		m_texture = texture;
+		m_backingWidth = backingWidth;
+		m_backingHeight = backingHeight;
+		m_orientation = orientation;
+		paint();
 	}
 
+	void repaint() override
+	{
+		// Between frames the backbuffer's texture still holds the frame presented last.
+		if (m_texture != 0)
+			paint();
+	}
+
+	bool waitsForDisplay() const override { return m_vsync; }
 	SDL_Window* window() const override { return m_window; }
 	PresentPath presentPath() const override { return PRESENT_GL_WINDOW; }
 
@@ -88,6 +102,23 @@ private:
 	SDL_GLContext m_game;
 	SDL_GLContext m_show;
 	FramePainter m_painter;
+	bool m_vsync;
+	/** The frame presented last. */
+	GLuint m_texture;
+	int m_backingWidth;
+	int m_backingHeight;
+	int m_orientation;
+
+	void paint()
+	{
+		SDL_GL_MakeCurrent(m_window, m_show);
+		int w = 0;
+		int h = 0;
+		SDL_GL_GetDrawableSize(m_window, &w, &h);
+		m_painter.paint(m_texture, m_backingWidth, m_backingHeight, m_orientation, w, h, false);
+		SDL_GL_SwapWindow(m_window);
+		makeCurrent();
+	}
 };
 
 } // namespace

@@ -49,7 +49,10 @@ public:
 		m_shownPicture(0),
 		m_surface(nullptr),
 		m_surfaceWidth(0),
-		m_surfaceHeight(0)
+		m_surfaceHeight(0),
+		m_pictureWidth(0),
+		m_pictureHeight(0),
+		m_pictureShownLast(false)
 	{
 		// The software driver starts (loading LLVM) while SDL opens the display and the window.
 		std::future<bool> driver = std::async(std::launch::async, &openSurfacelessDisplay);
@@ -100,6 +103,7 @@ public:
 			if (resized)
 				m_presenter->waitAll();
 			showNewest();
+			m_pictureShownLast = false;
 			return;
 		}
 		// At once, on this thread: the first frame, one drawn into a new backbuffer, or every
@@ -117,6 +121,9 @@ public:
 			m_shownPicture = m_presenter->showNewest(m_shownPicture, [](const uint32_t*, int, int) {});
 		}
 		show(m_picture.data(), width, height);
+		m_pictureWidth = width;
+		m_pictureHeight = height;
+		m_pictureShownLast = true;
 		showFrameOf(drawn);
 		if (m_fences && drawn != 0 && makeRing(backingWidth, backingHeight, m_reader->is565()))
 		{
@@ -135,6 +142,24 @@ public:
 			return;
 		m_presenter->waitAll();
 		showNewest();
+	}
+
+	void repaint() override
+	{
+		if (!updateSurface())
+			return;
+		if (m_pictureShownLast)
+		{
+			if (!m_picture.empty())
+				show(m_picture.data(), m_pictureWidth, m_pictureHeight);
+			return;
+		}
+		if (!m_presenter)
+			return;
+		// The newest turned picture, whether or not the window has shown it.
+		m_presenter->waitAll();
+		m_shownPicture = m_presenter->showNewest(
+			0, [this](const uint32_t* pixels, int width, int height) { show(pixels, width, height); });
 	}
 
 	GLuint frameFramebuffer(GLuint viewFramebuffer) const override
@@ -165,7 +190,11 @@ private:
 	/** Holds the colour of the frame presented last, for screenshots. */
 	GLuint m_shownFramebuffer;
 	uint64_t m_shownPicture;
+	/** The last frame turned on this thread, and whether the window shows it (not a newer one of the presenter's). */
 	std::vector<uint32_t> m_picture;
+	int m_pictureWidth;
+	int m_pictureHeight;
+	bool m_pictureShownLast;
 	SDL_Surface* m_surface;
 	int m_surfaceWidth;
 	int m_surfaceHeight;
