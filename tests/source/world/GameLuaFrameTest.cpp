@@ -428,7 +428,7 @@ protected:
 		fixture::writeResourceFile("tone.wav", fixture::wavFile({1, 2, 3, 4, 5, 6, 7, 8}));
 		for (const char* name : {"wood_rolling", "rock_rolling", "light_rolling"})
 			resources.createAudio("tone.wav", name, false);
-		game = new GameLua(app.get(), &resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, &resources, &lua, &context);
 		GameFrameTest::run("objects.world = {} objects.joints = {} deadBlocks = {}\n"
 						   "function update() end function removeBlocks() end\n"
 						   "setPhysicsEnabled(true)");
@@ -490,7 +490,7 @@ TEST_F(GameFrameSoundTest, WithoutAnAudioOutputThereIsNothingToStop)
 {
 	// A registry that never had an output: stopping its clips would be an error every frame.
 	game::Resources silent(&graphics);
-	game = new GameLua(app.get(), &silent, &lua, &context);
+	game = new GameLua(app.get(), app->state, &silent, &lua, &context);
 	run("objects.world = {} deadBlocks = {} function update() end function removeBlocks() end\n"
 		"createCircle('log', '', 0, 0, 1, 1, 0, 0, true, false, 0) setMaterial('log', 'wood')\n"
 		"setPhysicsEnabled(true)");
