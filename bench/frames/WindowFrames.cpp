@@ -11,22 +11,19 @@
 // DIR holds the data folder data_iphone (default: the build's demo folder). --no-window-gl leaves
 // out the window's own GL (the slowest way, a comparison only). Prints each run, the medians and
 // the medians of the rounds' window/headless ratios.
+#include <support/ChildRun.h>
 #include <support/Xvfb.h>
 #include <framework/StartUp.h>
 #include <framework/linux/Desktop.h>
 #include <framework/linux/Options.h>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -118,43 +115,19 @@ constexpr int MODE_COUNT = 3;
 Run run(int mode, int frames, const std::string& data, const std::string& display)
 {
 	const bool window = mode != 0;
+	bench::ChildEnvironment environment;
+	if (window)
+		environment.emplace_back("DISPLAY", display);
+	if (mode == 2)
+		environment.emplace_back("MOPT_WINDOW_GL", "1");
+	const auto arguments = [&](const std::string& folder) {
+		return std::vector<std::string>{
+			"bench_frames", "--child", window ? "window" : "headless", std::to_string(frames), data, folder};
+	};
 	Run r;
-	char folder[] = "/tmp/bench_frames-XXXXXX";
-	int out[2];
-	if (::mkdtemp(folder) == nullptr || ::pipe(out) != 0)
-		return r;
-	const pid_t pid = ::fork();
-	if (pid == 0)
-	{
-		::dup2(out[1], 1);
-		::close(out[0]);
-		::close(out[1]);
-		// The game's own lines (such as "Sound is off...") are not the benchmark's.
-		const int quiet = ::open("/dev/null", O_WRONLY);
-		if (quiet >= 0)
-			::dup2(quiet, 2);
-		if (window)
-			::setenv("DISPLAY", display.c_str(), 1);
-		if (mode == 2)
-			::setenv("MOPT_WINDOW_GL", "1", 1);
-		const std::string n = std::to_string(frames);
-		::execl("/proc/self/exe", "bench_frames", "--child", window ? "window" : "headless", n.c_str(), data.c_str(),
-			folder, (char*)nullptr);
-		std::_Exit(127);
-	}
-	::close(out[1]);
 	std::string text;
-	char buffer[128];
-	ssize_t got;
-	while ((got = ::read(out[0], buffer, sizeof(buffer))) > 0)
-		text.append(buffer, size_t(got));
-	::close(out[0]);
-	int status = 0;
-	::waitpid(pid, &status, 0);
-	std::error_code ignored;
-	std::filesystem::remove_all(folder, ignored);
 	char path[64] = {0};
-	if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+	if (bench::runChild("/tmp/bench_frames-XXXXXX", arguments, environment, text) &&
 		std::sscanf(text.c_str(), "%lf %lf %63s", &r.wall, &r.cpu, path) == 3)
 		r.path = path;
 	return r;

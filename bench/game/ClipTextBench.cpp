@@ -59,7 +59,7 @@ public:
 		m_resources = new game::Resources(&m_context);
 		m_resources->createBitmapFont(font.c_str(), false);
 		m_resources->useFont("font");
-		m_game = new GameLua(&m_app, m_resources, &m_lua, &m_context);
+		m_game = new GameLua(&m_app, m_appState, m_resources, &m_lua, &m_context);
 	}
 
 	~ClippingGame()
@@ -75,6 +75,7 @@ public:
 private:
 	fixture::ScratchFolder m_scratch;
 	ClipApp m_app;
+	GameAppState m_appState;
 	StubContext m_context{640, 960, gr::Context::ORIENTATION_0};
 	lua::LuaState m_lua;
 	lang::Ptr<game::Resources> m_resources;

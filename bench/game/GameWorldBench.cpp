@@ -84,7 +84,7 @@ class GamePyramid
 public:
 	GamePyramid()
 	{
-		m_game = new GameLua(&m_app, nullptr, &m_lua, &m_context);
+		m_game = new GameLua(&m_app, m_appState, nullptr, &m_lua, &m_context);
 		m_game->setTable("blockTable", m_game->blockTable());
 		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n"
 			"blockTable.damageFactors = {}\n"
@@ -122,6 +122,7 @@ public:
 private:
 	SaveFolder m_saves;
 	BenchApp m_app;
+	GameAppState m_appState;
 	StubContext m_context{640, 960, gr::Context::ORIENTATION_0};
 	lua::LuaState m_lua;
 	lang::Ptr<GameLua> m_game;

@@ -131,6 +131,7 @@ struct GameScene
 	lang::Ptr<game::SpriteSheet> sheet;
 	lua::LuaState lua;
 	QuietApp app;
+	GameAppState appState;
 	lang::Ptr<GameLua> game;
 
 	GameScene(Renderer renderer, int n) : gl(makeGL(renderer))
@@ -151,7 +152,7 @@ struct GameScene
 				SPRITE, SPRITE, SPRITE / 2, SPRITE / 2);
 		resources = new game::Resources(context);
 		resources->addSpritesToRegistry(sheet, "sheet");
-		game = new GameLua(&app, resources, &lua, context);
+		game = new GameLua(&app, appState, resources, &lua, context);
 		game->getTable("objects").setTable("world", lua::LuaTable(&lua));
 		for (int i = 0; i < n; ++i)
 		{

@@ -15,6 +15,7 @@
 //
 // DIR holds the data folder data_iphone (default: the build's demo folder). Prints each launch
 // and the medians, in milliseconds.
+#include <support/ChildRun.h>
 #include <support/Xvfb.h>
 #include <audio/DeviceProbe.h>
 #include <framework/StartUp.h>
@@ -23,15 +24,11 @@
 #include <framework/linux/Options.h>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -139,40 +136,16 @@ int child(long long start, bool window, const char* data, const char* appData)
 /** One launch: the child's phases in nanoseconds; empty when it failed. */
 std::vector<long long> launch(const std::string& data, const std::string& display)
 {
-	char appData[] = "/tmp/bench_launch-XXXXXX";
-	int out[2];
-	if (::mkdtemp(appData) == nullptr || ::pipe(out) != 0)
-		return {};
-	const std::string start = std::to_string(nowNanos());
-	const pid_t pid = ::fork();
-	if (pid == 0)
-	{
-		::dup2(out[1], 1);
-		::close(out[0]);
-		::close(out[1]);
-		// The game's own lines (such as "Sound is off...") are not the benchmark's.
-		const int quiet = ::open("/dev/null", O_WRONLY);
-		if (quiet >= 0)
-			::dup2(quiet, 2);
-		if (!display.empty())
-			::setenv("DISPLAY", display.c_str(), 1);
-		::execl("/proc/self/exe", "bench_launch", "--child", start.c_str(), display.empty() ? "headless" : "window",
-			data.c_str(), appData, (char*)nullptr);
-		std::_Exit(127);
-	}
-	::close(out[1]);
+	bench::ChildEnvironment environment;
+	if (!display.empty())
+		environment.emplace_back("DISPLAY", display);
+	const auto arguments = [&](const std::string& appData) {
+		return std::vector<std::string>{"bench_launch", "--child", std::to_string(nowNanos()),
+			display.empty() ? "headless" : "window", data, appData};
+	};
 	std::string text;
-	char buffer[128];
-	ssize_t n;
-	while ((n = ::read(out[0], buffer, sizeof(buffer))) > 0)
-		text.append(buffer, size_t(n));
-	::close(out[0]);
-	int status = 0;
-	::waitpid(pid, &status, 0);
-	std::error_code ignored;
-	std::filesystem::remove_all(appData, ignored);
 	std::vector<long long> phases(FIELD_COUNT);
-	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+	if (!bench::runChild("/tmp/bench_launch-XXXXXX", arguments, environment, text) ||
 		std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld %lld %lld", &phases[0], &phases[1], &phases[2], &phases[3],
 			&phases[4], &phases[5], &phases[6]) != FIELD_COUNT)
 		return {};

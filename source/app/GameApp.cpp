@@ -81,7 +81,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os) :
 	if (context->nativeWidth() == 640 && context->nativeHeight() == 960)
 		s_deviceModel = "iphone4";
 
-	m_game = new GameLua(this, &m_resources->getResources(), m_lua, context);
+	m_game = new GameLua(this, m_state, &m_resources->getResources(), m_lua, context);
 	publishStartUpValues();
 	loadStartUpScripts();
 	loadGameLogic();

@@ -40,7 +40,7 @@ class iAdDelegate;
  * and runs the game object's update and drawing; it passes activation on to the game object, the
  * accelerometer, the rating prompt and the audio.
  */
-class GameApp : public framework::App, public GameAppStateOwner
+class GameApp : public framework::App
 {
 public:
 	/** Builds the game; a game logic that cannot be loaded ends the start-up with an exception. */
@@ -67,7 +67,8 @@ public:
 	/** The text TITLE of the basic texts, where the data has one. */
 	lang::String displayName() const override;
 
-	GameAppState& gameAppState() override { return m_state; }
+	/** The zoom and audio state that the application advances and the game object reads and sets. */
+	GameAppState& gameAppState() { return m_state; }
 	GameLua* gameObject() const { return m_game; }
 	game::LuaResources* scriptResources() const { return m_resources; }
 

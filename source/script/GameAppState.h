@@ -2,9 +2,10 @@
 #define GAMEAPPSTATE_H
 
 /**
- * The application object's zoom and audio state. The application object owns it and advances it
- * every frame (wheel, smooth zoom, pinch); the game object reads the zoom for the scripts and its
- * script functions set the scale, the zoom limits and the switches.
+ * The application object's zoom and audio state. The application object owns it, hands it to the
+ * game object it makes and advances it every frame (wheel, smooth zoom, pinch); the game object
+ * reads the zoom for the scripts and its script functions set the scale, the zoom limits and the
+ * switches.
  */
 struct GameAppState
 {
@@ -25,20 +26,6 @@ struct GameAppState
 	bool multitouchWheelSimulation = false;
 	/** Whether the application has switched audio on (between activations). */
 	bool audioActive = false;
-};
-
-/**
- * Implemented by an application object that owns a game object: the game object reaches the
- * application's state through it. An application that does not implement it (a test's) leaves
- * the game object's zoom functions without effect.
- */
-class GameAppStateOwner
-{
-public:
-	virtual GameAppState& gameAppState() = 0;
-
-protected:
-	~GameAppStateOwner() = default;
 };
 
 #endif

@@ -14,10 +14,12 @@
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 
-GameLua::GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context) :
+GameLua::GameLua(framework::App* app, GameAppState& appState, game::Resources* resources, lua::LuaState* state,
+	gr::Context* context) :
 	lua::LuaObject(state),
 	m_context(context),
 	m_app(app),
+	m_appState(appState),
 	m_resources(resources),
 	m_keyPressed(state),
 	m_keyReleased(state),
@@ -114,5 +116,3 @@ void GameLua::createAssets()
 	for (const auto& limit : s_limits)
 		output->setClipCountLimit(limit[0], limit[1]);
 }
-
-void GameLua::requireUnlockedWorld(const char* function) const { m_gameWorld->requireUnlocked(function); }

@@ -20,6 +20,7 @@
 #include <lang/String.h>
 #include <box2d/box2d.h>
 #include <objects/ObjectRecord.h>
+#include <script/GameAppState.h>
 #include <world/Joints.h>
 #include <cstdint>
 #include <memory>
@@ -64,9 +65,12 @@ class GameLua : public lua::LuaObject, public LeaderboardResults, pf::VideoPlaye
 public:
 	/**
 	 * Builds the game object on the script state: its tables and script functions, the keys, the
-	 * physics world, and the save data read from "highscores.lua" and "settings.lua".
+	 * physics world, and the save data read from "highscores.lua" and "settings.lua". The
+	 * application's zoom and audio state (appState) must outlive the game object: the frame reads
+	 * it and the zoom functions set it.
 	 */
-	GameLua(framework::App* app, game::Resources* resources, lua::LuaState* state, gr::Context* context);
+	GameLua(framework::App* app, GameAppState& appState, game::Resources* resources, lua::LuaState* state,
+		gr::Context* context);
 
 	/** Saves "settings.lua", then releases the physics world and everything else it owns. */
 	~GameLua() override;
@@ -213,12 +217,6 @@ public:
 	bool isGameLogicLoaded() const { return m_gameLogicLoaded; }
 	b2World* world() const;
 
-	/**
-	 * Raises a script error naming the function when the physics world is locked (a script called
-	 * from a contact callback inside a step): Box2D must not be changed then.
-	 */
-	void requireUnlockedWorld(const char* function) const;
-
 	// ---- Joints: a Box2D joint (none for timer links), a record and objects.joints[name] ----
 
 	/** The record of one joint; frequency and dampingRatio keep a distance spring's settings. */
@@ -243,8 +241,6 @@ public:
 	lua::LuaTable& deadBlocks();
 	/** The script table "objects". */
 	lua::LuaTable& objectsTable();
-	/** The impact divisor of the contact damage model. */
-	float impactScale() const;
 	float stepAccumulator() const;
 
 	/** "getIntersectingObjects"({x, y, left, right, down, up}) -> names of the bodies in the box. */
@@ -439,11 +435,12 @@ public:
 	/** Particle limits left and right; the frame's level limits left, right and top. */
 	void setLevelLimits(float left, float top, float right, float bottom);
 	Particles* particleManager() const { return m_particleManager; }
-	MaskedImage* maskedImage() const { return m_maskedImage; }
 
 private:
 	gr::Context* m_context;
 	framework::App* m_app;
+	/** The application's zoom and audio state (not owned). */
+	GameAppState& m_appState;
 	game::Resources* m_resources;
 
 	lua::LuaTable m_keyPressed;

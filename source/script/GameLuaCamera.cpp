@@ -1,6 +1,5 @@
 // The game table's camera and zoom functions, and the switches of the world they show.
 #include <script/GameLua.h>
-#include <script/AppAccess.h>
 #include <world/GameWorld.h>
 #include <numbers/DrawingNumbers.h>
 
@@ -8,8 +7,7 @@ void GameLua::setBGColor(float r, float g, float b) { m_bgColor = DrawingNumbers
 
 void GameLua::enableSmoothZooming(bool on)
 {
-	if (GameAppState* state = appStateOf(m_app))
-		state->smoothZoomEnabled = on;
+	m_appState.smoothZoomEnabled = on;
 }
 
 void GameLua::setPhysicsSimulationScale(float scale) { m_camera.physicsScale = scale; }
@@ -22,18 +20,14 @@ void GameLua::setTopLeft(float x, float y)
 
 void GameLua::setMaxWorldScale(float scale)
 {
-	if (GameAppState* state = appStateOf(m_app))
-		state->maxContinuingScale = scale;
+	m_appState.maxContinuingScale = scale;
 }
 
 void GameLua::setWorldScale(float scale)
 {
 	m_camera.worldScale = scale;
-	if (GameAppState* state = appStateOf(m_app))
-	{
-		state->scale = scale;
-		state->previousScale = scale;
-	}
+	m_appState.scale = scale;
+	m_appState.previousScale = scale;
 }
 
 void GameLua::setPhysicsEnabled(bool on) { m_gameWorld->setPhysicsEnabled(on); }

@@ -1,5 +1,4 @@
 #include <script/GameLua.h>
-#include <script/AppAccess.h>
 #include <script/GameAudioSettings.h>
 #include <world/GameWorld.h>
 #include <framework/App.h>
@@ -26,8 +25,7 @@ float GameLua::stepAccumulator() const { return m_gameWorld->stepAccumulator(); 
 
 void GameLua::startAudioIfAllowed()
 {
-	const GameAppState* app = appStateOf(m_app);
-	if (app == nullptr || !app->audioActive)
+	if (!m_appState.audioActive)
 		return;
 	// As at activation: only a saved "audioEnabled" = false keeps the sound off.
 	if (!audioEnabledBySettings(*this))
@@ -43,11 +41,8 @@ void GameLua::publishScreenZoomAndTouches()
 
 	// Half of the zoom step the application made goes to "zoomLevel" every frame until the
 	// application takes its reference scale along.
-	if (const GameAppState* zoom = appStateOf(m_app))
-	{
-		if (zoom->scale != zoom->previousScale)
-			setNumber("zoomLevel", getNumber("zoomLevel") + (zoom->scale - zoom->previousScale) * 0.5f);
-	}
+	if (m_appState.scale != m_appState.previousScale)
+		setNumber("zoomLevel", getNumber("zoomLevel") + (m_appState.scale - m_appState.previousScale) * 0.5f);
 
 	// {["<id>"] = {x, y}, ...}: made anew every frame.
 	lua::LuaTable touches(state());

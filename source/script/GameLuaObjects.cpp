@@ -72,8 +72,6 @@ lua::LuaTable& GameLua::objectsTable() { return m_gameWorld->objectsTable(); }
 
 lua::LuaTable& GameLua::deadBlocks() { return m_gameWorld->deadBlocks(); }
 
-float GameLua::impactScale() const { return m_gameWorld->impactScale(); }
-
 void GameLua::refreshObjectDrawables() { m_gameWorld->refreshDrawables(); }
 
 // ---- Creation ----

@@ -1,7 +1,11 @@
 // The game table's window, mouse and process functions: they forward to the application's services.
 #include <script/GameLua.h>
-#include <script/AppAccess.h>
 #include <numbers/ScriptNumbers.h>
+#include <framework/App.h>
+#include <framework/OSInterface.h>
+
+/** The window and process services of the application, or null without one. */
+static framework::OSInterface* osOf(framework::App* app) { return app != nullptr ? app->osInterface() : nullptr; }
 
 void GameLua::requestExit()
 {
@@ -42,8 +46,7 @@ bool GameLua::isInFullScreenMode()
 
 void GameLua::setIsMultitouchMouseWheelSimulationEnabled(bool on)
 {
-	if (GameAppState* state = appStateOf(m_app))
-		state->multitouchWheelSimulation = on;
+	m_appState.multitouchWheelSimulation = on;
 }
 
 bool GameLua::doesMouseClickSetsTouchCount() { return false; }

@@ -170,8 +170,6 @@ public:
 
 	/** The frame's level limits: objects left of left, right of right or above top are frozen. */
 	void setLevelLimits(int left, int right, int top);
-	/** The impact divisor of the contact damage model. */
-	float impactScale() const { return m_impactScale; }
 	float stepAccumulator() const { return m_stepAccumulator; }
 	void resetStepAccumulator() { m_stepAccumulator = 0; }
 	RollingSounds& rollingSounds() { return m_rollingSounds; }

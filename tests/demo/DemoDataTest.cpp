@@ -235,7 +235,7 @@ public:
 		app.setDataPath(data.c_str());
 		res = new game::LuaResources(&lua, context);
 		res->getResources().setPath(app.path(""));
-		game = new GameLua(&app, &res->getResources(), &lua, context);
+		game = new GameLua(&app, app.state, &res->getResources(), &lua, context);
 
 		game->setTable("res", *res);
 		const char* paths[][2] = {{"imagePath", "images"}, {"fontPath", "fonts"}, {"audioPath", "audio"},

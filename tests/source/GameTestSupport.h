@@ -63,16 +63,15 @@ public:
 
 /**
  * An application object that runs no frames; its data folder is the test's own. It keeps the
- * zoom and audio state that the game object reads and sets, and its touches are the test's.
+ * zoom and audio state that the game object is made with, and its touches are the test's.
  */
-class QuietApp : public framework::App, public GameAppStateOwner
+class QuietApp : public framework::App
 {
 public:
 	GameAppState state;
 
 	explicit QuietApp(framework::OSInterface* os = nullptr) : framework::App(os) {}
 	void update(float, gr::Context*, int) override {}
-	GameAppState& gameAppState() override { return state; }
 	void touch(int id, int x, int y) { touchBegan(framework::TouchEvent(uint32_t(id), x, y)); }
 };
 
@@ -167,7 +166,7 @@ protected:
 		io::AppDataOutputStream::setRootPath("");
 	}
 
-	void makeGame() { game = new GameLua(app.get(), nullptr, &lua, &context); }
+	void makeGame() { game = new GameLua(app.get(), app->state, nullptr, &lua, &context); }
 
 	/** Ships a script as the game's tools do: a 7z archive of the text, enciphered with the data key. */
 	void ship(const std::string& name, const std::string& text)

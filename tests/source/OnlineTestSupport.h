@@ -56,7 +56,7 @@ protected:
 		io::AppDataInputStream::setRootPath(appDataDir.c_str());
 		io::AppDataOutputStream::setRootPath(appDataDir.c_str());
 		controller->applicationDidBecomeActive();
-		game = new GameLua(framework::App::get(), nullptr, &lua, controller->context());
+		game = new GameLua(framework::App::get(), app->state, nullptr, &lua, controller->context());
 		run("calls = ''\n"
 			"local function record(name) return function(id) calls = calls .. name .. (id and ('(' .. id .. ')') or "
 			"'') .. ';' end end\n"

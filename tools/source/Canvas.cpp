@@ -6,40 +6,24 @@
 namespace tools
 {
 
-namespace
-{
-
-int hexValue(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
-} // namespace
-
 bool parseColour(const std::string& token, Colour& colour)
 {
 	if (token.empty() || token[0] != '#')
 		return false;
 	const std::string hex = token.substr(1);
 	for (char c : hex)
-		if (hexValue(c) < 0)
+		if (lang::Math::hexDigitValue(c) < 0)
 			return false;
 	int channels[4] = {0, 0, 0, 255};
 	if (hex.size() == 3)
 	{
 		for (int k = 0; k < 3; ++k)
-			channels[k] = hexValue(hex[size_t(k)]) * 17;
+			channels[k] = lang::Math::hexDigitValue(hex[size_t(k)]) * 17;
 	}
 	else if (hex.size() == 6 || hex.size() == 8)
 	{
 		for (size_t k = 0; k < hex.size() / 2; ++k)
-			channels[k] = hexValue(hex[2 * k]) * 16 + hexValue(hex[2 * k + 1]);
+			channels[k] = lang::Math::hexDigitValue(hex[2 * k]) * 16 + lang::Math::hexDigitValue(hex[2 * k + 1]);
 	}
 	else
 	{

@@ -6,13 +6,16 @@
 
 TEST(MathTest, PiIsTheFloatNearestPi)
 {
-	EXPECT_EQ(3.1415927f, lang::Math::PI);
-	EXPECT_EQ(static_cast<float>(M_PI), lang::Math::PI);
+	// Pi found without the constant: 4 atan(1) in double precision, checked against its digits.
+	const double pi = 4.0 * std::atan(1.0);
+	EXPECT_NEAR(3.14159265358979, pi, 1e-14);
 	// The one float below and above are both farther from pi.
-	EXPECT_LT(std::fabs(static_cast<double>(lang::Math::PI) - M_PI),
-		std::fabs(static_cast<double>(std::nextafter(lang::Math::PI, 0.0f)) - M_PI));
-	EXPECT_LT(std::fabs(static_cast<double>(lang::Math::PI) - M_PI),
-		std::fabs(static_cast<double>(std::nextafter(lang::Math::PI, 4.0f)) - M_PI));
+	const double error = std::fabs(static_cast<double>(lang::Math::PI) - pi);
+	EXPECT_LT(error, std::fabs(static_cast<double>(std::nextafter(lang::Math::PI, 0.0f)) - pi));
+	EXPECT_LT(error, std::fabs(static_cast<double>(std::nextafter(lang::Math::PI, 4.0f)) - pi));
+	// Near pi the sine falls with slope -1: sin(PI) is what the float lacks of pi (about -8.7e-8).
+	EXPECT_NEAR(pi - static_cast<double>(lang::Math::PI), std::sin(static_cast<double>(lang::Math::PI)), 1e-15);
+	EXPECT_EQ(3.1415927f, lang::Math::PI);
 	// Twice pi is formed in single precision.
 	const float twoPi = lang::Math::PI + lang::Math::PI;
 	EXPECT_EQ(6.2831855f, twoPi);

@@ -1,5 +1,4 @@
 #include <math/Angle.h>
-#include <lang/Math.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -7,12 +6,15 @@
 namespace
 {
 
-const float s_fullTurn = lang::Math::PI + lang::Math::PI;
+/** One turn as the code has it: 2 pi rounded to single precision (6.283185482...). */
+const float s_fullTurn = 6.2831855f;
 
 } // namespace
 
 TEST(AngleTest, WrapsIntoOneTurn)
 {
+	// Expected values worked out by hand (exact arithmetic on the float turn), not by the code's
+	// own formula.
 	struct Case
 	{
 		float angle;
@@ -21,13 +23,21 @@ TEST(AngleTest, WrapsIntoOneTurn)
 	const Case cases[] = {
 		{0.f, 0.f},
 		{1.f, 1.f},
-		{lang::Math::PI, lang::Math::PI},
+		{3.1415927f, 3.1415927f}, // half a turn stays
 		{s_fullTurn, 0.f},
-		{7.f, 7.f - s_fullTurn},
-		{-1.5707963f, 1.5f * lang::Math::PI},
+		{12.566371f, 0.f}, // two turns
+		{9.424778f, 3.1415925f}, // one and a half turns
+		{7.f, 0.71681452f}, // 7 - 2 pi
+		{10.f, 3.7168145f}, // 10 - 2 pi
+		{100.f, 5.7522178f}, // 100 - 15 turns
+		// The float turn is 1.7e-7 longer than 2 pi: 159 turns leave 2.8e-5 less than the exact
+		// 0.9735361.
+		{1000.f, 0.97350836f},
+		{-1.f, 5.2831855f}, // 2 pi - 1
+		{-1.5707963f, 4.712389f}, // minus a quarter turn is three quarters
 		{-s_fullTurn, 0.f},
-		{-7.f, std::fmod(-7.f, s_fullTurn) + s_fullTurn},
-		{1000.f, std::fmod(1000.f, s_fullTurn)},
+		{-7.f, 5.5663710f}, // 4 pi - 7
+		{-100.f, 0.53096771f}, // 16 turns - 100
 		// A negative angle nearer a whole turn than the float's step rounds up to the turn itself.
 		{-1e-9f, s_fullTurn},
 	};

@@ -47,7 +47,7 @@ protected:
 			"function update() end\n"
 			"blockTable.damageFactors = {\n"
 			"  heavy = {damageMultiplier = {stone = 2}},\n"
-			"  bird = {damageMultiplier = {wood = 1}, velocityMultiplier = {wood = 0.5}},\n"
+			"  marble = {damageMultiplier = {wood = 1}, velocityMultiplier = {wood = 0.5}},\n"
 			"}\n"
 			"setPhysicsEnabled(true)");
 	}
@@ -148,7 +148,7 @@ TEST_F(GameContactsTest, FlyersBreakThroughBlocksAndKeepPartOfTheirSpeed)
 	{
 		start();
 		run(sideBySide(c.v,
-			std::string("objects.world.hitter.damageFactors = 'bird' objects.world.target.material = 'wood'\n"
+			std::string("objects.world.hitter.damageFactors = 'marble' objects.world.target.material = 'wood'\n"
 						"setObjectParameter('hitter', 6, 1)\n") +
 				c.setup,
 			true));

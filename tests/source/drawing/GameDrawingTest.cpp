@@ -39,7 +39,7 @@ protected:
 		resources->createSpriteSheet(files.texture.c_str(), false);
 		resources->createCompoSpriteSet(files.compo.c_str(), false);
 		resources->createBitmapFont(files.font.c_str(), false);
-		game = new GameLua(app.get(), resources, &lua, &rc);
+		game = new GameLua(app.get(), app->state, resources, &lua, &rc);
 		run("objects.world = {}");
 	}
 

@@ -40,7 +40,7 @@ protected:
 		resources->createCompoSpriteSet(files.compo.c_str(), false);
 		resources->createBitmapFont(files.font.c_str(), false);
 		resources->useFont("font");
-		game = new GameLua(app.get(), resources, &lua, egl);
+		game = new GameLua(app.get(), app->state, resources, &lua, egl);
 		run("objects.world = {}");
 	}
 

@@ -172,7 +172,7 @@ protected:
 		resources = new game::Resources(&context);
 		resources->createBitmapFont(font.c_str(), false);
 		resources->useFont("font");
-		game = new GameLua(app.get(), resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, resources, &lua, &context);
 	}
 
 	void TearDown() override

@@ -10,7 +10,7 @@ namespace
 const std::pair<const char*, const char*> s_dataFiles[] = {
 	{"materials", "wood = { density = 2 }"},
 	{"damagefactors", "plank = { damageMultiplier = {} }"},
-	{"creatures", "small = { { definition = 'pig', type = 'circle', radius = 0.5 } }"},
+	{"creatures", "small = { { definition = 'grumbler', type = 'circle', radius = 0.5 } }"},
 	{"levelgoals", ""},
 	{"scoreobjects", ""},
 	{"flyers", ""},
@@ -38,10 +38,10 @@ const char* const s_level =
 	"world = {\n"
 	"  plankA = { name = 'plankA', definition = 'plank', x = 1, y = 2, angle = 0 },\n"
 	"  plankB = { name = 'plankB', definition = 'plank', x = 4, y = 2, angle = 0.5, startNumber = 2 },\n"
-	"  pig = { name = 'pig', definition = 'pig', x = 2.5, y = 0, angle = 0, respawn = true },\n"
+	"  grumbler = { name = 'grumbler', definition = 'grumbler', x = 2.5, y = 0, angle = 0, respawn = true },\n"
 	"}\n"
 	"joints = {\n"
-	"  rope = { type = 1, name = 'rope', end1 = 'plankA', end2 = 'pig', coordType = 1,\n"
+	"  rope = { type = 1, name = 'rope', end1 = 'plankA', end2 = 'grumbler', coordType = 1,\n"
 	"    x1 = 1.5, y1 = 2, x2 = 2.5, y2 = 0.5 },\n"
 	"  pin = { type = 3, name = 'pin', end1 = 'plankA', end2 = 'plankB', x1 = 1, y1 = 0 },\n"
 	"}\n";
@@ -146,11 +146,11 @@ TEST_F(LevelTest, AShippedLevelFillsTheLevelTablesAndItsObjectsAndJointsCanBeMad
 	// The block table: "Ground", the block files merged in order, the other data files as tables.
 	EXPECT_EQ("box immovable", value("blockTable.blocks.Ground.type .. ' ' .. blockTable.blocks.Ground.material"));
 	EXPECT_EQ("small 1 0.5",
-		value("blockTable.blocks.pig.group .. ' ' .. blockTable.blocks.pig.index .. ' ' .. "
-			  "blockTable.blocks.pig.radius"));
+		value("blockTable.blocks.grumbler.group .. ' ' .. blockTable.blocks.grumbler.index .. ' ' .. "
+			  "blockTable.blocks.grumbler.radius"));
 	EXPECT_EQ("planks 1", value("blockTable.blocks.plank.group .. ' ' .. blockTable.blocks.plank.index"));
 	EXPECT_EQ("beams 3", value("blockTable.blocks.beam.group .. ' ' .. blockTable.blocks.beam.width"));
-	EXPECT_EQ("Ground=,beam=,pig=,plank=", value("describe(blockTable.blocks):gsub('{[^}]*}', '')"));
+	EXPECT_EQ("Ground=,beam=,grumbler=,plank=", value("describe(blockTable.blocks):gsub('{[^}]*}', '')"));
 	EXPECT_EQ("2", value("blockTable.materials.wood.density"));
 	EXPECT_EQ("table", value("_G.type(blockTable.damageFactors.plank.damageMultiplier)"));
 	EXPECT_EQ("3", value("blockTable.themes.night.skyColor.b"));

@@ -26,11 +26,11 @@ protected:
 	}
 };
 
-/** An application object that keeps no zoom state. */
-class StatelessApp : public framework::App
+/** An application object without a shell. */
+class AppWithoutShell : public framework::App
 {
 public:
-	StatelessApp() : framework::App(nullptr) {}
+	AppWithoutShell() : framework::App(nullptr) {}
 	void update(float, gr::Context*, int) override {}
 };
 
@@ -85,11 +85,12 @@ TEST_F(GameInterfaceTest, CameraAndZoomFunctionsSetTheGameAndTheApplication)
 	EXPECT_EQ(2.5f, state.previousScale);
 }
 
-TEST_F(GameInterfaceTest, WithoutAShellOrZoomStateTheRequestsChangeNothing)
+TEST_F(GameInterfaceTest, WithoutAShellTheWindowRequestsChangeNothingAndZoomGoesToTheStateGiven)
 {
 	game = nullptr;
-	StatelessApp plain;
-	game = new GameLua(&plain, nullptr, &lua, &context);
+	AppWithoutShell plain;
+	GameAppState given;
+	game = new GameLua(&plain, given, nullptr, &lua, &context);
 	run("setResolution(1, 2) setGameOn(true) setFullScreenMode(true) captureMouse(true)\n"
 		"full = isInFullScreenMode() captured = isMouseCaptured()\n"
 		"setMaxWorldScale(4) enableSmoothZooming(false) setWorldScale(3)\n"
@@ -97,6 +98,13 @@ TEST_F(GameInterfaceTest, WithoutAShellOrZoomStateTheRequestsChangeNothing)
 	EXPECT_FALSE(game->getBoolean("full"));
 	EXPECT_FALSE(game->getBoolean("captured"));
 	EXPECT_EQ(3.f, game->worldScale());
+	EXPECT_EQ(3.f, given.scale);
+	EXPECT_EQ(4.f, given.maxContinuingScale);
+	EXPECT_FALSE(given.smoothZoomEnabled);
+	EXPECT_TRUE(given.multitouchWheelSimulation);
+	// The fixture's application keeps its own state untouched.
+	EXPECT_EQ(1.f, app->state.scale);
+	EXPECT_TRUE(os.log.empty());
 	game = nullptr;
 }
 

@@ -27,7 +27,7 @@ protected:
 		fixture::writeSheet(
 			"scenery.res", "scenery.png", {{"hills", 0, 0, 40, 30, 10, 20}, {"grass", 0, 32, 64, 16, 32, 4}});
 		ASSERT_NE(nullptr, resources.createSpriteSheet("scenery.res", false));
-		game = new GameLua(app.get(), &resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, &resources, &lua, &context);
 		game->setTable("blockTable", game->blockTable());
 		run("blockTable.themes = {\n"
 			"  day = { skyColor = { r = 10, g = 20, b = 30 }, groundColor = { r = 40, g = 50 },\n"

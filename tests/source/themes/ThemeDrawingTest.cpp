@@ -37,7 +37,7 @@ protected:
 		const drawtest::Files files = drawtest::writeFiles(this->scratch.path());
 		resources = new game::Resources(context);
 		resources->createSpriteSheet(files.sheet.c_str(), false);
-		this->game = new GameLua(this->app.get(), resources, &this->lua, context);
+		this->game = new GameLua(this->app.get(), this->app->state, resources, &this->lua, context);
 		this->game->setTable("blockTable", this->game->blockTable());
 		this->run("blockTable.themes = { hills = {"
 				  " skyColor = { r = 40, g = 90, b = 160 }, groundColor = { r = 70, g = 50, b = 20 },"

@@ -294,32 +294,32 @@ TEST_F(GameFrameTest, ACreatureOnItsSideGetsUpOnceUnlessAJointHoldsIt)
 	run("calls = ''\n"
 		"function setAnimationByName(name, animation) calls = calls .. name .. ':' .. animation .. ' ' end\n"
 		"createBox('ground', '', 0, 6, 40, 1, 0, 0, 0, true, false, 0)\n"
-		"createBox('pig', '', 0, 4.9, 2, 1, 1, 0, 0, true, false, 0)\n"
+		"createBox('grumbler', '', 0, 4.9, 2, 1, 1, 0, 0, true, false, 0)\n"
 		"createBox('held', '', 8, 4.9, 2, 1, 1, 0, 0, true, false, 0)\n"
 		"createBox('post', '', 8, 2, 1, 1, 0, 0, 0, true, false, 0)\n"
 		"createJoint({type = 1, name = 'rope', end1 = 'post', end2 = 'held'})\n");
-	for (const char* name : {"pig", "held"})
+	for (const char* name : {"grumbler", "held"})
 	{
 		run(std::string("setRotation('") + name +
 			"', 1.5707963)\n"
 			"setObjectParameter('" +
 			name + "', 1, 1) setObjectParameter('" + name + "', 14, 1)");
 	}
-	Record* pig = record("pig");
+	Record* grumbler = record("grumbler");
 	frames(1);
-	EXPECT_EQ("pig:getting_up ", std::string(game->getString("calls").c_str()));
-	EXPECT_TRUE(pig->gettingUp);
+	EXPECT_EQ("grumbler:getting_up ", std::string(game->getString("calls").c_str()));
+	EXPECT_TRUE(grumbler->gettingUp);
 	EXPECT_FALSE(record("held")->gettingUp);
 	int frame = 0;
-	while (pig->gettingUp && frame < 90)
+	while (grumbler->gettingUp && frame < 90)
 	{
 		frames(1);
 		++frame;
 	}
-	EXPECT_FALSE(pig->gettingUp);
-	const float angle = std::fmod(pig->body->GetAngle() + 4 * lang::Math::PI, 2 * lang::Math::PI);
+	EXPECT_FALSE(grumbler->gettingUp);
+	const float angle = std::fmod(grumbler->body->GetAngle() + 4 * lang::Math::PI, 2 * lang::Math::PI);
 	EXPECT_TRUE(angle < 0.1f || angle > 6.183f) << angle;
-	EXPECT_EQ("pig:getting_up ", std::string(game->getString("calls").c_str()));
+	EXPECT_EQ("grumbler:getting_up ", std::string(game->getString("calls").c_str()));
 }
 
 TEST_F(GameFrameTest, AnimatedObjectsChooseTheirAnimationWithSpeedAndDirection)
@@ -372,10 +372,10 @@ TEST_F(GameFrameTest, TheSameSceneSteppedTwiceEndsBitForBitAlike)
 		"  createBox(name, '', i * 1.05 - (6 - row) * 0.525, 9 - row * 1.01, 1, 1, 2, 0.6, 0.1, true, false, 1)\n"
 		"  objects.world[name].strength = 3\n"
 		"end end\n"
-		"createCircle('bird', '', -12, 4, 0.5, 3, 0.5, 0.2, true, true, 2)\n"
-		"objects.world.bird.damageFactors = 'bird'\n"
-		"blockTable.damageFactors = {bird = {damageMultiplier = {}, velocityMultiplier = {}}}\n"
-		"setVelocity('bird', 25, -4)\n"
+		"createCircle('marble', '', -12, 4, 0.5, 3, 0.5, 0.2, true, true, 2)\n"
+		"objects.world.marble.damageFactors = 'marble'\n"
+		"blockTable.damageFactors = {marble = {damageMultiplier = {}, velocityMultiplier = {}}}\n"
+		"setVelocity('marble', 25, -4)\n"
 		"function blockCollision() end function flyerCollision() end";
 	auto poses = [&](std::vector<float>& out) {
 		makeGame();
@@ -400,7 +400,7 @@ TEST_F(GameFrameTest, TheSameSceneSteppedTwiceEndsBitForBitAlike)
 	poses(second);
 	ASSERT_EQ(first.size(), second.size());
 	EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
-	EXPECT_GT(first.back(), 0.f); // the bird broke into the stack
+	EXPECT_GT(first.back(), 0.f); // the marble broke into the stack
 }
 
 TEST(RollingSoundTest, LouderTheFasterALargerHeavierCircleTurns)
@@ -428,7 +428,7 @@ protected:
 		fixture::writeResourceFile("tone.wav", fixture::wavFile({1, 2, 3, 4, 5, 6, 7, 8}));
 		for (const char* name : {"wood_rolling", "rock_rolling", "light_rolling"})
 			resources.createAudio("tone.wav", name, false);
-		game = new GameLua(app.get(), &resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, &resources, &lua, &context);
 		GameFrameTest::run("objects.world = {} objects.joints = {} deadBlocks = {}\n"
 						   "function update() end function removeBlocks() end\n"
 						   "setPhysicsEnabled(true)");
@@ -444,8 +444,8 @@ TEST_F(GameFrameSoundTest, TurningCirclesRollWithTheSoundOfTheirMaterial)
 	// Clips play only on a running output.
 	resources.startAudioOutput();
 	run("createCircle('log', '', 0, 0, 1, 1, 0, 0, true, false, 0) setMaterial('log', 'wood')\n"
-		"createCircle('bird', '', 5, 0, 1, 1, 0, 0, true, true, 0) setMaterial('bird', 'rock')\n"
-		"setAngularVelocity('log', 20) setAngularVelocity('bird', 20)");
+		"createCircle('marble', '', 5, 0, 1, 1, 0, 0, true, true, 0) setMaterial('marble', 'rock')\n"
+		"setAngularVelocity('log', 20) setAngularVelocity('marble', 20)");
 	frames(1);
 	EXPECT_TRUE(playing("wood_rolling"));
 	EXPECT_FALSE(playing("rock_rolling")); // flyers make no rolling sound
@@ -490,7 +490,7 @@ TEST_F(GameFrameSoundTest, WithoutAnAudioOutputThereIsNothingToStop)
 {
 	// A registry that never had an output: stopping its clips would be an error every frame.
 	game::Resources silent(&graphics);
-	game = new GameLua(app.get(), &silent, &lua, &context);
+	game = new GameLua(app.get(), app->state, &silent, &lua, &context);
 	run("objects.world = {} deadBlocks = {} function update() end function removeBlocks() end\n"
 		"createCircle('log', '', 0, 0, 1, 1, 0, 0, true, false, 0) setMaterial('log', 'wood')\n"
 		"setPhysicsEnabled(true)");

@@ -176,10 +176,10 @@ TEST_F(GameJointsTest, MotorsReverseAtTheirLimits)
 
 TEST_F(GameJointsTest, FlyersKeepTheirMotionFlagsAndBadDescriptionsAreRefused)
 {
-	run("createCircle('bird', '', 8, 0, 0.5, 1, 0, 0, true, true, 1)\n"
-		"createJoint({type = 2, name = 'w', end1 = 'a', end2 = 'bird'})");
+	run("createCircle('marble', '', 8, 0, 0.5, 1, 0, 0, true, true, 1)\n"
+		"createJoint({type = 2, name = 'w', end1 = 'a', end2 = 'marble'})");
 	EXPECT_FALSE(game->getObject("a")->motionExempt);
-	EXPECT_FALSE(game->getObject("bird")->motionExempt);
+	EXPECT_FALSE(game->getObject("marble")->motionExempt);
 
 	const char* refused[] = {
 		"createJoint({type = 6, name = 'x', end1 = 'a', end2 = 'b'})",

@@ -459,7 +459,7 @@ protected:
 		compos = resources.createCompoSpriteSet("compos.res", false);
 		ASSERT_NE(nullptr, sheet);
 		ASSERT_NE(nullptr, compos);
-		game = new GameLua(app.get(), &resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, &resources, &lua, &context);
 		run("objects.world = {}");
 	}
 
@@ -537,7 +537,7 @@ TEST_F(GameObjectSpritesTest, TheDebugLogNamesAnUnknownSpriteOrSheetOncePerFunct
 	for (const auto& c : cases)
 	{
 		game = nullptr;
-		game = new GameLua(app.get(), &resources, &lua, &context);
+		game = new GameLua(app.get(), app->state, &resources, &lua, &context);
 		run("objects.world = {}");
 		fixture::DebugLogCapture log;
 		EXPECT_EQ("", errorOf(c.script)) << c.what;

@@ -3,6 +3,7 @@
 #include <framework/linux/Desktop.h>
 #include <framework/linux/PngFile.h>
 #include <framework/linux/ViewMapping.h>
+#include <gr/ogles/FramebufferBinding.h>
 #include <gr/ogles/GLDispatch.h>
 
 using gr::gGL;
@@ -22,13 +23,11 @@ std::vector<uint32_t> Desktop::readScreen(int& width, int& height)
 	const int bw = view->backingWidth();
 	const int bh = view->backingHeight();
 	std::vector<uint8_t> rgba(size_t(bw) * bh * 4);
-	// Framebuffer bindings are not shadowed by the rendering context: put back what was bound.
-	GLint bound = 0;
-	gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_target->frameFramebuffer(view->framebuffer()));
-	gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	gGL.glReadPixels(0, 0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-	gGL.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));
+	{
+		gr::FramebufferBinding binding(gGL, m_target->frameFramebuffer(view->framebuffer()));
+		gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		gGL.glReadPixels(0, 0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+	}
 	const int orientation = m_controller->context() ? m_controller->context()->orientation() : 0;
 	logicalSize(bw, bh, orientation, width, height);
 	std::vector<uint32_t> out(size_t(width) * height);

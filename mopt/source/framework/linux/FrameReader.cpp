@@ -1,5 +1,6 @@
 #include "FrameReader.h"
 #include <framework/linux/FrameTurn.h>
+#include <gr/ogles/FramebufferBinding.h>
 #include <cstddef>
 
 #ifndef GL_BGRA_EXT
@@ -18,10 +19,7 @@ FrameReader::FrameReader(const gr::GLDispatch& gl, bool readBgra) :
 
 void FrameReader::read(GLuint framebuffer, int width, int height)
 {
-	GLint bound = 0;
-	m_gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-	if (GLuint(bound) != framebuffer)
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+	gr::FramebufferBinding binding(m_gl, framebuffer);
 	GLint format = 0;
 	GLint type = 0;
 	m_gl.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT_OES, &format);
@@ -43,8 +41,6 @@ void FrameReader::read(GLuint framebuffer, int width, int height)
 			for (uint32_t& p : m_frame)
 				p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
 	}
-	if (GLuint(bound) != framebuffer)
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));
 }
 
 void FrameReader::turn(int orientation, uint32_t* dst, int dstPitch) const

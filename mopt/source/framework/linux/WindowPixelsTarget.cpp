@@ -4,6 +4,7 @@
 #include "SdlVideo.h"
 #include "SurfacelessGL.h"
 #include <framework/linux/ViewMapping.h>
+#include <gr/ogles/FramebufferBinding.h>
 #include <gr/ogles/GLDispatch.h>
 #include <cstring>
 #include <future>
@@ -258,18 +259,13 @@ private:
 	{
 		if (m_getAttachment == nullptr)
 			return 0;
-		GLint bound = 0;
-		m_gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-		if (GLuint(bound) != framebuffer)
-			m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+		gr::FramebufferBinding binding(m_gl, framebuffer);
 		GLint type = 0;
 		GLint name = 0;
 		m_getAttachment(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_OES, &type);
 		if (type == GL_TEXTURE)
 			m_getAttachment(
 				GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES, &name);
-		if (GLuint(bound) != framebuffer)
-			m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));
 		return type == GL_TEXTURE ? GLuint(name) : 0;
 	}
 
@@ -287,21 +283,14 @@ private:
 	/** Attaches texture to framebuffer (bound for it, the binding put back). */
 	void attach(GLuint framebuffer, GLuint texture)
 	{
-		GLint bound = 0;
-		m_gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+		gr::FramebufferBinding binding(m_gl, framebuffer);
 		m_gl.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));
 	}
 
 	bool isComplete(GLuint framebuffer)
 	{
-		GLint bound = 0;
-		m_gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
-		const bool complete = m_gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
-		m_gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(bound));
-		return complete;
+		gr::FramebufferBinding binding(m_gl, framebuffer);
+		return m_gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
 	}
 
 	/** Screenshots read the presented frame's colour: the backbuffer draws the next one elsewhere. */
