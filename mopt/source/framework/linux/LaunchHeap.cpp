@@ -30,6 +30,9 @@ const int HEAP_ALLOCATION_LIMIT = 32 << 20;
 const int GLIBC_MMAP_THRESHOLD = 128 * 1024;
 const int GLIBC_TRIM_THRESHOLD = 128 * 1024;
 const uintptr_t SMALL_PAGE = 4096;
+// The kernel makes a range present under the address space's lock, which mapping a library (the
+// GL driver's start) waits for: small steps keep each wait short.
+const uintptr_t POPULATE_STEP = uintptr_t(256) << 10;
 
 /** Whether the environment tunes glibc's allocator: then its settings are the user's to keep. */
 bool allocatorTunedByEnvironment()
@@ -57,16 +60,15 @@ void restoreGlibcThresholds()
 }
 
 /**
- * Asks the kernel to make the pages of [begin, end) present, one 2 MB step at a time (each step
- * holds the address space's lock only briefly: the GL driver maps its libraries meanwhile), until
- * done or stopped. The kernel leaves pages already present as they are, so the launch may be using
+ * Asks the kernel to make the pages of [begin, end) present, a step at a time, until done or
+ * stopped. The kernel leaves pages already present as they are, so the launch may be using
  * the range. A kernel without MADV_POPULATE_WRITE (before Linux 5.14) refuses the first step: then
  * the launch's own use makes the pages present.
  */
 void makePresent(uintptr_t begin, uintptr_t end, const std::atomic<bool>& stop)
 {
-	for (uintptr_t step = begin; step < end && !stop.load(std::memory_order_relaxed); step += LARGE_PAGE)
-		if (madvise(reinterpret_cast<void*>(step), std::min(LARGE_PAGE, end - step), MADV_POPULATE_WRITE) != 0)
+	for (uintptr_t step = begin; step < end && !stop.load(std::memory_order_relaxed); step += POPULATE_STEP)
+		if (madvise(reinterpret_cast<void*>(step), std::min(POPULATE_STEP, end - step), MADV_POPULATE_WRITE) != 0)
 			return;
 }
 
