@@ -84,8 +84,8 @@ size_t resident()
 	return read ? size_t(pages) * size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// Reserves the heap and fills pictures-sized blocks at once (while the reserve's pages are still
-// being made present): they come from the heap and keep what was written, the whole reserve is
+// Reserves the heap and fills pictures-sized blocks at once (while the reserve's pages may still
+// be being made present): they come from the heap and keep what was written, the whole reserve is
 // made present, and at the end what the launch left free goes back to the system.
 int reserveUseAndEnd()
 {

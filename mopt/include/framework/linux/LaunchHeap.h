@@ -24,10 +24,10 @@ constexpr size_t LAUNCH_HEAP_BYTES = size_t(24) << 20;
 /**
  * Prepares the process's heap for the launch, before anything large is allocated: until
  * endLaunchHeap, allocations below 32 MB come from the heap (freed ones are reused there instead of
- * being unmapped and mapped again) and the heap is not trimmed; the heap is grown by bytes at
- * once, that range is advised to be backed by 2 MB pages, and a thread of its own asks the kernel
- * to make its pages present (MADV_POPULATE_WRITE: the thread itself touches no memory, so the
- * launch may use the range meanwhile). Every page of memory new to a process costs a fault when
+ * being unmapped and mapped again) and the heap is not trimmed; the heap is grown by a block of
+ * bytes at once, that range is advised to be backed by 2 MB pages, and a thread of its own makes
+ * the block's pages present and then frees it, so that the launch's allocations are carved from
+ * it (the block is the thread's alone until then: nothing the launch uses is written). Every page of memory new to a process costs a fault when
  * first touched, and in a virtual machine such a fault costs tens of microseconds; the launch's
  * pictures, textures, framebuffers and the GL driver's buffers touch some 15 MB of new memory.
  * The contents of memory and what the program does are unchanged.
@@ -40,8 +40,8 @@ constexpr size_t LAUNCH_HEAP_BYTES = size_t(24) << 20;
 LaunchHeap beginLaunchHeap(size_t bytes = LAUNCH_HEAP_BYTES);
 
 /**
- * Waits until the thread that makes the reserve's pages present has finished (at once when none
- * runs). For measurements and tests: the program itself never waits for it.
+ * Waits until the thread that makes the reserve's pages present has finished and freed it (at once
+ * when none runs). For measurements and tests: the program itself never waits for it.
  */
 void awaitLaunchHeapPages();
 

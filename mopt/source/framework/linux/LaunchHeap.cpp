@@ -8,13 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace framework
 {
@@ -30,9 +27,6 @@ const int HEAP_ALLOCATION_LIMIT = 32 << 20;
 const int GLIBC_MMAP_THRESHOLD = 128 * 1024;
 const int GLIBC_TRIM_THRESHOLD = 128 * 1024;
 const uintptr_t SMALL_PAGE = 4096;
-// The kernel makes a range present under the address space's lock, which mapping a library (the
-// GL driver's start) waits for: small steps keep each wait short.
-const uintptr_t POPULATE_STEP = uintptr_t(256) << 10;
 
 /** Whether the environment tunes glibc's allocator: then its settings are the user's to keep. */
 bool allocatorTunedByEnvironment()
@@ -60,16 +54,22 @@ void restoreGlibcThresholds()
 }
 
 /**
- * Asks the kernel to make the pages of [begin, end) present, a step at a time, until done or
- * stopped. The kernel leaves pages already present as they are, so the launch may be using
- * the range. A kernel without MADV_POPULATE_WRITE (before Linux 5.14) refuses the first step: then
- * the launch's own use makes the pages present.
+ * Makes the pages of the block present by writing into each of them, then gives the block to the
+ * heap; stops early when asked. The block is the thread's own until it is freed (the launch's
+ * allocations are carved from it only after that), and only its own bytes are written, so nothing
+ * the program uses is touched. A fault taken this way locks only the range's own mapping, while
+ * the GL driver maps its libraries meanwhile (asking the kernel to populate the range holds the
+ * address space's lock those mappings wait for). A null block is none.
  */
-void makePresent(uintptr_t begin, uintptr_t end, const std::atomic<bool>& stop)
+void makePresentAndFree(std::future<char*> handed, size_t bytes, const std::atomic<bool>& stop)
 {
-	for (uintptr_t step = begin; step < end && !stop.load(std::memory_order_relaxed); step += POPULATE_STEP)
-		if (madvise(reinterpret_cast<void*>(step), std::min(POPULATE_STEP, end - step), MADV_POPULATE_WRITE) != 0)
-			return;
+	char* block = handed.get();
+	const uintptr_t begin = uintptr_t(block);
+	const uintptr_t end = begin + bytes;
+	for (uintptr_t page = begin & ~(SMALL_PAGE - 1); page < end && !stop.load(std::memory_order_relaxed);
+		 page += SMALL_PAGE)
+		*reinterpret_cast<volatile char*>(std::max(page, begin)) = 0;
+	std::free(block);
 }
 
 /** The launch heap of the process, from beginLaunchHeap to endLaunchHeap. */
@@ -85,44 +85,49 @@ public:
 		if (m_begun || bytes == 0 || bytes >= size_t(HEAP_ALLOCATION_LIMIT) || allocatorTunedByEnvironment() ||
 			!mallocUsesTheHeap())
 			return heap;
-		// A fixed threshold also keeps glibc from moving it. The heap is not trimmed before the end,
-		// so the range stays mapped while its pages are made present.
+		// A fixed threshold also keeps glibc from moving it. The heap is not trimmed before the end.
 		if (mallopt(M_MMAP_THRESHOLD, HEAP_ALLOCATION_LIMIT) == 0 || mallopt(M_TRIM_THRESHOLD, INT_MAX) == 0)
 		{
 			restoreGlibcThresholds();
 			return heap;
 		}
 		m_begun = true;
-		// The heap grows by the block; freed, it stays as the heap's free top, where the next
-		// allocations are carved from.
-		void* block = std::malloc(bytes);
-		const uintptr_t top = uintptr_t(sbrk(0));
-		const uintptr_t blockEnd = uintptr_t(block) + bytes;
-		const uintptr_t first = uintptr_t(block) & ~(SMALL_PAGE - 1);
-		const uintptr_t last = top & ~(SMALL_PAGE - 1);
-		// The kernel backs only whole aligned 2 MB extents with 2 MB pages.
-		const uintptr_t largeBegin = (first + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-		const uintptr_t largeEnd = last & ~(LARGE_PAGE - 1);
-		std::free(block);
-		if (block == nullptr || uintptr_t(block) >= top || blockEnd > top || last <= first)
-			return heap;
-		heap.begin = reinterpret_cast<const char*>(first);
-		heap.end = reinterpret_cast<const char*>(last);
-		// Where the kernel gives no 2 MB pages (transparent huge pages off or not built in) the
-		// reserve is plain heap.
-		heap.largePages = largeEnd > largeBegin &&
-			madvise(reinterpret_cast<void*>(largeBegin), largeEnd - largeBegin, MADV_HUGEPAGE) == 0;
-		// The kernel clears each new page, the dear part of a fault: done on a thread of its own
-		// while the launch starts the GL driver.
+		// The thread is started before the block is made: what starting it allocates (its state, its
+		// thread-local storage) then lies below the block, and the block, once freed, joins the
+		// heap's free top unless the launch has allocated above it meanwhile.
+		std::promise<char*> hand;
 		try
 		{
 			m_stop.store(false);
-			m_populating = std::thread(&makePresent, first, last, std::cref(m_stop));
+			m_populating = std::thread(&makePresentAndFree, hand.get_future(), bytes, std::cref(m_stop));
 		}
 		catch (const std::system_error&)
 		{
 			// No thread to spare: the launch's own use makes the pages present.
+			return heap;
 		}
+		// The heap grows by the block. Once its pages are present it is freed, and the launch's
+		// allocations are carved from it (with no trimming it stays mapped until the end).
+		char* block = static_cast<char*>(std::malloc(bytes));
+		const uintptr_t top = uintptr_t(sbrk(0));
+		const uintptr_t blockEnd = uintptr_t(block) + bytes;
+		if (block == nullptr || uintptr_t(block) >= top || blockEnd > top)
+		{
+			std::free(block);
+			hand.set_value(nullptr);
+			return heap;
+		}
+		heap.begin = reinterpret_cast<const char*>(uintptr_t(block) & ~(SMALL_PAGE - 1));
+		heap.end = reinterpret_cast<const char*>((blockEnd + SMALL_PAGE - 1) & ~(SMALL_PAGE - 1));
+		// The kernel backs only whole aligned 2 MB extents with 2 MB pages; where it gives none
+		// (transparent huge pages off or not built in) the reserve is plain heap.
+		const uintptr_t largeBegin = (uintptr_t(block) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+		const uintptr_t largeEnd = blockEnd & ~(LARGE_PAGE - 1);
+		heap.largePages = largeEnd > largeBegin &&
+			madvise(reinterpret_cast<void*>(largeBegin), largeEnd - largeBegin, MADV_HUGEPAGE) == 0;
+		// The kernel clears each new page, the dear part of a fault: done on the thread while the
+		// launch starts the GL driver.
+		hand.set_value(block);
 		return heap;
 	}
 
