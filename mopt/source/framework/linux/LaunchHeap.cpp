@@ -64,6 +64,8 @@ void restoreGlibcThresholds()
 void makePresentAndFree(std::future<char*> handed, size_t bytes, const std::atomic<bool>& stop)
 {
 	char* block = handed.get();
+	if (block == nullptr)
+		return;
 	const uintptr_t begin = uintptr_t(block);
 	const uintptr_t end = begin + bytes;
 	for (uintptr_t page = begin & ~(SMALL_PAGE - 1); page < end && !stop.load(std::memory_order_relaxed);
