@@ -125,7 +125,7 @@ int child(long long start, bool window, const char* data, const char* appData)
 	options.appDataFolder = appData;
 	options.headless = !window;
 	options.frames = 1;
-	framework::desktop::reserveLaunchHeap();
+	framework::desktop::beginLaunchHeap();
 	audio::startPlaybackDeviceProbe();
 	FirstFrameDesktop desktop(options, start, main, mainUse);
 	desktop.run(&framework::configure, &framework::init);

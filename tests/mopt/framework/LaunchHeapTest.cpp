@@ -1,9 +1,10 @@
 #include <framework/linux/LaunchHeap.h>
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
@@ -11,12 +12,24 @@
 #include <vector>
 
 using framework::desktop::LaunchHeap;
-using framework::desktop::reserveLaunchHeap;
+using framework::desktop::awaitLaunchHeapPages;
+using framework::desktop::beginLaunchHeap;
+using framework::desktop::endLaunchHeap;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZER_ALLOCATOR 1
+#endif
+#endif
 
 namespace
 {
 
-// How the child that reserves the heap ends: 0 when all held.
+const size_t MB = size_t(1) << 20;
+
+// How a child ends: 0 when all held.
 enum Outcome
 {
 	HELD = 0,
@@ -24,7 +37,26 @@ enum Outcome
 	OUTSIDE_HEAP,
 	NEVER_PRESENT,
 	CONTENTS_CHANGED,
+	TOP_KEPT,
+	BURST_KEPT,
+	SECOND_RANGE,
+	NO_FORK = 100,
 };
+
+// Runs what in a child process of its own (the allocator's settings are the whole process's) and
+// returns how it ended.
+int inChild(int (*what)())
+{
+	const pid_t pid = fork();
+	if (pid < 0)
+		return NO_FORK;
+	if (pid == 0)
+		_exit(what());
+	int status = 0;
+	if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+		return -1;
+	return WEXITSTATUS(status);
+}
 
 // Whether every page of the range is in memory (no fault left to take).
 bool present(const char* from, const char* end)
@@ -40,15 +72,30 @@ bool present(const char* from, const char* end)
 	return true;
 }
 
-// Reserves the heap, fills pictures-sized blocks at once (while the reserve's pages are still
-// being made present) and checks they come from the heap, are present and keep what was written.
-int reserveAndUse()
+// The process's resident memory, in bytes.
+size_t resident()
 {
-	const LaunchHeap heap = reserveLaunchHeap(size_t(8) << 20);
+	long size = 0, pages = 0;
+	std::FILE* statm = std::fopen("/proc/self/statm", "r");
+	if (statm == nullptr)
+		return 0;
+	const bool read = std::fscanf(statm, "%ld %ld", &size, &pages) == 2;
+	std::fclose(statm);
+	return read ? size_t(pages) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Reserves the heap and fills pictures-sized blocks at once (while the reserve's pages may still
+// be being made present): they come from the heap and keep what was written, the whole reserve is
+// made present, and at the end what the launch left free goes back to the system.
+int reserveUseAndEnd()
+{
+	const LaunchHeap heap = beginLaunchHeap(16 * MB);
 	if (heap.begin == nullptr || heap.end <= heap.begin)
 		return NO_RANGE;
+	if (beginLaunchHeap(16 * MB).begin != nullptr)
+		return SECOND_RANGE;
 	std::vector<unsigned char*> blocks;
-	const size_t size = size_t(1) << 20; // mapped apart by default
+	const size_t size = MB; // mapped apart by default
 	for (int i = 0; i < 4; ++i)
 	{
 		unsigned char* block = static_cast<unsigned char*>(std::malloc(size));
@@ -58,57 +105,102 @@ int reserveAndUse()
 		std::memset(block, 0x5A + i, size);
 		blocks.push_back(block);
 	}
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while (!present(heap.begin, heap.end))
-	{
-		if (std::chrono::steady_clock::now() > deadline)
-			return NEVER_PRESENT;
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
+	awaitLaunchHeapPages();
+	if (!present(heap.begin, heap.end))
+		return NEVER_PRESENT;
 	for (size_t i = 0; i < blocks.size(); ++i)
-	{
-		if (!present(reinterpret_cast<const char*>(blocks[i]), reinterpret_cast<const char*>(blocks[i]) + size))
-			return NEVER_PRESENT;
 		for (size_t b = 0; b < size; ++b)
 			if (blocks[i][b] != 0x5A + i)
 				return CONTENTS_CHANGED;
+	const size_t before = resident();
+	endLaunchHeap();
+	// About 12 MB of the reserve were free: they are given back.
+	if (resident() + 8 * MB > before)
+		return TOP_KEPT;
+	for (unsigned char* block : blocks)
+		std::free(block);
+	return HELD;
+}
+
+// A burst of allocations made, written and freed on the calling thread: count blocks of size.
+void burst(size_t count, size_t size)
+{
+	std::vector<void*> blocks;
+	for (size_t i = 0; i < count; ++i)
+	{
+		blocks.push_back(std::malloc(size));
+		if (blocks.back() != nullptr)
+			std::memset(blocks.back(), 1, size);
+	}
+	for (size_t i = blocks.size(); i-- > 0;)
+		std::free(blocks[i]);
+}
+
+// After the launch heap has ended, bursts of memory freed on the main thread and on a worker
+// thread go back to the system as they do under glibc's own settings.
+int burstsAfterTheEnd()
+{
+	beginLaunchHeap();
+	endLaunchHeap();
+	const struct
+	{
+		bool worker;
+		size_t count;
+		size_t size;
+	} bursts[] = {
+		{false, 640, 64 * 1024}, // 40 MB of blocks glibc always carves from the heap
+		{false, 40, MB},         // 40 MB of blocks glibc maps apart by default
+		{true, 320, 64 * 1024},  // 20 MB in a worker thread's own heap
+	};
+	for (const auto& b : bursts)
+	{
+		const size_t before = resident();
+		if (b.worker)
+			std::thread(&burst, b.count, b.size).join();
+		else
+			burst(b.count, b.size);
+		if (resident() > before + 4 * MB)
+			return BURST_KEPT;
 	}
 	return HELD;
 }
 
-} // namespace
-
-// The heap settings are the whole process's: the reserve is made in a child of its own. A
-// sanitizer's allocator has no heap to reserve: it is left as it is.
-TEST(LaunchHeap, PicturesComeFromTheReserveAndKeepTheirContents)
+// The user's own tuning of the allocator through the environment is left as it is.
+int tunedByTheEnvironment()
 {
-#if defined(__SANITIZE_ADDRESS__)
-	const int expected = NO_RANGE;
-#else
-	const int expected = HELD;
-#endif
-	const pid_t pid = fork();
-	ASSERT_GE(pid, 0);
-	if (pid == 0)
-		_exit(reserveAndUse());
-	int status = 0;
-	ASSERT_EQ(waitpid(pid, &status, 0), pid);
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), expected);
+	::setenv("MALLOC_TRIM_THRESHOLD_", "1000000000", 1);
+	return beginLaunchHeap().begin == nullptr ? HELD : NO_RANGE;
 }
 
-TEST(LaunchHeap, RefusesWhatTheHeapCannotHold)
+} // namespace
+
+// A sanitizer's allocator has no heap to reserve: it is left as it is, and it keeps freed memory
+// for its own checks.
+TEST(LaunchHeap, PicturesComeFromTheReserveKeepTheirContentsAndTheRestGoesBackAtTheEnd)
 {
-	const pid_t pid = fork();
-	ASSERT_GE(pid, 0);
-	if (pid == 0)
-	{
-		const LaunchHeap none = reserveLaunchHeap(size_t(1) << 30);
-		const LaunchHeap empty = reserveLaunchHeap(0);
-		_exit(none.begin == nullptr && empty.begin == nullptr ? 0 : 1);
-	}
-	int status = 0;
-	ASSERT_EQ(waitpid(pid, &status, 0), pid);
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+#ifdef SANITIZER_ALLOCATOR
+	EXPECT_EQ(NO_RANGE, inChild(&reserveUseAndEnd));
+#else
+	EXPECT_EQ(HELD, inChild(&reserveUseAndEnd));
+#endif
+}
+
+TEST(LaunchHeap, MemoryFreedAfterTheLaunchGoesBackToTheSystem)
+{
+#ifdef SANITIZER_ALLOCATOR
+	GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for its checks";
+#else
+	EXPECT_EQ(HELD, inChild(&burstsAfterTheEnd));
+#endif
+}
+
+TEST(LaunchHeap, RefusesWhatTheHeapCannotHoldAndWhatTheUserTuned)
+{
+	EXPECT_EQ(HELD, inChild([] {
+		const LaunchHeap none = beginLaunchHeap(size_t(1) << 30);
+		const LaunchHeap empty = beginLaunchHeap(0);
+		endLaunchHeap();
+		return none.begin == nullptr && empty.begin == nullptr ? int(HELD) : int(SECOND_RANGE);
+	}));
+	EXPECT_EQ(HELD, inChild(&tunedByTheEnvironment));
 }

@@ -1,5 +1,6 @@
 #include "GameAppTestSupport.h"
 #include <support/ShownFileName.h>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace
@@ -11,11 +12,16 @@ class ProgramTest : public gametest::GameAppTest
 protected:
 	std::string errors;
 
-	/** Runs the program with the arguments (single-quoted); its exit status, its stderr in errors. */
-	int runProgram(const std::vector<std::string>& args)
+	/**
+	 * Runs the program with the arguments (single-quoted), under env with the environment changes
+	 * given; its exit status, its stderr in errors.
+	 */
+	int runProgram(const std::vector<std::string>& args, const std::string& environment = "")
 	{
 		const char* program = std::getenv("MOPT_PROGRAM");
 		std::string command = "'" + std::string(program != nullptr ? program : "../mopt") + "'";
+		if (!environment.empty())
+			command = "env " + environment + " " + command;
 		for (const std::string& a : args)
 			command += " '" + a + "'";
 		const std::string errorFile = scratch.path() + "/stderr.txt";
@@ -99,5 +105,27 @@ TEST_F(ProgramTest, OptionsNamingWhatIsNotThereAreRefusedWithTheSystemsReason)
 		EXPECT_EQ(2, runProgram(c.args)) << c.message;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
 		EXPECT_EQ(std::string::npos, errors.find("EXCEPTION")) << errors;
+	}
+}
+
+// The program looks for a sound device on a thread of its own from the start. A launch that fails
+// at once still tells why on standard error, every time, however the search and the failure fall
+// together; and what the sound libraries print while they search (OpenAL asks every library it
+// knows when no driver is named) stays off it.
+TEST_F(ProgramTest, AFailingStartUpAlwaysTellsWhyWhileTheSoundDeviceIsSought)
+{
+	shipGame();
+	const std::string script = scratch.path() + "/input.txt";
+	std::ofstream(script) << "5 press NOSUCHKEY\n";
+	for (int run = 0; run < 30; ++run)
+	{
+		ASSERT_EQ(1,
+			runProgram({"--headless", "--script", script, "--data", root, "--app-data", appData},
+				"-u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL"))
+			<< "run " << run << ": " << errors;
+		ASSERT_NE(std::string::npos, errors.find(": Bad input script " + script + ": ")) << "run " << run << ": " << errors;
+		ASSERT_NE(std::string::npos, errors.find("unknown key NOSUCHKEY")) << "run " << run << ": " << errors;
+		ASSERT_EQ(std::string::npos, errors.find("ALSA lib")) << "run " << run << ": " << errors;
+		ASSERT_EQ(std::string::npos, errors.find("AL lib")) << "run " << run << ": " << errors;
 	}
 }

@@ -4,12 +4,14 @@
 #include <lang/Debug.h>
 
 #include <atomic>
-#include <future>
-#include <mutex>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <future>
+#include <mutex>
 #include <string>
-#include <unistd.h>
 
 namespace audio
 {
@@ -18,62 +20,88 @@ namespace
 {
 
 // More than any probing writes; a library that writes more still cannot grow the memory used.
-const size_t MAX_CAPTURED = 64 * 1024;
+const size_t MAX_KEPT = 64 * 1024;
 
-/** Standard error's descriptor sent to a temporary file for as long as this lives. */
-class CapturedStandardError
+/**
+ * OpenAL Soft writes its own errors to standard error at its default log level; it reads the
+ * level from the environment once, at its first call. A level the user set is kept.
+ */
+void quietOpenAL()
+{
+	static std::once_flag s_once;
+	std::call_once(s_once, [] { ::setenv("ALSOFT_LOGLEVEL", "0", 0); });
+}
+
+// ALSA's handler for the errors of one thread (alsa/error.h). OpenAL Soft loads ALSA itself, so
+// the program does not link it: the handler is set through the library OpenAL will use.
+typedef void (*AlsaThreadErrorHandler)(
+	const char* file, int line, const char* function, int error, const char* format, va_list arguments);
+typedef AlsaThreadErrorHandler (*SetAlsaThreadErrorHandler)(AlsaThreadErrorHandler handler);
+
+// Where ALSA's errors of this thread are kept while it opens the device.
+thread_local std::string* t_alsaLines = nullptr;
+
+// Keeps ALSA's error as the line its default handler would write to standard error.
+void keepAlsaLine(const char* file, int line, const char* function, int error, const char* format, va_list arguments)
+{
+	std::string* lines = t_alsaLines;
+	if (lines == nullptr || lines->size() >= MAX_KEPT)
+		return;
+	char message[512];
+	std::vsnprintf(message, sizeof(message), format, arguments);
+	char prefix[256];
+	std::snprintf(prefix, sizeof(prefix), "ALSA lib %s:%d:(%s) ", file, line, function);
+	lines->append(prefix).append(message);
+	if (error != 0)
+	{
+		char reason[128];
+		lines->append(": ").append(::strerror_r(error < 0 ? -error : error, reason, sizeof(reason)));
+	}
+	lines->push_back('\n');
+}
+
+/**
+ * While this lives, ALSA's errors on the calling thread are kept in lines instead of being written
+ * to standard error (ALSA's default handler gives them to the thread's own handler). Standard
+ * error itself and every other thread are left alone. Without ALSA there is nothing to keep.
+ */
+class AlsaLinesKept
 {
 public:
-	CapturedStandardError() : m_file(std::tmpfile()), m_saved(-1)
+	explicit AlsaLinesKept(std::string& lines) : m_library(::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
 	{
-		std::fflush(stderr);
-		if (m_file == nullptr)
+		m_set = m_library != nullptr
+			? reinterpret_cast<SetAlsaThreadErrorHandler>(::dlsym(m_library, "snd_lib_error_set_local"))
+			: nullptr;
+		if (m_set == nullptr)
 			return;
-		m_saved = ::dup(STDERR_FILENO);
-		if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0)
-			restore();
+		t_alsaLines = &lines;
+		m_previous = m_set(&keepAlsaLine);
 	}
 
-	~CapturedStandardError()
+	~AlsaLinesKept()
 	{
-		restore();
-		if (m_file != nullptr)
-			std::fclose(m_file);
+		if (m_set != nullptr)
+		{
+			m_set(m_previous);
+			t_alsaLines = nullptr;
+		}
+		if (m_library != nullptr)
+			::dlclose(m_library);
 	}
 
-	/** Gives standard error back and returns what was written to it meanwhile. */
-	std::string release()
-	{
-		restore();
-		std::string text;
-		if (m_file == nullptr)
-			return text;
-		std::rewind(m_file);
-		char buffer[4096];
-		size_t n;
-		while (text.size() < MAX_CAPTURED && (n = std::fread(buffer, 1, sizeof(buffer), m_file)) > 0)
-			text.append(buffer, n);
-		return text;
-	}
+	AlsaLinesKept(const AlsaLinesKept&) = delete;
+	AlsaLinesKept& operator=(const AlsaLinesKept&) = delete;
 
 private:
-	std::FILE* m_file;
-	int m_saved;
-
-	void restore()
-	{
-		if (m_saved < 0)
-			return;
-		std::fflush(stderr);
-		::dup2(m_saved, STDERR_FILENO);
-		::close(m_saved);
-		m_saved = -1;
-	}
+	void* m_library;
+	SetAlsaThreadErrorHandler m_set = nullptr;
+	AlsaThreadErrorHandler m_previous = nullptr;
 };
 
 std::atomic<bool> s_told(false);
 
-/** What one open of the default device gave: the device, and what the libraries wrote meanwhile. */
+/** What one open of the default device gave: the device, and what the libraries reported meanwhile. */
 struct Opened
 {
 	ALCdevice* device = nullptr;
@@ -82,12 +110,10 @@ struct Opened
 
 Opened openDefaultDevice()
 {
-	// The capture takes standard error from the whole process for the moment of the open; other
-	// threads' lines written then are passed on (a device) or kept in the debug log (none).
-	CapturedStandardError capture;
+	// What the libraries report is kept by their own means: standard error stays the process's.
 	Opened opened;
+	AlsaLinesKept alsa(opened.libraries);
 	opened.device = alcOpenDevice(nullptr);
-	opened.libraries = capture.release();
 	return opened;
 }
 
@@ -143,15 +169,17 @@ EarlyProbe s_earlyProbe;
 /**
  * Why the default device did not open, as OpenAL tells it: the error it keeps for calls without a
  * device (the open's), and the device it would open by default. Naming the device probes the
- * backends again; what the libraries write meanwhile joins libraries.
+ * backends again; what ALSA reports meanwhile joins libraries.
  */
 std::string openFailure(std::string& libraries)
 {
 	const ALCenum error = alcGetError(nullptr);
 	const ALCchar* errorText = error != ALC_NO_ERROR ? alcGetString(nullptr, error) : nullptr;
-	CapturedStandardError capture;
-	const ALCchar* device = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
-	libraries += capture.release();
+	const ALCchar* device = nullptr;
+	{
+		AlsaLinesKept alsa(libraries);
+		device = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+	}
 	char code[16];
 	std::snprintf(code, sizeof(code), "0x%X", unsigned(error));
 	std::string reason = error != ALC_NO_ERROR
@@ -170,10 +198,16 @@ std::string openFailure(std::string& libraries)
 
 } // namespace
 
-void startPlaybackDeviceProbe() { s_earlyProbe.start(); }
+void startPlaybackDeviceProbe()
+{
+	// Set before the probe's thread exists: the environment is not changed beside other threads.
+	quietOpenAL();
+	s_earlyProbe.start();
+}
 
 ALCdevice* openPlaybackDevice()
 {
+	quietOpenAL();
 	Opened opened = s_earlyProbe.pending() ? s_earlyProbe.take() : openDefaultDevice();
 	if (opened.device != nullptr)
 	{

@@ -3,6 +3,7 @@
 #include "Signals.h"
 #include <framework/MainQueue.h>
 #include <framework/linux/Desktop.h>
+#include <framework/linux/LaunchHeap.h>
 #include <io/IOException.h>
 #include <lang/Format.h>
 #include <lang/System.h>
@@ -104,6 +105,9 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 		feedAccelerometer();
 		m_presented = false;
 		m_controller->update();
+		// The launch is over once its first frame is out: the allocator goes back to glibc's ways.
+		if (m_presented)
+			endLaunchHeap();
 		if (m_endRequested)
 			return m_endStatus;
 		// A frame still on its way to the window gets there when no newer one follows it.
@@ -117,6 +121,7 @@ int Desktop::run(AppController::ConfigureFunction configure, AppController::Init
 		if (!m_controller->framesRunning() && hasWindow())
 			SDL_WaitEventTimeout(nullptr, 50);
 	}
+	endLaunchHeap();
 	m_controller->applicationWillTerminate();
 	MainQueue::clear();
 	return 0;

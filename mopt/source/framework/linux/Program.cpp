@@ -1,5 +1,4 @@
 #include <framework/linux/Desktop.h>
-#include <framework/linux/LaunchHeap.h>
 #include <lang/Debug.h>
 #include <lang/Throwable.h>
 #include <cstdio>
@@ -36,8 +35,6 @@ int runProgram(int argc, char** argv, AppController::ConfigureFunction configure
 	for (const std::string& warning : warnings)
 		std::fprintf(stderr, "%s: warning: %s\n", program, warning.c_str());
 	lang::Debug::setEnabled(options.debugLog);
-	// Before the launch allocates its pictures and buffers.
-	reserveLaunchHeap();
 	if (beforeLaunch != nullptr)
 		beforeLaunch();
 	// Whatever escapes the launch or the run ends the program with its message and a failure.
