@@ -14,9 +14,11 @@ void AppDataOutputStream::setRootPath(const lang::String& path) { m_rootPath = p
 
 const lang::String& AppDataOutputStream::rootPath() { return m_rootPath; }
 
+lang::String AppDataOutputStream::pathOf(const lang::String& name) { return PathName(m_rootPath, name).toString(); }
+
 AppDataOutputStream::AppDataOutputStream(const lang::String& name) :
 	m_file(nullptr),
-	m_path(PathName(m_rootPath, name).toString()),
+	m_path(pathOf(name)),
 	m_failed(false),
 	m_uncaught(std::uncaught_exceptions())
 {
