@@ -89,7 +89,8 @@ TEST(InstallIdentifierTest, APipeOfTheNameIsReplacedWithoutWaitingForAWriter)
 	EXPECT_EQ(0, end.status) << "no identifier was made";
 	struct stat st;
 	ASSERT_EQ(0, lstat(path.c_str(), &st));
-	EXPECT_TRUE(S_ISREG(st.st_mode));
+	// Still a pipe, it would block the reading below.
+	ASSERT_TRUE(S_ISREG(st.st_mode));
 	const std::string stored = readFile(path);
 	EXPECT_TRUE(InstallIdentifier::isValid(stored.c_str(), int(stored.size()))) << stored;
 }
