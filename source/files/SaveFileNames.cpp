@@ -50,6 +50,6 @@ void SaveFileNames::requireInside(
 
 void SaveFileNames::requireInsideAppData(const lang::String& name, const lang::String& shownAs)
 {
-	requireInside(io::AppDataOutputStream::pathOf(""), io::AppDataOutputStream::pathOf(name), shownAs,
-		"application-data folder");
+	requireInside(
+		io::AppDataOutputStream::pathOf(""), io::AppDataOutputStream::pathOf(name), shownAs, "application-data folder");
 }

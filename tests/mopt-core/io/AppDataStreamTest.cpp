@@ -248,8 +248,7 @@ TEST_F(AppDataStreamTest, APipeOfTheNameIsRefusedWithoutWaitingAndLeftAlone)
 	// Opening a pipe for reading waits until something opens it for writing: here nothing will.
 	ASSERT_EQ(0, mkfifo((dir + "/highscores.lua").c_str(), 0600));
 	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
-		const std::string read =
-			iotest::messageOf<io::IOException>([&] { AppDataInputStream in("highscores.lua"); });
+		const std::string read = iotest::messageOf<io::IOException>([&] { AppDataInputStream in("highscores.lua"); });
 		const std::string written =
 			iotest::messageOf<io::IOException>([&] { AppDataOutputStream out("highscores.lua"); });
 		return read == "Failed to open " + shownFileName(dir + "/highscores.lua") &&
