@@ -38,6 +38,8 @@ SaveFile::Reading SaveFile::read(lua::LuaState* state, const lang::String& name)
 		lang::Array<unsigned char> raw;
 		{
 			io::AppDataInputStream in(name);
+			if (in.available() > MAX_BYTES)
+				return reading;
 			raw = readWholeStream(in);
 		}
 		lang::Array<unsigned char> plain;

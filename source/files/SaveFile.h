@@ -18,6 +18,13 @@ class LuaState;
 class SaveFile
 {
 public:
+	/**
+	 * The largest save file that is read. The game's saves (settings, high scores) are tables
+	 * of a few kilobytes: a larger file is taken for damaged, like any unreadable one, and is
+	 * never read whole into memory.
+	 */
+	static constexpr int MAX_BYTES = 8 * 1024 * 1024;
+
 	/** The keys are kept by reference: they must outlive this object. */
 	explicit SaveFile(const FileKeys& keys);
 
@@ -34,7 +41,7 @@ public:
 	/**
 	 * Reads the save file name into a new table, trying each key in turn: the persistent-file key,
 	 * then the legacy key, then the bytes as plain text. Whatever fails, the table keeps what the
-	 * attempts assigned so far. Never throws.
+	 * attempts assigned so far; a file larger than MAX_BYTES gives an empty table. Never throws.
 	 */
 	Reading read(lua::LuaState* state, const lang::String& name) const;
 

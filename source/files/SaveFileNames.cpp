@@ -1,27 +1,55 @@
 #include <files/SaveFileNames.h>
+#include <io/AppDataOutputStream.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
+#include <cstring>
 
-bool SaveFileNames::climbsOut(const lang::String& name)
+bool SaveFileNames::isInside(const lang::String& folder, const lang::String& path)
 {
-	const char* text = name.c_str();
-	const char* step = text;
-	for (const char* p = text;; ++p)
+	const char* root = folder.c_str();
+	const size_t rootLength = strlen(root);
+	const char* rest = path.c_str();
+	if (strncmp(rest, root, rootLength) != 0)
+		return false;
+	rest += rootLength;
+	if (rootLength > 0 && root[rootLength - 1] != '/')
 	{
-		if (*p == '/' || *p == '\\' || *p == 0)
-		{
-			if (p - step == 2 && step[0] == '.' && step[1] == '.')
-				return true;
-			if (*p == 0)
-				return false;
-			step = p + 1;
-		}
+		if (*rest != '/')
+			return false; // "/data/levels2" is not inside "/data/levels"
+		++rest;
+	}
+	else if (rootLength == 0 && *rest == '/')
+		return false; // an absolute path is not inside the current folder
+
+	// The resolver leaves some ".." steps (a trailing one, one at the start): the system climbs
+	// them. A path with one, or with nothing but "." steps, is not inside.
+	bool namesSomething = false;
+	const char* step = rest;
+	for (const char* p = rest;; ++p)
+	{
+		if (*p != '/' && *p != 0)
+			continue;
+		const size_t length = size_t(p - step);
+		if (length == 2 && step[0] == '.' && step[1] == '.')
+			return false;
+		if (length > 0 && !(length == 1 && step[0] == '.'))
+			namesSomething = true;
+		if (*p == 0)
+			return namesSomething;
+		step = p + 1;
 	}
 }
 
-void SaveFileNames::requireInside(const lang::String& name, const lang::String& shownAs, const char* folder)
+void SaveFileNames::requireInside(
+	const lang::String& folder, const lang::String& path, const lang::String& shownAs, const char* folderName)
 {
-	if (climbsOut(name))
-		lang::throwError(lang::Exception(lang::Format("Cannot save {0} outside the {1}", shownAs, folder)));
+	if (!isInside(folder, path))
+		lang::throwError(lang::Exception(lang::Format("Cannot save {0} outside the {1}", shownAs, folderName)));
+}
+
+void SaveFileNames::requireInsideAppData(const lang::String& name, const lang::String& shownAs)
+{
+	requireInside(
+		io::AppDataOutputStream::pathOf(""), io::AppDataOutputStream::pathOf(name), shownAs, "application-data folder");
 }

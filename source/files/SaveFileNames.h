@@ -5,20 +5,28 @@
 
 /**
  * The names under which scripts save files into a folder of the game (the application-data
- * folder, the data folder): a name with a step that climbs to the folder above is refused, so
- * that no save lands outside its folder.
+ * folder, the data folder): a name is judged by the path its writer resolves it to, and one
+ * whose path is not inside the folder is refused, so that no save lands outside its folder.
  */
 class SaveFileNames
 {
 public:
-	/** Whether a step of the name, between separators ('/' or '\\'), is "..". */
-	static bool climbsOut(const lang::String& name);
+	/**
+	 * Whether path lies below folder, both as the writer resolved them (io::PathName: '/'
+	 * separators): path begins with the folder, and what follows names something in it with
+	 * no ".." step left, which the system would climb.
+	 */
+	static bool isInside(const lang::String& folder, const lang::String& path);
 
 	/**
-	 * Raises lang::Exception "Cannot save {0} outside the {1}" (shownAs, folder) when the name
-	 * climbs out; does nothing otherwise.
+	 * Raises lang::Exception "Cannot save {0} outside the {1}" (shownAs, folderName) when path is
+	 * not inside folder; does nothing otherwise.
 	 */
-	static void requireInside(const lang::String& name, const lang::String& shownAs, const char* folder);
+	static void requireInside(
+		const lang::String& folder, const lang::String& path, const lang::String& shownAs, const char* folderName);
+
+	/** requireInside for a name that io::AppDataOutputStream writes under its root. */
+	static void requireInsideAppData(const lang::String& name, const lang::String& shownAs);
 };
 
 #endif

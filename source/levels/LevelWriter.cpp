@@ -109,7 +109,7 @@ lua::LuaTable LevelWriter::levelOf(const lua::LuaTable& objects)
 
 void LevelWriter::write(const lua::LuaTable& level, const lang::String& fileName)
 {
-	SaveFileNames::requireInside(fileName, lang::String("the level ") + fileName, "application-data folder");
+	SaveFileNames::requireInsideAppData(fileName, lang::String("the level ") + fileName);
 	io::ByteArrayOutputStream text;
 	level.write(&text, 0, false);
 	io::AppDataOutputStream out(fileName);

@@ -20,8 +20,8 @@ public:
 	/**
 	 * Writes the level as Lua text to the application-data file fileName. The text is made
 	 * first and the file replaced only once all of it is written, so a table the writer cannot
-	 * write or a failing file keeps the old file and raises the error. A name that leads out of
-	 * the application-data folder ("..") is refused.
+	 * write or a failing file keeps the old file and raises the error. A name whose resolved path
+	 * is not inside the application-data folder is refused.
 	 */
 	static void write(const lua::LuaTable& level, const lang::String& fileName);
 };

@@ -124,15 +124,17 @@ lua::LuaTable GameLua::loadPersistentFile(const lang::String& name)
 
 void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
 {
-	SaveFileNames::requireInside(file, file, toAppData ? "application-data folder" : "data folder");
 	if (!toAppData)
 	{
-		io::FileOutputStream out(m_app->path(file));
+		const lang::String path = m_app->path(file);
+		SaveFileNames::requireInside(m_app->path(""), path, file, "data folder");
+		io::FileOutputStream out(path);
 		if (isTable(table))
 			getTable(table).write(&out, 0, false);
 		return;
 	}
 
+	SaveFileNames::requireInsideAppData(file, file);
 	const bool hasTable = isTable(table);
 	const lua::LuaTable saved = hasTable ? getTable(table) : lua::LuaTable();
 	SaveFile(m_keys).write(hasTable ? &saved : nullptr, file);

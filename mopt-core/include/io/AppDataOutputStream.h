@@ -22,6 +22,12 @@ public:
 	static const lang::String& rootPath();
 
 	/**
+	 * The path a stream of the name writes: the name joined to the root and resolved by
+	 * io::PathName. pathOf("") is the root as the names' paths begin with it.
+	 */
+	static lang::String pathOf(const lang::String& name);
+
+	/**
 	 * Creates the temporary file beside root + name (and the missing folders above it), then
 	 * removes the stale temporary files of that name; io::IOException "Failed to open {0} for
 	 * writing" when the temporary file cannot be created, or, before anything is touched, when

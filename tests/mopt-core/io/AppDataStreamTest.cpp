@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include <support/GuardedChild.h>
 #include <support/ShownFileName.h>
 #include <framework/App.h>
 #include <io/AppDataFolder.h>
@@ -240,6 +241,27 @@ TEST_F(AppDataStreamTest, AFolderOfTheNameIsNoFileToReadOrReplace)
 	// Nothing was written beside it, and the folder is as it was.
 	EXPECT_EQ(listing(), "settings.lua;");
 	EXPECT_EQ(iotest::readFile(dir + "/settings.lua/keep"), "k");
+}
+
+TEST_F(AppDataStreamTest, APipeOfTheNameIsRefusedWithoutWaitingAndLeftAlone)
+{
+	// Opening a pipe for reading waits until something opens it for writing: here nothing will.
+	ASSERT_EQ(0, mkfifo((dir + "/highscores.lua").c_str(), 0600));
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		const std::string read = iotest::messageOf<io::IOException>([&] { AppDataInputStream in("highscores.lua"); });
+		const std::string written =
+			iotest::messageOf<io::IOException>([&] { AppDataOutputStream out("highscores.lua"); });
+		return read == "Failed to open " + shownFileName(dir + "/highscores.lua") &&
+				written == "Failed to open " + dir + "/highscores.lua for writing"
+			? 0
+			: 1;
+	});
+	EXPECT_EQ(0, end.signal) << "the opening waited for a writer";
+	EXPECT_EQ(0, end.status) << "the pipe was not refused with the usual messages";
+	struct stat status;
+	ASSERT_EQ(0, lstat((dir + "/highscores.lua").c_str(), &status));
+	EXPECT_TRUE(S_ISFIFO(status.st_mode));
+	EXPECT_EQ(listing(), "highscores.lua;");
 }
 
 TEST_F(AppDataStreamTest, UncreatableFileFailsToOpen)

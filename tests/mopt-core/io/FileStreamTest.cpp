@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include <support/GuardedChild.h>
 #include <support/ShownFileName.h>
 #include <io/FileBundle.h>
 #include <io/FileInputStream.h>
@@ -191,6 +192,25 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { FileInputStream in(c.name.c_str()); }),
 			"Failed to open " + c.shown);
 	}
+}
+
+TEST_F(FileStreamTest, APipeIsNoFileAndIsRefusedWithoutWaitingForAWriter)
+{
+	// Opening a pipe for reading waits until something opens it for writing: here nothing will.
+	const std::string pipe = dir + "/ui.png";
+	ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+	bundle->addFile("data/pipe.txt", pipe.c_str(), 0, 3);
+	std::string shown[2];
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		const std::string names[] = {pipe, "data/pipe.txt"};
+		for (const std::string& name : names)
+			if (iotest::messageOf<io::IOException>([&] { FileInputStream in(name.c_str()); }) !=
+				"Failed to open " + shownFileName(name))
+				return 1;
+		return 0;
+	});
+	EXPECT_EQ(0, end.signal) << "the opening waited for a writer";
+	EXPECT_EQ(0, end.status) << "the pipe was not refused with the usual message";
 }
 
 TEST_F(FileStreamTest, StreamsOpenedBeforeInstallKeepTheirMode)

@@ -1,7 +1,11 @@
 #include "GameTestSupport.h"
+#include <files/SaveFile.h>
 #include <io/IOException.h>
 #include <lua/LuaException.h>
+#include <support/GuardedChild.h>
 #include <dirent.h>
+#include <filesystem>
+#include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -168,6 +172,63 @@ TEST_F(SaveFoldersTest, FoldersNamedAsTheSaveFilesGiveDefaultsAndStayUntouched)
 	closedir(folder);
 }
 
+TEST_F(SaveFoldersTest, PipesNamedAsTheSaveFilesGiveDefaultsAtOnceAndStay)
+{
+	// Opening a pipe for reading waits until something opens it for writing: here nothing will.
+	const std::string names[] = {"settings.lua", "highscores.lua", "deviceIdentifier"};
+	for (const std::string& name : names)
+		ASSERT_EQ(0, mkfifo((appDataDir + name).c_str(), 0600));
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		makeGame();
+		run("if _G.next(settings) ~= nil or _G.next(highscores) ~= nil then error('saved values') end");
+		game = nullptr;
+		return 0;
+	});
+	EXPECT_EQ(0, end.signal) << "the start-up waited for a writer";
+	EXPECT_EQ(0, end.status) << "the game did not start with empty tables";
+	// The save files are left as they were; the identifier, which is the game's own, is replaced.
+	for (const std::string name : {"settings.lua", "highscores.lua"})
+	{
+		struct stat status;
+		ASSERT_EQ(0, lstat((appDataDir + name).c_str(), &status));
+		EXPECT_TRUE(S_ISFIFO(status.st_mode)) << name;
+	}
+}
+
+TEST_F(SaveFoldersTest, HugeSaveFilesAreDamagedSavesNotReadAndLeftAsTheyAre)
+{
+	// Sized 3 GiB without taking the disk space: read whole, each took 2 GiB of memory.
+	const off_t huge = off_t(3) << 30;
+	for (const std::string name : {"settings.lua", "highscores.lua"})
+	{
+		putAppData(name, "");
+		ASSERT_EQ(0, ::truncate((appDataDir + name).c_str(), huge));
+	}
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		makeGame();
+		run("if _G.next(settings) ~= nil or _G.next(highscores) ~= nil then error('saved values') end");
+		return 0;
+	});
+	EXPECT_EQ(0, end.signal);
+	EXPECT_EQ(0, end.status) << "the game did not start with empty tables";
+	EXPECT_LT(end.peakKilobytes, 1024L * 1024L) << "kilobytes at the peak";
+	for (const std::string name : {"settings.lua", "highscores.lua"})
+	{
+		struct stat status;
+		ASSERT_EQ(0, ::stat((appDataDir + name).c_str(), &status));
+		EXPECT_EQ(huge, status.st_size) << name;
+		EXPECT_LT(status.st_blocks, 64) << name << " was written";
+	}
+
+	// A save of the largest size the game reads is read as before.
+	putAppData("large.lua", "a = 7\n" + std::string(size_t(SaveFile::MAX_BYTES) - 6, ' '));
+	makeGame();
+	EXPECT_FLOAT_EQ(7.f, game->loadPersistentFile("large.lua").getNumber("a"));
+	putAppData("large.lua", "a = 7\n" + std::string(size_t(SaveFile::MAX_BYTES) - 5, ' '));
+	EXPECT_EQ(0, game->loadPersistentFile("large.lua").size());
+	EXPECT_TRUE(analytics.events.empty());
+}
+
 TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)
 {
 	run("t = { a = 1 }\nnotTable = 5");
@@ -216,6 +277,100 @@ TEST_F(SaveFileTest, NamesThatClimbOutOfTheirFolderAreRefusedBeforeAnythingIsWri
 	run("saveLuaFile('sub/inside.lua', 't', true) saveLuaFile('sub/inside.lua', 't', false)");
 	EXPECT_FLOAT_EQ(1.f, game->loadPersistentFile("sub/inside.lua").getNumber("a"));
 	EXPECT_EQ("a = 1\n", gametest::readFile(dataDir + "/sub/inside.lua"));
+}
+
+/** Folders three levels down the scratch folder, so that every name that climbs out lands in it. */
+class SaveNamesTest : public GameTest
+{
+protected:
+	std::string deepAppData, deepData;
+
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		deepAppData = scratch.path() + "/one/two/three/appdata/";
+		deepData = scratch.path() + "/four/five/six/data";
+		std::filesystem::create_directories(deepAppData);
+		std::filesystem::create_directories(deepData);
+		io::AppDataInputStream::setRootPath(deepAppData.c_str());
+		io::AppDataOutputStream::setRootPath(deepAppData.c_str());
+		app->setDataPath(deepData.c_str());
+		makeGame();
+		run("t = { a = 1 } objects.world = {}");
+	}
+
+	/** Every file and folder under the scratch folder, by its path there. */
+	std::set<std::string> listing()
+	{
+		std::set<std::string> paths;
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path()))
+			paths.insert(entry.path().string().substr(scratch.path().size() + 1));
+		return paths;
+	}
+};
+
+TEST_F(SaveNamesTest, ANameIsJudgedByThePathItsWriterResolvesItTo)
+{
+	// The paths resolve ".." with something after it as a step up too ("a../b" is "b" one folder
+	// up), and a name given for the data folder is resolved alone before it is joined to it.
+	// Each case: the name, then for saveLuaFile into the app-data folder, saveLuaFile into the
+	// data folder and saveLevel, where the file lands ("" when the name is refused).
+	const struct
+	{
+		const char* name;
+		const char* appData;
+		const char* data;
+		const char* level;
+	} cases[] = {
+		{"a../b", "", "four/five/six/data/b", ""},
+		{"..x/y", "", "", ""},
+		{"x/..", "", "", "one/two/three/appdata/lua"},
+		{"a/../../b", "", "", ""},
+		{"./../c", "", "", ""},
+		{"a../b../escaped_save.lua", "", "four/five/six/data/escaped_save.lua", ""},
+		{".../x.lua", "", "", ""},
+		{"/../x", "", "four/five/six/data/x", ""},
+		{"marble..", "one/two/three/appdata/marble..", "four/five/six/data/marble..", ""},
+		{"sub/../kept.lua", "one/two/three/appdata/kept.lua", "four/five/six/data/kept.lua",
+			"one/two/three/appdata/kept.lua.lua"},
+	};
+	for (const auto& c : cases)
+	{
+		const struct
+		{
+			std::string script;
+			std::string refusal;
+			const char* lands;
+		} saves[] = {
+			{std::string("saveLuaFile('") + c.name + "', 't', true)",
+				std::string("Cannot save ") + c.name + " outside the application-data folder", c.appData},
+			{std::string("saveLuaFile('") + c.name + "', 't', false)",
+				std::string("Cannot save ") + c.name + " outside the data folder", c.data},
+			{std::string("saveLevel('") + c.name + "')",
+				std::string("Cannot save the level ") + c.name + ".lua outside the application-data folder", c.level},
+		};
+		for (const auto& save : saves)
+		{
+			const std::set<std::string> before = listing();
+			const std::string error = errorOf(save.script);
+			std::set<std::string> made;
+			for (const std::string& path : listing())
+				if (before.count(path) == 0)
+					made.insert(path);
+			if (*save.lands == 0)
+			{
+				EXPECT_EQ(save.refusal, error) << save.script;
+				EXPECT_EQ(std::set<std::string>(), made) << save.script;
+			}
+			else
+			{
+				EXPECT_EQ("", error) << save.script;
+				EXPECT_EQ(std::set<std::string>{save.lands}, made) << save.script;
+			}
+			for (auto it = made.rbegin(); it != made.rend(); ++it)
+				std::filesystem::remove_all(scratch.path() + "/" + *it);
+		}
+	}
 }
 
 TEST_F(SaveFileTest, ScriptsSaveThroughTheGameTable)

@@ -14,11 +14,10 @@ void AppDataOutputStream::setRootPath(const lang::String& path) { m_rootPath = p
 
 const lang::String& AppDataOutputStream::rootPath() { return m_rootPath; }
 
+lang::String AppDataOutputStream::pathOf(const lang::String& name) { return PathName(m_rootPath, name).toString(); }
+
 AppDataOutputStream::AppDataOutputStream(const lang::String& name) :
-	m_file(nullptr),
-	m_path(PathName(m_rootPath, name).toString()),
-	m_failed(false),
-	m_uncaught(std::uncaught_exceptions())
+	m_file(nullptr), m_path(pathOf(name)), m_failed(false), m_uncaught(std::uncaught_exceptions())
 {
 	// A folder (or anything else but a file) of the name is left alone: no save replaces it.
 	if (filesystem::namesOtherThanFile(m_path))

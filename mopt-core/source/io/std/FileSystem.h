@@ -14,8 +14,8 @@ namespace filesystem
 
 /**
  * Opens path "rb" when it names a regular file (or a link to one). Null otherwise: a folder,
- * which fopen opens too but which has no bytes and no size, a device, or a file that cannot be
- * opened.
+ * which fopen opens too but which has no bytes and no size, a device, a pipe (which would block
+ * the opening until a writer comes), or a file that cannot be opened. Never waits.
  */
 FILE* openFileForReading(const lang::String& path);
 

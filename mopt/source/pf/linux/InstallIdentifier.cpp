@@ -18,9 +18,17 @@ namespace
 /** The identifier in the file, or "" when it is missing or holds anything else. */
 std::string readValid(const std::string& path)
 {
-	const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	// Opened without blocking, so that a pipe of the name (whose opening waits for a writer) is
+	// refused at once: only a regular file holds an identifier.
+	const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 	if (fd < 0)
 		return std::string();
+	struct stat status;
+	if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+	{
+		::close(fd);
+		return std::string();
+	}
 	char buf[InstallIdentifier::LENGTH + 1];
 	int total = 0;
 	while (total < int(sizeof(buf)))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pf/linux/InstallIdentifier.h>
+#include <support/GuardedChild.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,25 @@ TEST(InstallIdentifierTest, UnsoundFileIsReplacedAndALinkIsNotFollowed)
 	struct stat st;
 	ASSERT_EQ(0, lstat(path.c_str(), &st));
 	EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST(InstallIdentifierTest, APipeOfTheNameIsReplacedWithoutWaitingForAWriter)
+{
+	const std::string folder = freshFolder("pf-install-id-pipe");
+	const std::string path = folder + InstallIdentifier::FILE_NAME;
+	ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		const lang::String id = InstallIdentifier::readOrCreate(folder.c_str());
+		return InstallIdentifier::isValid(id.c_str(), id.length()) ? 0 : 1;
+	});
+	EXPECT_EQ(0, end.signal) << "the reading waited for a writer";
+	EXPECT_EQ(0, end.status) << "no identifier was made";
+	struct stat st;
+	ASSERT_EQ(0, lstat(path.c_str(), &st));
+	// Still a pipe, it would block the reading below.
+	ASSERT_TRUE(S_ISREG(st.st_mode));
+	const std::string stored = readFile(path);
+	EXPECT_TRUE(InstallIdentifier::isValid(stored.c_str(), int(stored.size()))) << stored;
 }
 
 TEST(InstallIdentifierTest, FolderThatCannotBeMadeGivesNoIdentifier)

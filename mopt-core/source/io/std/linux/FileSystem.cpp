@@ -68,13 +68,22 @@ bool isTemporaryName(const char* name, const lang::String& targetName)
 
 FILE* openFileForReading(const lang::String& path)
 {
-	FILE* file = fopen(path.c_str(), "rb");
+	// Opened without blocking: opening a pipe (FIFO) for reading otherwise waits for a writer
+	// that may never come. Only a regular file is read, and it is read blocking as usual.
+	const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return nullptr;
 	struct stat status;
-	if (file != nullptr && (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)))
+	const int flags = fcntl(fd, F_GETFL);
+	if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+		fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
 	{
-		fclose(file);
-		file = nullptr;
+		::close(fd);
+		return nullptr;
 	}
+	FILE* file = fdopen(fd, "rb");
+	if (file == nullptr)
+		::close(fd);
 	return file;
 }
 
