@@ -296,7 +296,7 @@ TEST_F(GameContactsTest, AMissingDamageRowFailsWithItsKeyAndItsTable)
 		{"objects.world.hitter.damageFactors = 'ghost'", false,
 			"Tried to get value \"ghost\" from table blockTable.damageFactors, but type was NIL instead of TABLE: the "
 			"object \"hitter\" names its damage row in objects.world[\"hitter\"].damageFactors"},
-		{"objects.world.hitter.damageFactors = 'bird' blockTable.damageFactors = nil", true,
+		{"objects.world.hitter.damageFactors = 'marble' blockTable.damageFactors = nil", true,
 			"Tried to get value \"damageFactors\" from table blockTable, but type was NIL instead of TABLE: loadLevel "
 			"makes blockTable and reads the damage rows from scripts/damagefactors.lua"},
 		{"objects.world.hitter.damageFactors = 'half' blockTable.damageFactors.half = {damageMultiplier = {}}", true,
