@@ -61,10 +61,8 @@ protected:
 
 	void start()
 	{
-		makeGame();
-		game->setTable("blockTable", game->blockTable());
-		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n"
-			"blockTable.damageFactors = {marble = {damageMultiplier = {}, velocityMultiplier = {}}}\n"
+		makeGameWithLevelTables();
+		run("blockTable.damageFactors = {marble = {damageMultiplier = {}, velocityMultiplier = {}}}\n"
 			"log = ''\n"
 			"local function logger(name)\n"
 			"  return function(...)\n"

@@ -168,6 +168,14 @@ protected:
 
 	void makeGame() { game = new GameLua(app.get(), app->state, nullptr, &lua, &context); }
 
+	/** A new game object with the tables a loaded level gives its scripts: blocks, objects, dead blocks, score. */
+	void makeGameWithLevelTables()
+	{
+		makeGame();
+		game->setTable("blockTable", game->blockTable());
+		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n");
+	}
+
 	/** Ships a script as the game's tools do: a 7z archive of the text, enciphered with the data key. */
 	void ship(const std::string& name, const std::string& text)
 	{

@@ -28,10 +28,8 @@ protected:
 	/** A new game object with the level tables and the logging scripts. */
 	void start()
 	{
-		makeGame();
-		game->setTable("blockTable", game->blockTable());
-		run("objects.world = {} objects.joints = {} deadBlocks = {} scoreTable = {blocks = {score = 0}}\n"
-			"log, dead = '', ''\n"
+		makeGameWithLevelTables();
+		run("log, dead = '', ''\n"
 			"local function r(x) return _G.math.floor(x * 100 + 0.5) / 100 end\n"
 			"function blockCollision(a, b, impact, hit, flag)\n"
 			"  log = log .. 'block ' .. a .. ' ' .. b .. ' ' .. r(impact) .. ' ' .. _G.tostring(hit) .. ' ' .. "
