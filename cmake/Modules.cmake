@@ -63,7 +63,3 @@ function(mopt_library target root base)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
 endfunction()
-
-function(mopt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-endfunction()

@@ -30,9 +30,13 @@ std::map<std::string, Names> documentedFunctions()
 	{
 		std::smatch m;
 		if (line.compare(0, 3, "## ") == 0)
+		{
 			heading = line.substr(3);
+		}
 		else if (std::regex_search(line, m, row))
+		{
 			EXPECT_TRUE(sections[heading].insert(m[1].str()).second) << m[1] << " twice under " << heading;
+		}
 	}
 	return sections;
 }

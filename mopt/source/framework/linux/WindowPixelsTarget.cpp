@@ -48,12 +48,12 @@ public:
 		m_ring{0, 0, 0},
 		m_shownFramebuffer(0),
 		m_shownPicture(0),
-		m_surface(nullptr),
-		m_surfaceWidth(0),
-		m_surfaceHeight(0),
 		m_pictureWidth(0),
 		m_pictureHeight(0),
-		m_pictureShownLast(false)
+		m_pictureShownLast(false),
+		m_surface(nullptr),
+		m_surfaceWidth(0),
+		m_surfaceHeight(0)
 	{
 		// The software driver starts (loading LLVM) while SDL opens the display and the window.
 		std::future<bool> driver = std::async(std::launch::async, &openSurfacelessDisplay);
