@@ -22,6 +22,23 @@
 namespace framework
 {
 
+namespace
+{
+
+/**
+ * Writes why a frame failed once: into the debug log when it is on (it writes to standard error
+ * itself), else straight to standard error, so that the user always learns why the game ended.
+ */
+void reportFrameFailure(const lang::String& line)
+{
+	if (lang::Debug::enabled())
+		lang::Debug::printf("%s", line.c_str());
+	else
+		std::fputs(line.c_str(), stderr);
+}
+
+} // namespace
+
 const float AppController::MAX_TIME_STEP = 0.1f;
 const float AppController::MIN_TIME_STEP = 0.0f;
 
@@ -266,25 +283,20 @@ void AppController::update()
 			app->update(dt, m_context, 3);
 			quit = app->quitRequested();
 		}
-		// A quit asked for by the game is a normal end: the application object goes (and saves)
-		// as at the system's termination, then the process ends.
+		// A quit asked for by the game ends the process after this frame with status 0, as a
+		// failed frame does: the application object is not deleted, so nothing is saved (a game
+		// saves what it wants kept before it asks).
 		if (quit)
-		{
-			applicationWillTerminate();
 			endStatus = 0;
-		}
 	}
 	catch (const lang::Throwable& e)
 	{
-		const lang::String message = e.getMessage().format();
-		lang::Debug::printf("Exception from game: %s\n", message.c_str());
-		std::fprintf(stderr, "Exception from game: %s\n", message.c_str());
+		reportFrameFailure(lang::String("Exception from game: ") + e.getMessage().format() + "\n");
 		endStatus = 1;
 	}
 	catch (...)
 	{
-		lang::Debug::printf("Unknown exception from game!\n");
-		std::fprintf(stderr, "Unknown exception from game!\n");
+		reportFrameFailure("Unknown exception from game!\n");
 		endStatus = 1;
 	}
 	if (endStatus >= 0)

@@ -343,19 +343,18 @@ TEST_F(AppControllerTest, FramesStoppedOnRequestOutlastInactivity)
 	EXPECT_TRUE(controller.framesRunning());
 }
 
-TEST_F(AppControllerTest, QuitEndsTheProcessWithStatusZeroAfterTheFrameAsTerminationDoes)
+TEST_F(AppControllerTest, QuitEndsTheProcessWithStatusZeroAfterTheFrameWithoutDeletingTheApp)
 {
 	launch();
 	controller.applicationDidBecomeActive();
 	app().onUpdate = [&] { app().quit(5); };
 	frameAfter(1000);
 	EXPECT_EQ(log.back(), "end process 0");
-	// The application object was deleted (so it saved) after the frame and before the end.
-	const auto update = std::find(log.begin(), log.end(), "update 3");
-	const auto deleted = std::find(log.begin(), log.end(), "app deleted");
-	EXPECT_TRUE(update < deleted && deleted < log.end() - 1);
-	EXPECT_FALSE(App::initialized());
-	EXPECT_TRUE(controller.terminated());
+	EXPECT_NE(std::find(log.begin(), log.end(), "update 3"), log.end());
+	// No teardown: the application object is not deleted, so it saves nothing.
+	EXPECT_EQ(std::find(log.begin(), log.end(), "app deleted"), log.end());
+	EXPECT_TRUE(App::initialized());
+	EXPECT_FALSE(controller.terminated());
 }
 
 TEST_F(AppControllerTest, AnExceptionFromAFrameIsReportedAndEndsTheProcessWithFailure)
@@ -371,15 +370,40 @@ TEST_F(AppControllerTest, AnExceptionFromAFrameIsReportedAndEndsTheProcessWithFa
 			"Exception from game: script x.lua failed\n"},
 		{[] { throw std::runtime_error("not ours"); }, "Unknown exception from game!\n"},
 	};
-	for (const auto& c : cases)
+	// One line on standard error, whether the debug log (which writes there too) is on or not.
+	for (const bool debugLog : {false, true})
 	{
-		host.endStatuses.clear();
-		app().onUpdate = c.thrower;
-		testing::internal::CaptureStderr();
-		frameAfter(1000);
-		EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
-		EXPECT_EQ(host.endStatuses, std::vector<int>{1});
-		EXPECT_FALSE(controller.insideUpdate());
+		for (const auto& c : cases)
+		{
+			host.endStatuses.clear();
+			app().onUpdate = c.thrower;
+			std::string written;
+			if (debugLog)
+			{
+				fixture::DebugLogCapture capture;
+				frameAfter(1000);
+				written = capture.text();
+			}
+			else
+			{
+				testing::internal::CaptureStderr();
+				frameAfter(1000);
+				written = testing::internal::GetCapturedStderr();
+			}
+			if (debugLog)
+			{
+				// The debug log tells more (the exception's making), but the failure only once.
+				const size_t at = written.find(c.message);
+				EXPECT_NE(at, std::string::npos) << written;
+				EXPECT_EQ(written.find(c.message, at + 1), std::string::npos) << written;
+			}
+			else
+			{
+				EXPECT_EQ(written, c.message);
+			}
+			EXPECT_EQ(host.endStatuses, std::vector<int>{1});
+			EXPECT_FALSE(controller.insideUpdate());
+		}
 	}
 }
 
