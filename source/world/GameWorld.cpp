@@ -168,7 +168,7 @@ b2Body* GameWorld::getBody(const lang::String& name)
 	ObjectRecord* record = m_objects.get(name);
 	if (record == nullptr)
 	{
-		lang::Debug::printf("Body name : %s", name.c_str());
+		lang::Debug::printf("Body name : %s\n", name.c_str());
 		return nullptr;
 	}
 	return record->body;

@@ -397,6 +397,13 @@ TEST_F(GameObjectsTest, VelocitiesForcesAndImpulsesActOnMovingBodiesOnly)
 	EXPECT_NEAR(-40.f / 30.f, body("box")->GetLinearVelocity().y, 1e-4);
 }
 
+TEST_F(GameObjectsTest, ANameWithoutABodyIsOneLineOfTheDebugLog)
+{
+	fixture::DebugLogCapture log;
+	run("v = getVelocity('nosuch') applyImpulse('nostone', 1, 0, 0, 0)");
+	EXPECT_EQ("Body name : nosuch\nBody name : nostone\n", log.text());
+}
+
 TEST_F(GameObjectsTest, PointsConvertBetweenTheObjectsFrameAndTheWorld)
 {
 	run("createBox('b', '', 10, 5, 1, 1, 1, 0, 0, true, false, 0)\n"
