@@ -1,8 +1,13 @@
 #include <framework/linux/InputScript.h>
 #include <io/IOException.h>
+#include <support/GuardedChild.h>
+#include <support/ScratchFolder.h>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <thread>
+#include <sys/stat.h>
 
 using framework::App;
 using framework::desktop::parseInputScript;
@@ -106,6 +111,58 @@ TEST(InputScript, ReadingFailuresGiveTheSystemsReason)
 				std::string("Failed to open ") + c.path + ": " + std::strerror(c.error));
 		}
 	}
+}
+
+// A device never ends and a huge file is no script: each is refused with its reason, quickly and
+// without taking the memory it would fill (the child's address space is bounded to 1 GiB).
+TEST(InputScript, OnlyAFileOrAPipeOfBoundedSizeIsRead)
+{
+	fixture::ScratchFolder dir("input-script");
+	// One event, then empty lines up to the limit, and one byte more.
+	std::string text = "0 press A\n";
+	text.resize(framework::desktop::MAX_INPUT_SCRIPT_BYTES, '\n');
+	const std::string fits = dir.write("fits.txt", text);
+	const std::string huge = dir.write("huge.txt", text + "\n");
+	const struct
+	{
+		std::string path;
+		std::string message; // empty: read
+	} cases[] = {
+		{"/dev/zero", "Failed to open /dev/zero: not a regular file or a pipe"},
+		{huge, "Bad input script " + huge + ": longer than 16 MiB"},
+		{fits, ""},
+	};
+	for (const auto& c : cases)
+	{
+		const fixture::ChildEnd end = fixture::runGuardedChild(
+			[&] {
+				const rlimit space = {rlim_t(1) << 30, rlim_t(1) << 30};
+				setrlimit(RLIMIT_AS, &space);
+				try
+				{
+					return framework::desktop::readInputScript(c.path).size() == 1 && c.message.empty() ? 0 : 1;
+				}
+				catch (const io::IOException& e)
+				{
+					return std::string(e.getMessage().format().c_str()) == c.message ? 0 : 2;
+				}
+			},
+			20);
+		EXPECT_EQ(end.status, 0) << c.path << " (signal " << end.signal << ")";
+	}
+}
+
+TEST(InputScript, APipeIsReadToItsEnd)
+{
+	fixture::ScratchFolder dir("input-script");
+	const std::string fifo = dir.path("events");
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	std::thread writer([&] { std::ofstream(fifo) << "2 press A\n1 press B\n"; });
+	const std::vector<ScriptEvent> events = framework::desktop::readInputScript(fifo);
+	writer.join();
+	ASSERT_EQ(events.size(), 2u);
+	EXPECT_EQ(events[0].frame, 1);
+	EXPECT_EQ(events[1].frame, 2);
 }
 
 // Names of keys on the keyboard press what those keys press: Escape is the back key, + and -

@@ -51,7 +51,16 @@ struct ScriptEvent
 /** The events of a script, sorted by frame (events of one frame keep their order). */
 std::vector<ScriptEvent> parseInputScript(const std::string& text, std::string& error, bool& ok);
 
-/** Reads and parses a script file; throws io::IOException when it cannot be read or parsed. */
+/**
+ * The longest input script read: 16 MiB, hundreds of thousands of events (a script of a whole
+ * level's play is a few kilobytes).
+ */
+const size_t MAX_INPUT_SCRIPT_BYTES = 16 * 1024 * 1024;
+
+/**
+ * Reads and parses a script file, a regular file or a pipe of at most MAX_INPUT_SCRIPT_BYTES;
+ * throws io::IOException when it cannot be read or parsed, or is anything else or longer.
+ */
 std::vector<ScriptEvent> readInputScript(const std::string& path);
 
 } // desktop

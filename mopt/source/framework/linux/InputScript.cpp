@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 
 namespace framework
@@ -150,20 +151,45 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, std::string& 
 
 std::vector<ScriptEvent> readInputScript(const std::string& path)
 {
+	// Only a file or a pipe (a script another program writes) is read: a device such as
+	// /dev/zero would never end, and opening some devices does something by itself.
 	struct stat info;
-	if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+	if (::stat(path.c_str(), &info) != 0)
+		lang::throwError(io::IOException(lang::Format("Failed to open {0}: {1}", path.c_str(), std::strerror(errno))));
+	if (S_ISDIR(info.st_mode))
 		lang::throwError(io::IOException(lang::Format("Failed to open {0}: {1}", path.c_str(), std::strerror(EISDIR))));
+	if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
+		lang::throwError(
+			io::IOException(lang::Format("Failed to open {0}: not a regular file or a pipe", path.c_str())));
 	std::FILE* file = std::fopen(path.c_str(), "rb");
 	if (file == nullptr)
 		lang::throwError(io::IOException(lang::Format("Failed to open {0}: {1}", path.c_str(), std::strerror(errno))));
+	// What was opened is checked again: the name may have been replaced in between.
+	if (::fstat(fileno(file), &info) != 0 || (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)))
+	{
+		std::fclose(file);
+		lang::throwError(
+			io::IOException(lang::Format("Failed to open {0}: not a regular file or a pipe", path.c_str())));
+	}
 	std::string text;
 	char buffer[4096];
 	size_t n = 0;
+	bool tooLong = false;
 	while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+	{
+		if (text.size() + n > MAX_INPUT_SCRIPT_BYTES)
+		{
+			tooLong = true;
+			break;
+		}
 		text.append(buffer, n);
+	}
 	const bool readFailed = std::ferror(file) != 0;
 	const int readError = errno;
 	std::fclose(file);
+	if (tooLong)
+		lang::throwError(io::IOException(lang::Format("Bad input script {0}: longer than {1} MiB", path.c_str(),
+			std::to_string(MAX_INPUT_SCRIPT_BYTES / (1024 * 1024)).c_str())));
 	if (readFailed)
 		lang::throwError(
 			io::IOException(lang::Format("Failed to read {0}: {1}", path.c_str(), std::strerror(readError))));
