@@ -15,6 +15,7 @@
 #include <io/PathName.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaTable.h>
+#include <lua/LuaTableWalk.h>
 #include <support/HeadlessGL.h>
 #include <lauxlib.h>
 #include <dirent.h>
@@ -338,6 +339,39 @@ TEST_P(DemoDataTest, TheFirstLevelLoadsWithItsDataFilesAndTheme)
 		{"post_left", "post_right", "roof", "pane", "block", "grumbler_1", "grumbler_2", "launcher"})
 		EXPECT_TRUE(blocks.isTable(world.getTable(name).getString("definition"))) << name;
 	EXPECT_EQ("<no exception>", messageOf([&] { game->setTheme(game->getTable("loadedObjects").getString("theme")); }));
+}
+
+// An achievement for glass broken in one level must be earnable: some shipped level holds at
+// least that many blocks of the glass material ("light").
+TEST(DemoAchievements, EveryGlassAchievementAsksForNoMoreGlassThanALevelHolds)
+{
+	gametest::ScratchFolder scratch;
+	StartedGame started(LOOSE, scratch.path() + "/");
+	GameLua* game = started.game;
+	ASSERT_TRUE(game->isGameLogicLoaded()) << ::testing::PrintToString(started.analytics.events);
+	int mostGlass = 0;
+	for (const std::string& key : demotest::levelKeys(LOOSE))
+	{
+		game->loadLevel(("levels/" + key).c_str());
+		const lua::LuaTable blocks = game->getTable("blockTable").getTable("blocks");
+		int glass = 0;
+		lua::walkTable(game->getTable("loadedObjects").getTable("world"), [&](const lua::LuaTableEntry& entry) {
+			const lang::String definition = entry.valueTable().getString("definition");
+			if (blocks.isTable(definition) && blocks.getTable(definition).getString("material") == "light")
+				++glass;
+		});
+		EXPECT_GT(glass, 0) << key;
+		mostGlass = std::max(mostGlass, glass);
+	}
+	int glassAchievements = 0;
+	lua::walkTable(game->getTable("achievements"), [&](const lua::LuaTableEntry& entry) {
+		const lua::LuaTable achievement = entry.valueTable();
+		if (achievement.getString("rule") != "glass")
+			return;
+		++glassAchievements;
+		EXPECT_LE(achievement.getNumber("count"), mostGlass) << achievement.getString("id").c_str();
+	});
+	EXPECT_GT(glassAchievements, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndBundled, DemoDataTest, ::testing::Values(false, true),

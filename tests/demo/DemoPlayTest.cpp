@@ -466,6 +466,7 @@ struct Recording
 	const char* input; // frames from the start of the program; the level starts at frame 11
 	int frames;
 	int stars; // at least
+	const char* achievement; // one the play earns, or nullptr
 };
 
 /** A recording by its level's key in the test's messages. */
@@ -485,6 +486,11 @@ TEST_P(DemoLevelTest, TheRecordedInputClearsTheLevel)
 	const std::string end = run.event(std::string("level ") + r.key + " cleared with ");
 	ASSERT_NE("", end) << ::testing::PrintToString(run.events);
 	EXPECT_GE(numberIn(end, "and ([0-9]+) stars"), r.stars) << end;
+	if (r.achievement)
+	{
+		EXPECT_NE(std::string::npos, run.errors.find(std::string("unlockAchievement: ") + r.achievement + "\n"))
+			<< run.errors;
+	}
 }
 
 TEST_P(DemoLevelTest, ALevelLeftAloneGivesNoPoints)
@@ -501,19 +507,20 @@ TEST_P(DemoLevelTest, ALevelLeftAloneGivesNoPoints)
 
 const Recording s_recordings[] = {
 	// One shot that knocks out all three grumblers: two marbles left over, three stars.
-	{"level1", "116 down 1 220 442\n120 move 1 190 453\n124 move 1 160 464\n128 up 1 160 464\n", 260, 3},
+	{"level1", "116 down 1 220 442\n120 move 1 190 453\n124 move 1 160 464\n128 up 1 160 464\n", 260, 3, nullptr},
 	// Red onto the lift and the shelf, blue over the wall, the heavy one low under the ledge.
 	{"level2",
 		"116 down 1 219 453\n120 move 1 202 477\n124 move 1 186 500\n128 up 1 186 500\n"
 		"370 down 1 219 453\n374 move 1 195 470\n378 move 1 172 486\n382 up 1 172 486\n"
 		"553 down 1 219 453\n557 move 1 191 460\n561 move 1 163 468\n565 up 1 163 468\n",
-		710, 1},
+		710, 1, nullptr},
 	// A red through the keep's windows that tips the big grumbler off, then the blue high over
-	// the wall onto the lookout: two marbles, three stars (one shot never clears it).
+	// the wall onto the lookout: two marbles, three stars (one shot never clears it), and three
+	// glass blocks broken, which earns the glass achievement.
 	{"level3",
 		"116 down 1 192 453\n120 move 1 164 474\n124 move 1 136 495\n128 up 1 136 495\n"
 		"366 down 1 192 453\n370 move 1 169 480\n374 move 1 147 507\n378 up 1 147 507\n",
-		720, 3},
+		720, 3, "demo.clatterbox.glass_breaker"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevelTest, ::testing::ValuesIn(s_recordings),

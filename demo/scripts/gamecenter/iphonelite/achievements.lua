@@ -4,5 +4,5 @@
 achievements = {
 	{ id = "demo.clatterbox.first_clear", icon = "star_full", rule = "clear", text = "ACHIEVEMENT_FIRST_CLEAR" },
 	{ id = "demo.clatterbox.three_stars", icon = "star_big", rule = "stars", text = "ACHIEVEMENT_THREE_STARS" },
-	{ id = "demo.clatterbox.glass_breaker", icon = "shard_1", rule = "glass", count = 6, text = "ACHIEVEMENT_GLASS" },
+	{ id = "demo.clatterbox.glass_breaker", icon = "shard_1", rule = "glass", count = 3, text = "ACHIEVEMENT_GLASS" },
 }
