@@ -15,24 +15,33 @@
 # that the program's --data <output folder> reads. Each step runs only when its input or its
 # tool changed. What the generators draw (pictures, glyphs, descriptions) goes to a folder of
 # its own under <build folder>/<target>.work, one per art file and font definition, so nothing
-# is written into the source folder and two fonts never share their glyph files. New files of
-# these kinds are picked up by the next build. The target's property MOPT_DATA_FOLDER holds the
-# data folder.
+# is written into the source folder and two fonts never share their glyph files. The target's
+# property MOPT_DATA_FOLDER holds the data folder.
+#
+# The data folder holds exactly what the sources make. A build of the target configures again by
+# itself when a source of these kinds was added or removed (the globs are checked at every build,
+# and audio/sounds.txt is read again when it changes); once every step has run, the script
+# prune-game-data beside this file removes every file that no step makes any more: the outputs of
+# a removed or renamed source, or anything else left in the folder. What the steps write is kept,
+# among it the pictures that a hand-written description packs (mopt-respack lists them); the work
+# folders are left alone.
 #
 # A step that fails leaves none of its outputs behind, nor those of the steps that follow from it
 # (a sheet drawn from a broken art file), so no run uses data older than its sources: each step
 # first removes them, and what sox and lame write reaches the data folder only when they succeed.
 # The target <target>_bundle also writes the data folder packed into one bundle with its index
 # (mopt-bundle) into <output folder>/bundled/data_iphone, unless the folder that called the
-# function makes a target of that name itself. Each data target and its output folder are listed
-# in <build folder>/data-targets.txt ("<target> <output folder>" a line), which scripts/run reads
-# to rebuild the data of the folder its --data names.
+# function makes a target of that name itself; packed after the data target, it holds exactly
+# what the data folder does. Each data target and its output folder are listed in
+# <build folder>/data-targets.txt ("<target> <output folder>" a line), which scripts/run reads to
+# rebuild the data of the folder its --data names (and the bundle, for <output folder>/bundled).
 
 find_program(MOPT_SOX sox)
 find_program(MOPT_LAME lame)
 find_path(MOPT_FONT_DIR DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu
           DOC "Folder of the faces that font definitions name (Debian fonts-dejavu-core; scripts/setup-deps installs it)")
 
+set(MOPT_GAME_DATA_PRUNE ${CMAKE_CURRENT_LIST_DIR}/prune-game-data)
 set(MOPT_DATA_TARGETS_FILE ${CMAKE_BINARY_DIR}/data-targets.txt)
 file(WRITE ${MOPT_DATA_TARGETS_FILE} "")
 
@@ -57,21 +66,25 @@ function(mopt_add_game_data target source output)
     file(MAKE_DIRECTORY ${data}/${folder})
   endforeach()
   set(outputs "")
+  set(written "")  # lists of the files that steps name only when they run
 
   # Resource descriptions written by hand: the output is named like the description without ".txt".
+  # The pictures that a description packs beside it are named inside it: the step lists them.
   foreach(folder images localization)
     file(GLOB descriptions CONFIGURE_DEPENDS ${src}/${folder}/*.txt)
     foreach(description IN LISTS descriptions)
       get_filename_component(name ${description} NAME)
       string(REGEX REPLACE "\\.txt$" "" name ${name})
       set(out ${data}/${folder}/${name})
-      add_custom_command(OUTPUT ${out}
+      add_custom_command(OUTPUT ${out} ${work}/${folder}/${name}.outputs
         COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
         COMMAND mopt-respack ${description} ${out} --depfile ${work}/${folder}/${name}.d
+                --outputs ${work}/${folder}/${name}.outputs
         DEPENDS mopt-respack ${description}
         DEPFILE ${work}/${folder}/${name}.d
         COMMENT "Packing ${folder}/${name}")
       list(APPEND outputs ${out})
+      list(APPEND written ${work}/${folder}/${name}.outputs)
     endforeach()
     file(MAKE_DIRECTORY ${work}/${folder})
   endforeach()
@@ -172,7 +185,27 @@ function(mopt_add_game_data target source output)
     endforeach()
   endforeach()
 
-  add_custom_target(${target} ALL DEPENDS ${outputs})
+  # Once every step has run, the files that no step makes any more (those of a removed or renamed
+  # source, or anything else left in the data folder) are removed: again whenever an output, the
+  # list of outputs (rewritten only when it changes) or a step's own list changes, not on every
+  # build. After the steps, so that nothing they write is taken away or missed.
+  set(listed ${work}/outputs.txt)
+  string(REPLACE ";" "\n" text "${outputs}\n")
+  set(old "")
+  if(EXISTS ${listed})
+    file(READ ${listed} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${text}")
+    file(WRITE ${listed} "${text}")
+  endif()
+  add_custom_command(OUTPUT ${work}/pruned.stamp
+    COMMAND bash ${MOPT_GAME_DATA_PRUNE} ${data} ${listed} ${written}
+    COMMAND ${CMAKE_COMMAND} -E touch ${work}/pruned.stamp
+    DEPENDS ${MOPT_GAME_DATA_PRUNE} ${listed} ${outputs} ${written}
+    COMMENT "Removing from ${data} the files that no source makes"
+    VERBATIM)
+
+  add_custom_target(${target} ALL DEPENDS ${outputs} ${work}/pruned.stamp)
   set_target_properties(${target} PROPERTIES MOPT_DATA_FOLDER ${data})
   get_filename_component(out ${output} ABSOLUTE)
   file(APPEND ${MOPT_DATA_TARGETS_FILE} "${target} ${out}\n")

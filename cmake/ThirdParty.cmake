@@ -72,7 +72,9 @@ if(MOPT_SANITIZE OR MOPT_FUZZ)
 endif()
 
 # --- The 7z C decoder from 7-Zip's C folder (extract only, with PPMd).
-file(GLOB _7zip_dirs ${MOPT_THIRD_PARTY_DIR}/7zip-*)
+# The folder's own name is matched as it is: "[", "]", "*" and "?" in it are bracketed for the glob.
+string(REGEX REPLACE "([][*?])" "[\\1]" _7zip_parent "${MOPT_THIRD_PARTY_DIR}")
+file(GLOB _7zip_dirs "${_7zip_parent}/7zip-*")
 list(FILTER _7zip_dirs EXCLUDE REGEX "\\.(xz|gz|dsc)$")
 list(GET _7zip_dirs 0 _7zip_dir)
 if(NOT EXISTS ${_7zip_dir}/C/7zArcIn.c)

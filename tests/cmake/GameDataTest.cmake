@@ -5,31 +5,15 @@
 # the failed steps must leave none of the files they made before. Any mistake fails the run.
 cmake_minimum_required(VERSION 3.25)
 
+include(${CMAKE_CURRENT_LIST_DIR}/GameDataTestSupport.cmake)
+
 set(project ${MOPT_SCRATCH}/project)
 set(build ${MOPT_SCRATCH}/build)
 file(REMOVE_RECURSE ${MOPT_SCRATCH})
-file(WRITE ${project}/CMakeLists.txt [=[
-cmake_minimum_required(VERSION 3.25)
-project(game_data_test NONE)
-foreach(tool respack scriptpack bundle artgen fontgen)
-  add_executable(mopt-${tool} IMPORTED)
-  set_target_properties(mopt-${tool} PROPERTIES IMPORTED_LOCATION ${MOPT_TOOL_DIR}/mopt-${tool})
-endforeach()
-include(${MOPT_SOURCE_DIR}/cmake/GameData.cmake)
-mopt_add_game_data(marbles_data ${CMAKE_CURRENT_SOURCE_DIR}/marbles ${CMAKE_BINARY_DIR}/games/marbles)
-]=])
+game_data_test_project(${project})
 file(WRITE ${project}/marbles/scripts/gamelogic.lua "marbles = 3\n")
 file(WRITE ${project}/marbles/images/stones.art "sprite stone 8 8\n\tcircle 4 4 3 fill #888\n")
 file(WRITE ${project}/marbles/audio/sounds.txt "knock.wav 1 synth 0.05 sine 440\n")
-
-function(run what expected)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(expected STREQUAL "ok" AND NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-  elseif(expected STREQUAL "fails" AND status EQUAL 0)
-    message(FATAL_ERROR "${what} succeeded but should fail:\n${out}")
-  endif()
-endfunction()
 
 set(data ${build}/games/marbles/data_iphone)
 set(made ${data}/scripts/gamelogic.lua ${data}/images/stones.sheet ${data}/images/stones.png ${data}/audio/knock.wav)

@@ -68,7 +68,8 @@ TEST_F(ProgramsTest, EveryProgramAnswersHelpWithItsUsage)
 		const char* program;
 		const char* usage;
 	} programs[] = {
-		{MOPT_TOOL_RESPACK, "usage: mopt-respack <description> <resource file> [--depfile <file>]\n"},
+		{MOPT_TOOL_RESPACK,
+			"usage: mopt-respack <description> <resource file> [--depfile <file>] [--outputs <file>]\n"},
 		{MOPT_TOOL_SCRIPTPACK,
 			"usage: mopt-scriptpack [--level] [--key <64 hex digits>] <script.lua> <shipped file>\n"},
 		{MOPT_TOOL_BUNDLE, "usage: mopt-bundle <data folder> <output folder> [--bundle <name>]\n"},
@@ -108,6 +109,16 @@ TEST_F(ProgramsTest, TheArtGeneratorsHelpListsEveryCommandAndItsExampleDraws)
 	write("example.art", help.substr(example + 9, end == std::string::npos ? std::string::npos : end - example - 8));
 	EXPECT_EQ(0, run(MOPT_TOOL_ARTGEN, "example.art out/sheet.txt --sheet example.png")) << read("stderr.txt");
 	EXPECT_NE("<missing>", read("out/crate.png"));
+}
+
+TEST_F(ProgramsTest, ThePackerListsTheFilesItWrote)
+{
+	// The build keeps what the list names when it clears a data folder of files no source makes.
+	tools::writePng(path("pebble.png"), tooltest::marked(4, 4, 0xFF808080u));
+	write("pebbles.txt", "sheet sub/pebbles.png\n\tsprite pebble pebble.png\n");
+	ASSERT_EQ(0, run(MOPT_TOOL_RESPACK, "pebbles.txt out/pebbles.sheet --outputs out.txt")) << read("stderr.txt");
+	EXPECT_EQ("out/sub/pebbles.png\nout/pebbles.sheet\n", read("out.txt"));
+	EXPECT_NE("<missing>", read("out/sub/pebbles.png"));
 }
 
 TEST_F(ProgramsTest, AScriptShipsWithTheDataKeyOrTheKeyGiven)

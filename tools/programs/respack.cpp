@@ -8,13 +8,14 @@
 namespace
 {
 
-const char* const USAGE = "mopt-respack <description> <resource file> [--depfile <file>]";
+const char* const USAGE = "mopt-respack <description> <resource file> [--depfile <file>] [--outputs <file>]";
 const char* const HELP =
 	"Writes a resource file (sprite sheet, bitmap font, composite sprites, texts) from a text\n"
 	"description and the PNG pictures it names (relative to the description's folder). A packed\n"
 	"picture <image> is written beside the resource file.\n"
 	"\n"
 	"  --depfile <file>   also writes a make rule naming every file the output was made from\n"
+	"  --outputs <file>   also writes the files it wrote (its pictures, then the resource file), one a line\n"
 	"\n"
 	"Description lines (one item a line, # comments, \"quoted tokens\" with \\\" \\\\ \\n \\t):\n"
 	"  sheet <image> [from <png>]          a sprite sheet; without \"from\" its pictures are packed into <image>\n"
@@ -56,11 +57,14 @@ std::string depfileText(const std::string& output, const std::vector<std::string
 void work(const std::vector<std::string>& args)
 {
 	std::string depfile;
+	std::string outputs;
 	std::vector<std::string> files;
 	for (size_t i = 0; i < args.size(); ++i)
 	{
 		if (args[i] == "--depfile" && i + 1 < args.size())
 			depfile = args[++i];
+		else if (args[i] == "--outputs" && i + 1 < args.size())
+			outputs = args[++i];
 		else if (args[i].compare(0, 2, "--") == 0)
 			throw tools::UsageError{"unknown option " + args[i]};
 		else
@@ -77,6 +81,13 @@ void work(const std::vector<std::string>& args)
 		std::vector<std::string> inputs = packer.inputs();
 		inputs.insert(inputs.begin(), files[0]);
 		tools::writeFile(depfile, depfileText(files[1], inputs));
+	}
+	if (!outputs.empty())
+	{
+		std::string text;
+		for (const std::string& output : packer.outputs())
+			text += output + "\n";
+		tools::writeFile(outputs, text);
 	}
 }
 

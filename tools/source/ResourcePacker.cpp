@@ -61,6 +61,7 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 			makeFolders(folderOf(imagePath));
 			writePng(imagePath, picture);
 		});
+		m_outputs.push_back(imagePath);
 		return items;
 	}
 
@@ -93,12 +94,14 @@ std::vector<PictureItem> ResourcePacker::placePictures(const PictureSection& sec
 		makeFolders(folderOf(imagePath));
 		writePng(imagePath, atlas);
 	});
+	m_outputs.push_back(imagePath);
 	return items;
 }
 
 void ResourcePacker::write(const std::string& resourceFile)
 {
 	m_inputs.clear();
+	m_outputs.clear();
 	const std::string outputFolder = folderOf(resourceFile);
 	ResourceContainer container;
 
@@ -123,6 +126,7 @@ void ResourcePacker::write(const std::string& resourceFile)
 
 	const Bytes bytes = container.bytes();
 	writeFile(resourceFile, std::string(bytes.begin(), bytes.end()));
+	m_outputs.push_back(resourceFile);
 }
 
 } // tools

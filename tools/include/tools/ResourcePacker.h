@@ -28,9 +28,13 @@ public:
 	/** The files that the last write read (for build dependencies). */
 	const std::vector<std::string>& inputs() const { return m_inputs; }
 
+	/** The files that the last write wrote: its pictures, then the resource file. */
+	const std::vector<std::string>& outputs() const { return m_outputs; }
+
 private:
 	const ResourceDescription& m_description;
 	std::vector<std::string> m_inputs;
+	std::vector<std::string> m_outputs;
 
 	std::vector<PictureItem> placePictures(const PictureSection& section, const std::string& outputFolder);
 };
