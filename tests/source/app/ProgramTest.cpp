@@ -53,6 +53,21 @@ TEST_F(ProgramTest, RunsTheGameHeadlessForItsFramesAndSavesTheSettings)
 	EXPECT_NE(std::string::npos, errors.find("Can't find bundle, using files directly...\n")) << errors;
 }
 
+TEST_F(ProgramTest, RequestExitEndsTheGameAfterItsFrameWithoutSaving)
+{
+	shipGame("function update(dt) settings.frames = (settings.frames or 0) + 1\n"
+			 "  if settings.frames == 3 then requestExit() end end\n");
+	EXPECT_EQ(0, runProgram({"--headless", "--frames", "60", "--data", root, "--app-data", appData}));
+	EXPECT_EQ("", errors);
+	EXPECT_FALSE(std::ifstream(appData + "settings.lua").is_open());
+
+	// What the game saves itself before it asks is kept.
+	shipGame("function update(dt) settings.frames = (settings.frames or 0) + 1\n"
+			 "  if settings.frames == 3 then saveLuaFile('settings.lua', 'settings', true) requestExit() end end\n");
+	EXPECT_EQ(0, runProgram({"--headless", "--frames", "60", "--data", root, "--app-data", appData}));
+	EXPECT_EQ("frames = 3\n", savedSettings());
+}
+
 TEST_F(ProgramTest, FailuresAtStartUpOrInAFrameEndItWithAMessageAndAFailure)
 {
 	const std::string logic = data + "/scripts/gamelogic.lua";
