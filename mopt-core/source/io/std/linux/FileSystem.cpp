@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,28 +125,33 @@ FILE* openFileForReading(const lang::String& path)
 
 int openFolderBelow(const lang::String& root, const lang::String& name, bool create, lang::String* leaf)
 {
+	// The name is split first, so that one with a step that cannot be taken makes no folder.
+	std::vector<std::string> steps;
+	const char* text = name.c_str();
+	for (const char* slash = strchr(text, '/'); slash != nullptr; slash = strchr(text, '/'))
+	{
+		if (slash > text)
+			steps.emplace_back(text, size_t(slash - text));
+		text = slash + 1;
+	}
+	*leaf = text;
+	bool takes = *text != 0 && !isDotStep(text);
+	for (const std::string& step : steps)
+		takes = takes && !isDotStep(step);
+	if (!takes)
+		return -1;
+
 	// No root: a name is taken from the current folder, or from the top one when it begins with '/'.
 	const std::string rootPath = root.length() > 0 ? root.c_str() : name.c_str()[0] == '/' ? "/" : ".";
 	if (create)
 		makeFolders(rootPath);
 	int folder = open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	const char* text = name.c_str();
-	for (const char* slash = strchr(text, '/'); folder >= 0 && slash != nullptr; slash = strchr(text, '/'))
+	for (size_t i = 0; folder >= 0 && i < steps.size(); ++i)
 	{
-		const std::string step(text, size_t(slash - text));
-		text = slash + 1;
-		if (step.empty())
-			continue;
-		const int next = isDotStep(step) ? -1 : openStep(folder, step, create);
+		const int next = openStep(folder, steps[i], create);
 		::close(folder);
 		folder = next;
 	}
-	if (folder >= 0 && (*text == 0 || isDotStep(text)))
-	{
-		::close(folder);
-		folder = -1;
-	}
-	*leaf = text;
 	return folder;
 }
 
