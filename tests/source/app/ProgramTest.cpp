@@ -139,7 +139,7 @@ TEST_F(ProgramTest, EveryFileTheGameWritesLandsInTheAppDataFolderGiven)
 		for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
 			if (!entry.is_directory())
 				written.insert(entry.path().string());
-		for (const char* name : {"settings.lua", "ratingprompt.txt"})
+		for (const char* name : {"settings.lua", "ratingprompt.txt", "deviceIdentifier"})
 			EXPECT_EQ(1u, written.count(c.folder + name)) << c.what << ": " << name;
 		for (const std::string& path : written)
 			EXPECT_EQ(0u, path.find(c.folder)) << c.what << ": " << path;
