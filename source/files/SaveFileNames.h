@@ -15,9 +15,10 @@ class SaveFileNames
 {
 public:
 	/**
-	 * Whether path lies below folder, both as the writer resolved them (io::PathName: '/'
-	 * separators): path begins with the folder, and what follows names something in it with
-	 * no ".." step left, which the system would climb.
+	 * Whether path lies below folder, both as the writer formed them (io::pathInFolder: the
+	 * folder as it is named, '/' separators, the name's steps resolved): path begins with the
+	 * folder, and what follows names something in it with no ".." step left, which the system
+	 * would climb.
 	 */
 	static bool isInside(const lang::String& folder, const lang::String& path);
 
