@@ -1,5 +1,6 @@
 #include <files/SaveFileNames.h>
 #include <io/AppDataOutputStream.h>
+#include <io/LinksBelow.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
@@ -41,11 +42,21 @@ bool SaveFileNames::isInside(const lang::String& folder, const lang::String& pat
 	}
 }
 
-void SaveFileNames::requireInside(
+lang::String SaveFileNames::requireInside(
 	const lang::String& folder, const lang::String& path, const lang::String& shownAs, const char* folderName)
 {
-	if (!isInside(folder, path))
+	lang::String below;
+	if (isInside(folder, path))
+	{
+		// The path begins with the folder (and a separator after it, when the folder has none).
+		const int start = folder.length() + (folder.length() > 0 && folder[folder.length() - 1] != '/' ? 1 : 0);
+		below.assign(path, start);
+	}
+	// A link below the folder may lead anywhere: the writers never follow one, and the name is
+	// refused as one that leads out.
+	if (below.length() == 0 || io::passesThroughLink(folder, below))
 		lang::throwError(lang::Exception(lang::Format("Cannot save {0} outside the {1}", shownAs, folderName)));
+	return below;
 }
 
 void SaveFileNames::requireInsideAppData(const lang::String& name, const lang::String& shownAs)

@@ -126,9 +126,10 @@ void GameLua::saveLuaFile(lang::String file, lang::String table, bool toAppData)
 {
 	if (!toAppData)
 	{
-		const lang::String path = m_app->path(file);
-		SaveFileNames::requireInside(m_app->path(""), path, file, "data folder");
-		io::FileOutputStream out(path);
+		const lang::String folder = m_app->path("");
+		const lang::String below = SaveFileNames::requireInside(folder, m_app->path(file), file, "data folder");
+		// Written without following a link below the data folder, and never into a pipe.
+		io::FileOutputStream out(folder, below);
 		if (isTable(table))
 			getTable(table).write(&out, 0, false);
 		return;

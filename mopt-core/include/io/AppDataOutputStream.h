@@ -13,6 +13,10 @@ namespace io
  * which close() flushes, syncs and renames over the old one. Until then the old file stays as it
  * was. A save that is killed leaves its temporary file behind; the next save of the same name
  * removes it (temporary files of saves that are still open stay).
+ *
+ * The root may be a link (the user may keep the folder on another disk), but nothing below it is
+ * reached through one: the folders of the name are opened one by one without following links,
+ * and a name that is a link is refused like a folder, so that no save lands outside the root.
  */
 class AppDataOutputStream : public OutputStream
 {
@@ -22,16 +26,18 @@ public:
 	static const lang::String& rootPath();
 
 	/**
-	 * The path a stream of the name writes: the name joined to the root and resolved by
-	 * io::PathName. pathOf("") is the root as the names' paths begin with it.
+	 * The path a stream of the name writes: io::pathInFolder(root, name), the root taken as it is
+	 * named and the name resolved inside it. pathOf("") is the root as the names' paths begin with it.
 	 */
 	static lang::String pathOf(const lang::String& name);
 
 	/**
 	 * Creates the temporary file beside root + name (and the missing folders above it), then
 	 * removes the stale temporary files of that name; io::IOException "Failed to open {0} for
-	 * writing" when the temporary file cannot be created, or, before anything is touched, when
-	 * root + name is a folder (or anything but a regular file), which no save may replace.
+	 * writing" when the temporary file cannot be created, or, before any file is touched, when
+	 * root + name is a folder, a link or anything else but a regular file, which no save may
+	 * replace, or when a folder of the name below the root is a link, no folder, or a "." or ".."
+	 * step.
 	 */
 	explicit AppDataOutputStream(const lang::String& name);
 
@@ -57,8 +63,12 @@ public:
 
 private:
 	FILE* m_file;
+	/** The open folder that holds the file, while the stream is open. */
+	int m_folder;
 	lang::String m_path;
-	lang::String m_tempPath;
+	/** The file's and its temporary file's names in m_folder. */
+	lang::String m_leaf;
+	lang::String m_tempName;
 	bool m_failed;
 	int m_uncaught;
 

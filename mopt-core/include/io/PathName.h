@@ -73,6 +73,23 @@ private:
 	int copyPart(const char* begin, int length);
 };
 
+/**
+ * The part below folder of pathInFolder(folder, name): name with a leading separator dropped,
+ * '\\' turned into '/' and its steps resolved as PathName resolves them, inside the folder. A
+ * name whose steps climb above the folder begins with a "../" for each folder climbed, and its
+ * rest is resolved as far as it goes. An empty folder (the current one) leaves the name as
+ * PathName(name) resolves it. io::IOException when the name is longer than 249 characters.
+ */
+lang::String nameInFolder(const lang::String& folder, const lang::String& name);
+
+/**
+ * The path of name inside folder, for a folder that the user or the system names (such as
+ * the application-data folder): the folder is taken as it is, only its '\\' separators written
+ * '/', for a folder's own name is never a step ("a..b" or "b." is a name there), then '/' and
+ * nameInFolder(folder, name). The name keeps the resolver's rule.
+ */
+lang::String pathInFolder(const lang::String& folder, const lang::String& name);
+
 } // io
 
 #endif

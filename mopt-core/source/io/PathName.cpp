@@ -20,7 +20,106 @@ enum
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+/**
+ * Resolves the "./" and "../" steps of the path p in place and answers how many folders its steps
+ * climb above its start. The steps are recognised by characters, not components: ".." with
+ * something after it climbs one folder, "./" is dropped together with the characters of its
+ * component before it. Unrooted, a path that begins with ".." keeps the rest unresolved (and 0 is
+ * answered); rooted, p lies inside a folder, and a step from its first component climbs out of it.
+ */
+int resolveDotSteps(char* p, bool rooted)
+{
+	int length = (int)strlen(p);
+	int climbs = 0;
+
+	// Removes [from, to] (inclusive), moves the rest up and zeroes the freed tail.
+	auto cut = [&](int from, int to) {
+		const int removed = to - from + 1;
+		memmove(p + from, p + to + 1, length - to - 1);
+		memset(p + length - removed, 0, removed);
+		length -= removed;
+	};
+
+	int i = 0;
+	while (i < length && p[i + 1] != 0)
+	{
+		if (p[i] == '.' && p[i + 1] == '.' && p[i + 2] != 0)
+		{
+			if (i == 0 && !rooted)
+				break; // a path that begins with ".." keeps the rest unresolved
+			int k = i - 1;
+			while (k >= 0 && p[k] != '/')
+				--k;
+			if (k >= 0)
+			{
+				--k;
+				while (k >= 0 && p[k] != '/')
+					--k;
+			}
+			else if (rooted)
+			{
+				++climbs; // the folder before the first component is the one that holds p
+			}
+			const int start = k + 1;
+			cut(start, i + 2);
+			i = start;
+		}
+		else if (p[i] == '.' && p[i + 1] == '/')
+		{
+			int k = i - 1;
+			while (k >= 0 && p[k] != '/')
+				--k;
+			const int start = k + 1;
+			cut(start, i + 1);
+			i = start;
+		}
+		else
+		{
+			++i;
+		}
+	}
+	return climbs;
+}
+
+/** The folder with its '\\' separators written '/', ending in '/'; "" stays "". */
+lang::String folderWithSeparator(const lang::String& folder)
+{
+	lang::String text = folder.replace('\\', '/');
+	if (text.length() > 0 && text[text.length() - 1] != '/')
+		text = text + "/";
+	return text;
+}
+
 } // namespace
+
+lang::String nameInFolder(const lang::String& folder, const lang::String& name)
+{
+	if (folder.length() == 0)
+		return PathName(name).toString();
+	const char* text = name.c_str();
+	int length = (int)strlen(text);
+	if (isSeparator(text[0]))
+	{
+		++text;
+		--length;
+	}
+	if (length > MAX_PATH_CHARS)
+		lang::throwError(IOException(lang::Format("Too long path name: \"{0}\" and \"{1}\"", folder, name)));
+	char work[PATH_WORK];
+	for (int i = 0; i < length; ++i)
+		work[i] = text[i] == '\\' ? '/' : text[i];
+	work[length] = 0;
+	lang::String resolved;
+	for (int climbs = resolveDotSteps(work, true); climbs > 0; --climbs)
+		resolved.append("../");
+	resolved.append(work);
+	return resolved;
+}
+
+lang::String pathInFolder(const lang::String& folder, const lang::String& name)
+{
+	return folderWithSeparator(folder) + nameInFolder(folder, name);
+}
 
 PathName::PathName() : m_path(0), m_drv(0), m_dir(0), m_basename(0), m_suffix(0), m_alloc(1) { m_buf[0] = 0; }
 
@@ -144,56 +243,7 @@ void PathName::parse(const char* folder, const char* name)
 	}
 }
 
-void PathName::removeDotSteps()
-{
-	char* p = m_buf + m_path;
-	int length = (int)strlen(p);
-
-	// Removes [from, to] (inclusive), moves the rest up and zeroes the freed tail.
-	auto cut = [&](int from, int to) {
-		const int removed = to - from + 1;
-		memmove(p + from, p + to + 1, length - to - 1);
-		memset(p + length - removed, 0, removed);
-		length -= removed;
-	};
-
-	// The steps are recognised by characters, not components: ".." with something after it
-	// climbs one folder, "./" is dropped together with the characters of its component before it.
-	int i = 0;
-	while (i < length && p[i + 1] != 0)
-	{
-		if (p[i] == '.' && p[i + 1] == '.' && p[i + 2] != 0)
-		{
-			if (i == 0)
-				break; // a path that begins with ".." keeps the rest unresolved
-			int k = i - 1;
-			while (k >= 0 && p[k] != '/')
-				--k;
-			if (k >= 0)
-			{
-				--k;
-				while (k >= 0 && p[k] != '/')
-					--k;
-			}
-			const int start = k + 1;
-			cut(start, i + 2);
-			i = start;
-		}
-		else if (p[i] == '.' && p[i + 1] == '/')
-		{
-			int k = i - 1;
-			while (k >= 0 && p[k] != '/')
-				--k;
-			const int start = k + 1;
-			cut(start, i + 1);
-			i = start;
-		}
-		else
-		{
-			++i;
-		}
-	}
-}
+void PathName::removeDotSteps() { resolveDotSteps(m_buf + m_path, false); }
 
 lang::String PathName::toString() const { return lang::String(m_buf + m_path); }
 

@@ -130,7 +130,10 @@ public:
 	/** The application's data folder relative to the platform's default data path. */
 	void setDataPath(const lang::String& folder);
 
-	/** The full path of a data file: default data path, data folder and name, joined and normalised. */
+	/**
+	 * The full path of a data file: default data path, data folder and name, joined by
+	 * io::pathInFolder (the default data path taken as it is named) and normalised.
+	 */
 	lang::String path(const lang::String& name) const;
 
 private:

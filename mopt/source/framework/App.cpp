@@ -133,9 +133,11 @@ void App::setDataPath(const lang::String& folder) { m_dataPath = io::PathName(fo
 lang::String App::path(const lang::String& name) const
 {
 	const lang::String root = m_osInterface != nullptr ? m_osInterface->getDefaultDataPath() : lang::String("");
-	const lang::String folder = io::PathName(root, m_dataPath.toString()).toString();
+	// The default data path is the user's folder, taken as it is named; the names below it keep
+	// the resolver's rule.
+	const lang::String folder = io::pathInFolder(root, m_dataPath.toString());
 	const lang::String file = io::PathName(name).toString();
-	return io::PathName(folder, file).toString();
+	return io::pathInFolder(folder, file);
 }
 
 } // framework

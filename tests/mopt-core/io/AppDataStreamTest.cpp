@@ -297,6 +297,12 @@ TEST(AppDataFolderTest, FollowsTheXdgRule)
 	EXPECT_EQ(str(io::userAppDataFolder("game")), "/home/player/.local/share/game/");
 	unsetenv("XDG_DATA_HOME");
 	EXPECT_EQ(str(io::userAppDataFolder("game")), "/home/player/.local/share/game/");
+	// The user's folders are taken as they are named.
+	setenv("HOME", "/home/jo..e", 1);
+	EXPECT_EQ(str(io::userAppDataFolder("game")), "/home/jo..e/.local/share/game/");
+	setenv("XDG_DATA_HOME", "/xdg/dot.", 1);
+	EXPECT_EQ(str(io::userAppDataFolder("game")), "/xdg/dot./game/");
+	unsetenv("XDG_DATA_HOME");
 
 	setenv("HOME", savedHome.c_str(), 1);
 	if (oldXdg != nullptr)
@@ -333,4 +339,49 @@ TEST_F(AppDataStreamTest, DeleteAppSavesUnderTheRootThenClearsIt)
 	EXPECT_EQ(str(AppDataInputStream::rootPath()), "");
 	EXPECT_EQ(str(AppDataOutputStream::rootPath()), "");
 	framework::App::deleteApp(); // with no application it does nothing
+}
+
+TEST_F(AppDataStreamTest, NothingBelowTheRootIsReachedThroughALink)
+{
+	const std::string outside = dir + "/outside";
+	ASSERT_EQ(0, mkdir(outside.c_str(), 0700));
+	iotest::writeFile(outside + "/stone.lua", "outside");
+	ASSERT_EQ(0, symlink(outside.c_str(), (dir + "/away").c_str()));
+	ASSERT_EQ(0, symlink((outside + "/stone.lua").c_str(), (dir + "/stone.lua").c_str()));
+	ASSERT_EQ(0, symlink((outside + "/new.lua").c_str(), (dir + "/dangling.lua").c_str()));
+	for (const char* name : {"away/stone.lua", "away/new/x.lua", "stone.lua", "dangling.lua", "x/.."})
+		EXPECT_EQ(iotest::messageOf<io::IOException>([&] { AppDataOutputStream out(name); }),
+			"Failed to open " + str(AppDataOutputStream::pathOf(name)) + " for writing")
+			<< name;
+	EXPECT_EQ(iotest::readFile(outside + "/stone.lua"), "outside");
+	EXPECT_EQ(listing(), "away;dangling.lua;outside;stone.lua;");
+	EXPECT_EQ(iotest::readFile(dir + "/outside/stone.lua"), "outside");
+
+	// A folder swapped for a link while a save runs: the save lands in the folder it opened.
+	ASSERT_EQ(0, mkdir((dir + "/sub").c_str(), 0700));
+	{
+		AppDataOutputStream out("sub/marble.lua");
+		out.write("saved", 5);
+		ASSERT_EQ(0, rename((dir + "/sub").c_str(), (dir + "/moved").c_str()));
+		ASSERT_EQ(0, symlink(outside.c_str(), (dir + "/sub").c_str()));
+		out.close();
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/moved/marble.lua"), "saved");
+	EXPECT_EQ(iotest::readFile(outside + "/marble.lua"), "<missing>");
+}
+
+TEST_F(AppDataStreamTest, ARootThatIsALinkIsSavedInto)
+{
+	ASSERT_EQ(0, mkdir((dir + "/real").c_str(), 0700));
+	ASSERT_EQ(0, symlink("real", (dir + "/linked").c_str()));
+	AppDataOutputStream::setRootPath((dir + "/linked").c_str());
+	AppDataInputStream::setRootPath((dir + "/linked").c_str());
+	{
+		AppDataOutputStream out("sub/settings.lua");
+		out.write("s", 1);
+		out.close();
+	}
+	EXPECT_EQ(iotest::readFile(dir + "/real/sub/settings.lua"), "s");
+	AppDataInputStream in("sub/settings.lua");
+	EXPECT_EQ(in.available(), 1);
 }

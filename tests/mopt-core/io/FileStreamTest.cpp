@@ -247,3 +247,63 @@ TEST_F(FileStreamTest, OutputOpenFailureIsFileNotFound)
 	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { io::FileOutputStream out(path.c_str()); }),
 		"Failed to open " + path + " for writing");
 }
+
+TEST_F(FileStreamTest, OutputBelowAFolderWritesOnlyARegularFileReachedWithoutLinks)
+{
+	// The folder itself may be a link; nothing below it is reached through one.
+	const std::string outside = dir + "/outside", folder = dir + "/folder";
+	ASSERT_EQ(0, mkdir(outside.c_str(), 0700));
+	ASSERT_EQ(0, mkdir((dir + "/real").c_str(), 0700));
+	ASSERT_EQ(0, symlink("real", folder.c_str()));
+	ASSERT_EQ(0, mkdir((folder + "/sub").c_str(), 0700));
+	iotest::writeFile(outside + "/stone.lua", "outside");
+	iotest::writeFile(folder + "/sub/old.lua", "old content");
+	ASSERT_EQ(0, symlink(outside.c_str(), (folder + "/away").c_str()));
+	ASSERT_EQ(0, symlink((outside + "/stone.lua").c_str(), (folder + "/stone.lua").c_str()));
+	ASSERT_EQ(0, symlink((outside + "/new.lua").c_str(), (folder + "/dangling.lua").c_str()));
+	ASSERT_EQ(0, mkfifo((folder + "/pipe.lua").c_str(), 0600));
+	const struct
+	{
+		const char* name;
+		bool opens;
+	} cases[] = {
+		{"sub/old.lua", true},
+		{"sub/new.lua", true},
+		{"sub//double.lua", true},
+		{"away/stone.lua", false},
+		{"stone.lua", false},
+		{"dangling.lua", false},
+		{"pipe.lua", false},
+		{"sub", false},
+		{"missing/x.lua", false},
+		{"sub/../x.lua", false},
+		{"./x.lua", false},
+		{"sub/", false},
+	};
+	// Run where a wait on the pipe would be ended, so that the test fails instead of holding the run.
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		int wrong = 0;
+		for (const auto& c : cases)
+		{
+			const std::string error = iotest::messageOf<io::FileNotFoundException>([&] {
+				io::FileOutputStream out((folder + "/").c_str(), c.name);
+				out.write("new", 3);
+			});
+			const std::string expected =
+				c.opens ? "<no exception>" : "Failed to open " + folder + "/" + c.name + " for writing";
+			if (error != expected)
+			{
+				fprintf(stderr, "%s: \"%s\"\n", c.name, error.c_str());
+				++wrong;
+			}
+		}
+		return wrong;
+	});
+	EXPECT_EQ(0, end.signal) << "the opening waited on the pipe";
+	EXPECT_EQ(0, end.status) << "cases with other outcomes than expected (see above)";
+	EXPECT_EQ(iotest::readFile(dir + "/real/sub/old.lua"), "new");
+	EXPECT_EQ(iotest::readFile(dir + "/real/sub/new.lua"), "new");
+	EXPECT_EQ(iotest::readFile(outside + "/stone.lua"), "outside");
+	EXPECT_EQ(iotest::readFile(outside + "/new.lua"), "<missing>");
+	EXPECT_NE(0, access((folder + "/missing").c_str(), F_OK)) << "a folder was made";
+}

@@ -81,6 +81,45 @@ TEST(PathNameTest, JoinsFolderAndName)
 		EXPECT_EQ(str(PathName(c.folder, c.name).toString()), c.result) << c.folder << " + " << c.name;
 }
 
+TEST(PathNameTest, InFolderTakesTheFolderAsItIsNamedAndResolvesTheName)
+{
+	const struct
+	{
+		const char* folder;
+		const char* name;
+		const char* path;
+	} cases[] = {
+		{"/r/ap..x", "a.lua", "/r/ap..x/a.lua"},
+		{"/r/dot./", "a.lua", "/r/dot./a.lua"},
+		{"/r/dot.", "", "/r/dot./"},
+		{"/r/..x\\", "\\a\\b", "/r/..x/a/b"},
+		{"/r/x", "sub/../a", "/r/x/a"},
+		{"/r/x", "sub/b./a", "/r/x/sub/a"},
+		{"/r/x", "a/..", "/r/x/a/.."},
+		// Names that climb above the folder keep the climbs.
+		{"/r/x", "../a", "/r/x/../a"},
+		{"/r/x", "a../b", "/r/x/../b"},
+		{"/r/x", "a/../../../b", "/r/x/../../b"},
+		{"/r/x", "..y/b", "/r/x/..//b"},
+		// No folder: the name as PathName resolves it.
+		{"", "a../b", "b"},
+		{"", "/a", "/a"},
+		{"", "../a", "../a"},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(str(io::pathInFolder(c.folder, c.name)), c.path) << c.folder << " + " << c.name;
+		const std::string folder = str(io::pathInFolder(c.folder, ""));
+		EXPECT_EQ(folder + str(io::nameInFolder(c.folder, c.name)), c.path) << c.folder << " + " << c.name;
+	}
+
+	const std::string longest(249, 'n'), tooLong(250, 'n');
+	const std::string folder(300, 'f');
+	EXPECT_EQ(str(io::pathInFolder(folder.c_str(), longest.c_str())), folder + "/" + longest);
+	EXPECT_EQ(iotest::messageOf<io::IOException>([&] { io::pathInFolder(folder.c_str(), tooLong.c_str()); }),
+		"Too long path name: \"" + folder + "\" and \"" + tooLong + "\"");
+}
+
 TEST(PathNameTest, Parent)
 {
 	const struct

@@ -200,4 +200,27 @@ TEST_F(AppTest, PathJoinsDefaultDataPathDataFolderAndName)
 	EXPECT_STREQ(app->path("x").c_str(), "/other/data_iphone/x");
 }
 
+TEST_F(AppTest, PathTakesTheDefaultDataPathAsItIsNamed)
+{
+	// The user's folder may hold ".." or end in "." in its own name: no step up or aside.
+	app->setDataPath("data_iphone");
+	const struct
+	{
+		const char* root;
+		const char* name;
+		const char* path;
+	} cases[] = {
+		{"/d/ap..x", "x.lua", "/d/ap..x/data_iphone/x.lua"},
+		{"/d/dot./", "x.lua", "/d/dot./data_iphone/x.lua"},
+		{"/d/dot.", "", "/d/dot./data_iphone/"},
+		{"/d/ap..x", "a../b", "/d/ap..x/data_iphone/b"},
+		{"/d/ap..x", "../b", "/d/ap..x/data_iphone/../b"},
+	};
+	for (const auto& c : cases)
+	{
+		os.dataPath = c.root;
+		EXPECT_STREQ(app->path(c.name).c_str(), c.path) << c.root << " + " << c.name;
+	}
+}
+
 TEST_F(AppTest, PathFailsAsPathNamesFail) { EXPECT_ANY_THROW(app->path(std::string(300, 'a').c_str())); }

@@ -1,6 +1,8 @@
 #include "GameAppTestSupport.h"
 #include <support/ShownFileName.h>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/wait.h>
 
 namespace
@@ -120,6 +122,43 @@ TEST_F(ProgramTest, OptionsNamingWhatIsNotThereAreRefusedWithTheSystemsReason)
 		EXPECT_EQ(2, runProgram(c.args)) << c.message;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
 		EXPECT_EQ(std::string::npos, errors.find("EXCEPTION")) << errors;
+	}
+}
+
+// The user's own folders are taken as they are named: ".." or "." inside a folder's name is no
+// step up or aside, however the paths of the names inside them are resolved.
+TEST_F(ProgramTest, EveryFileTheGameWritesLandsInTheAppDataFolderGiven)
+{
+	shipGame("function update(dt) settings.frames = 1 end\n");
+	const std::string top = scratch.path() + "/runs/";
+	const struct
+	{
+		const char* what;
+		std::string made;
+		std::string folder;
+		std::vector<std::string> args;
+		std::string environment;
+	} cases[] = {
+		{"two dots inside the name", top + "q/ap..x/", top + "q/ap..x/", {"--app-data", top + "q/ap..x/"}, ""},
+		{"a dot ending the name", top + "w/dot./", top + "w/dot./", {"--app-data", top + "w/dot./"}, ""},
+		{"two dots inside the home folder's name", top + "hd/jo..e", top + "hd/jo..e/.local/share/mopt/", {},
+			"-u XDG_DATA_HOME HOME='" + top + "hd/jo..e'"},
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_TRUE(std::filesystem::create_directories(c.made)) << c.made;
+		std::vector<std::string> args = {"--headless", "--frames", "2", "--data", root};
+		args.insert(args.end(), c.args.begin(), c.args.end());
+		EXPECT_EQ(0, runProgram(args, c.environment)) << c.what << ": " << errors;
+		std::set<std::string> written;
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+			if (!entry.is_directory())
+				written.insert(entry.path().string());
+		for (const char* name : {"settings.lua", "ratingprompt.txt", "deviceIdentifier"})
+			EXPECT_EQ(1u, written.count(c.folder + name)) << c.what << ": " << name;
+		for (const std::string& path : written)
+			EXPECT_EQ(0u, path.find(c.folder)) << c.what << ": " << path;
+		std::filesystem::remove_all(top);
 	}
 }
 

@@ -5,6 +5,8 @@
 #include <support/GuardedChild.h>
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -370,6 +372,239 @@ TEST_F(SaveNamesTest, ANameIsJudgedByThePathItsWriterResolvesItTo)
 			for (auto it = made.rbegin(); it != made.rend(); ++it)
 				std::filesystem::remove_all(scratch.path() + "/" + *it);
 		}
+	}
+}
+
+/**
+ * The three ways of saving (into the application-data folder, into the data folder, a level)
+ * with folders of their own in the scratch folder, and a folder "outside" beside them.
+ */
+class SaveWaysTest : public GameTest
+{
+protected:
+	/** Answers the user's data folder that the test gives. */
+	class DataRootOS : public gametest::RecordingOS
+	{
+	public:
+		lang::String root;
+		lang::String getDefaultDataPath() override { return root; }
+	};
+
+	std::string outside;
+	DataRootOS os;
+
+	/** A way of saving: its folder, its script for a name, its refusal and the file it writes. */
+	struct Way
+	{
+		const char* what;
+		std::string folder;
+		std::function<std::string(const std::string&)> script;
+		std::function<std::string(const std::string&)> refusal;
+		std::function<std::string(const std::string&)> file;
+	};
+
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		outside = scratch.path() + "/outside";
+		::mkdir(outside.c_str(), 0700);
+		app.reset(new gametest::QuietApp(&os));
+		makeGame();
+		run("t = { a = 1 } objects.world = {}");
+	}
+
+	/**
+	 * The ways of saving into these folders, given as the user gives them: the application-data
+	 * root and the data folder (ending in '/').
+	 */
+	std::vector<Way> ways(const std::string& appRoot, const std::string& dataRoot)
+	{
+		io::AppDataInputStream::setRootPath(appRoot.c_str());
+		io::AppDataOutputStream::setRootPath(appRoot.c_str());
+		os.root = dataRoot.c_str();
+		const auto same = [](const std::string& name) { return name; };
+		return {
+			{"saveLuaFile to app data", appRoot, [](const std::string& name) { return "saveLuaFile('" + name + "', 't', true)"; },
+				[](const std::string& name) { return "Cannot save " + name + " outside the application-data folder"; },
+				same},
+			{"saveLuaFile to data", dataRoot, [](const std::string& name) { return "saveLuaFile('" + name + "', 't', false)"; },
+				[](const std::string& name) { return "Cannot save " + name + " outside the data folder"; }, same},
+			{"saveLevel", appRoot, [](const std::string& name) { return "saveLevel('" + name + "')"; },
+				[](const std::string& name) {
+					return "Cannot save the level " + name + ".lua outside the application-data folder";
+				},
+				[](const std::string& name) { return name + ".lua"; }},
+		};
+	}
+
+	/** Every file, folder, link and pipe under the scratch folder (links not followed), with what it holds. */
+	std::map<std::string, std::string> listing()
+	{
+		std::map<std::string, std::string> entries;
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path()))
+		{
+			const std::string path = entry.path().string();
+			std::string held = "folder";
+			if (entry.is_symlink())
+				held = "link to " + std::filesystem::read_symlink(entry.path()).string();
+			else if (entry.is_fifo())
+				held = "pipe";
+			else if (entry.is_regular_file())
+				held = gametest::readFile(path);
+			entries[path.substr(scratch.path().size() + 1)] = held;
+		}
+		return entries;
+	}
+
+	/** What changed between two listings: "+path", "-path" or "~path" for each. */
+	static std::set<std::string> changes(
+		const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
+	{
+		std::set<std::string> changed;
+		for (const auto& entry : after)
+		{
+			const auto old = before.find(entry.first);
+			if (old == before.end())
+				changed.insert("+" + entry.first);
+			else if (old->second != entry.second)
+				changed.insert("~" + entry.first);
+		}
+		for (const auto& entry : before)
+			if (after.count(entry.first) == 0)
+				changed.insert("-" + entry.first);
+		return changed;
+	}
+
+	/**
+	 * The error of the script, run in a process of its own that is ended should it wait: a
+	 * save that waits on a pipe fails its test instead of holding the run. "<waited>" then.
+	 */
+	std::string guardedErrorOf(const std::string& script)
+	{
+		int channel[2];
+		if (::pipe(channel) != 0)
+			return "<no pipe>";
+		const fixture::ChildEnd end = fixture::runGuardedChild(
+			[&] {
+				::close(channel[0]);
+				const std::string error = errorOf(script);
+				const bool sent = ::write(channel[1], error.data(), error.size()) == ssize_t(error.size());
+				::close(channel[1]);
+				return sent ? 0 : 1;
+			},
+			20);
+		::close(channel[1]);
+		std::string error;
+		char buffer[256];
+		for (ssize_t got; (got = ::read(channel[0], buffer, sizeof(buffer))) > 0;)
+			error.append(buffer, size_t(got));
+		::close(channel[0]);
+		return end.signal != 0 ? "<waited>" : end.status != 0 ? "<failed>" : error;
+	}
+};
+
+TEST_F(SaveWaysTest, NoSaveWritesThroughALinkOrIntoAPipeBelowItsFolder)
+{
+	gametest::writeFile(outside + "/stone.lua", "outside");
+	const std::string appRoot = appDataDir, dataRoot = dataDir + "/";
+	// Each case lays out its folder for a way of saving and gives the name saved; what it leaves
+	// there is removed after it.
+	const struct
+	{
+		const char* what;
+		std::function<void(const std::string& folder, const std::string& file)> lay;
+		const char* name;
+		bool failsToOpen;
+	} cases[] = {
+		{"a pipe", [](const std::string& folder, const std::string& file) { ASSERT_EQ(0, ::mkfifo((folder + file).c_str(), 0600)); },
+			"marble", true},
+		{"a link to a file outside",
+			[&](const std::string& folder, const std::string& file) {
+				ASSERT_EQ(0, ::symlink((outside + "/stone.lua").c_str(), (folder + file).c_str()));
+			},
+			"marble", false},
+		{"a folder that is a link to outside",
+			[&](const std::string& folder, const std::string&) {
+				ASSERT_EQ(0, ::symlink(outside.c_str(), (folder + "sub").c_str()));
+			},
+			"sub/marble", false},
+		{"a dangling link", [&](const std::string& folder, const std::string& file) {
+				ASSERT_EQ(0, ::symlink((outside + "/new.lua").c_str(), (folder + file).c_str()));
+			},
+			"marble", false},
+	};
+	for (const Way& way : ways(appRoot, dataRoot))
+	{
+		for (const auto& c : cases)
+		{
+			const std::string file = way.file(c.name);
+			c.lay(way.folder, file);
+			const auto before = listing();
+			const std::string error = guardedErrorOf(way.script(c.name));
+			const std::string expected =
+				c.failsToOpen ? "Failed to open " + way.folder + file + " for writing" : way.refusal(c.name);
+			EXPECT_EQ(expected, error) << way.what << ", " << c.what;
+			EXPECT_EQ(std::set<std::string>(), changes(before, listing())) << way.what << ", " << c.what;
+			std::filesystem::remove(way.folder + file);
+			std::filesystem::remove(way.folder + "sub");
+		}
+	}
+}
+
+TEST_F(SaveWaysTest, FoldersThatAreLinksThemselvesAreSavedInto)
+{
+	// A user may keep the folders on another disk.
+	::mkdir((scratch.path() + "/realAppData").c_str(), 0700);
+	::mkdir((scratch.path() + "/realData").c_str(), 0700);
+	ASSERT_EQ(0, ::symlink("realAppData", (scratch.path() + "/linkedAppData").c_str()));
+	ASSERT_EQ(0, ::symlink("realData", (scratch.path() + "/linkedData").c_str()));
+	const std::string appRoot = scratch.path() + "/linkedAppData", dataRoot = scratch.path() + "/linkedData/";
+	const std::string lands[] = {"realAppData/marble.lua", "realData/marble.lua", "realAppData/marble.lua.lua"};
+	int i = 0;
+	for (const Way& way : ways(appRoot, dataRoot))
+	{
+		const auto before = listing();
+		EXPECT_EQ("", errorOf(way.script("marble.lua"))) << way.what;
+		EXPECT_EQ(std::set<std::string>{"+" + lands[i]}, changes(before, listing())) << way.what;
+		std::filesystem::remove(scratch.path() + "/" + lands[i++]);
+	}
+}
+
+TEST_F(SaveWaysTest, FoldersNamedWithDotsAreTakenAsTheyAreNamed)
+{
+	// ".." or "." in a folder's own name is no step, whatever the names inside resolve to.
+	const std::string top = scratch.path() + "/deep/";
+	const struct
+	{
+		std::string appRoot, dataRoot;
+	} folders[] = {
+		{top + "q/ap..x/", top + "q/da..ta/"},
+		{top + "w/dot./", top + "w/data./"},
+		{top + "q/ap..x", top + "q/da..ta"},
+	};
+	for (const auto& f : folders)
+	{
+		std::filesystem::create_directories(f.appRoot);
+		std::filesystem::create_directories(f.dataRoot);
+		for (const Way& way : ways(f.appRoot, f.dataRoot))
+		{
+			const std::string folder = way.folder.back() == '/' ? way.folder : way.folder + "/";
+			const auto before = listing();
+			EXPECT_EQ("", errorOf(way.script("sub/../marble"))) << way.what << " in " << way.folder;
+			EXPECT_EQ(std::set<std::string>{"+" + folder.substr(scratch.path().size() + 1) + way.file("marble")},
+				changes(before, listing()))
+				<< way.what << " in " << way.folder;
+			// Names that climb out of the folder are refused as before.
+			const auto saved = listing();
+			for (const char* name : {"../marble", "sub/../../marble"})
+			{
+				EXPECT_EQ(way.refusal(name), errorOf(way.script(name))) << way.what << " in " << way.folder;
+				EXPECT_EQ(std::set<std::string>(), changes(saved, listing())) << way.what << ", " << name;
+			}
+		}
+		// What was saved into the application-data folder is read from there.
+		EXPECT_FLOAT_EQ(1.f, game->loadPersistentFile("marble").getNumber("a")) << f.appRoot;
+		std::filesystem::remove_all(top);
 	}
 }
 

@@ -24,9 +24,10 @@ lang::String userAppDataFolder(const lang::String& appName)
 			const passwd* pw = getpwuid(getuid());
 			home = pw != nullptr ? pw->pw_dir : "";
 		}
-		base = PathName(home, ".local/share").toString();
+		base = pathInFolder(home, ".local/share");
 	}
-	return PathName(base, appName + "/").toString();
+	// The user's folders are taken as they are named: "a..b" in one is no step up.
+	return pathInFolder(base, appName + "/");
 }
 
 } // io

@@ -16,7 +16,7 @@ void AppDataInputStream::setRootPath(const lang::String& path) { m_rootPath = pa
 const lang::String& AppDataInputStream::rootPath() { return m_rootPath; }
 
 AppDataInputStream::AppDataInputStream(const lang::String& name) :
-	m_file(nullptr), m_path(PathName(m_rootPath, name).toString())
+	m_file(nullptr), m_path(pathInFolder(m_rootPath, name))
 {
 	// A folder of the name (which fopen accepts) has no size and no bytes: it is no file.
 	m_file = filesystem::openFileForReading(m_path);

@@ -1,6 +1,7 @@
 #include <io/FileOutputStream.h>
 #include <io/FileNotFoundException.h>
 #include <lang/Format.h>
+#include "FileSystem.h"
 
 namespace io
 {
@@ -8,6 +9,21 @@ namespace io
 FileOutputStream::FileOutputStream(const lang::String& name) : m_file(nullptr), m_name(name)
 {
 	m_file = fopen(name.c_str(), "wb");
+	if (m_file == nullptr)
+		throw FileNotFoundException(lang::Format("Failed to open {0} for writing", m_name));
+}
+
+FileOutputStream::FileOutputStream(const lang::String& folder, const lang::String& name) :
+	m_file(nullptr),
+	m_name(folder.length() == 0 || folder[folder.length() - 1] == '/' ? folder + name : folder + "/" + name)
+{
+	lang::String leaf;
+	const int opened = filesystem::openFolderBelow(folder, name, false, &leaf);
+	if (opened >= 0)
+	{
+		m_file = filesystem::openFileForWriting(opened, leaf);
+		filesystem::closeFolder(opened);
+	}
 	if (m_file == nullptr)
 		throw FileNotFoundException(lang::Format("Failed to open {0} for writing", m_name));
 }

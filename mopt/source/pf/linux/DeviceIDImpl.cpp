@@ -9,14 +9,11 @@ lang::String DeviceIDImpl::uniqueIdentifier()
 {
 	// This desktop has no device identifier: one is made per installation and kept with the
 	// application's data.
-	lang::String folder = io::AppDataOutputStream::rootPath();
-	if (folder.length() == 0)
+	if (io::AppDataOutputStream::rootPath().length() == 0)
 		return lang::String();
-	// The app-data streams join names to the root with a separator; the identifier's file must
-	// land inside the same folder however the root was spelled.
-	if (folder.c_str()[folder.length() - 1] != '/')
-		folder = folder + "/";
-	return InstallIdentifier::readOrCreate(folder);
+	// The identifier's file lands inside the same folder as the app-data streams' files, however
+	// the root was spelled: the root as their paths begin with it, ending in '/'.
+	return InstallIdentifier::readOrCreate(io::AppDataOutputStream::pathOf(""));
 }
 
 } // pf

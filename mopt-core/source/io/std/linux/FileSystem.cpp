@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,29 +28,62 @@ namespace
 const char* const TEMPORARY_MARK = ".tmp-";
 const int TEMPORARY_LETTERS = 6;
 
-/** The folder part of path ("." for a bare name, "/" for a file at the root) and the name part. */
-void splitPath(const lang::String& path, lang::String* folder, lang::String* name)
-{
-	const char* text = path.c_str();
-	const char* lastSlash = strrchr(text, '/');
-	if (lastSlash == nullptr)
-	{
-		*folder = ".";
-		*name = path;
-		return;
-	}
-	*name = lastSlash + 1;
-	if (lastSlash == text)
-		*folder = "/";
-	else
-		folder->assign(text, int(lastSlash - text));
-}
-
-bool sameFile(int fd, const char* path)
+/** Whether the open file fd is the one that name in folder names (not through a link). */
+bool sameFile(int fd, int folder, const char* name)
 {
 	struct stat opened, named;
-	return fstat(fd, &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
-		opened.st_ino == named.st_ino;
+	return fstat(fd, &opened) == 0 && fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+/** A step that climbs or stays put: no folder below a root may be reached through one. */
+bool isDotStep(const std::string& step) { return step == "." || step == ".."; }
+
+/** Makes the missing folders of path, each from the one before it, following links as the system does. */
+void makeFolders(const std::string& path)
+{
+	for (size_t i = 1; i <= path.size(); ++i)
+	{
+		if (i < path.size() && path[i] != '/')
+			continue;
+		if (mkdir(path.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+			return;
+	}
+}
+
+/** Opens the folder step in folder without following a link; made first when missing and create. */
+int openStep(int folder, const std::string& step, bool create)
+{
+	const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+	int fd = openat(folder, step.c_str(), flags);
+	if (fd < 0 && errno == ENOENT && create && (mkdirat(folder, step.c_str(), 0700) == 0 || errno == EEXIST))
+		fd = openat(folder, step.c_str(), flags);
+	return fd;
+}
+
+/** Six random letters and digits for a temporary file's name. */
+std::string randomLetters()
+{
+	static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+	unsigned char bytes[TEMPORARY_LETTERS];
+	if (getrandom(bytes, sizeof(bytes), GRND_NONBLOCK) != ssize_t(sizeof(bytes)))
+	{
+		// Without the system's random bytes the names only have to differ: the creation refuses
+		// one that is taken, and another is tried.
+		static unsigned counter = 0;
+		timespec now = {};
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		unsigned long mix = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^ ++counter;
+		for (unsigned char& b : bytes)
+		{
+			b = (unsigned char)mix;
+			mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+		}
+	}
+	std::string letters;
+	for (unsigned char b : bytes)
+		letters.push_back(LETTERS[b % (sizeof(LETTERS) - 1)]);
+	return letters;
 }
 
 /** True for a name of target's temporary files: targetName + ".tmp-" + six letters or digits. */
@@ -87,48 +123,87 @@ FILE* openFileForReading(const lang::String& path)
 	return file;
 }
 
-bool namesOtherThanFile(const lang::String& path)
+int openFolderBelow(const lang::String& root, const lang::String& name, bool create, lang::String* leaf)
+{
+	// The name is split first, so that one with a step that cannot be taken makes no folder.
+	std::vector<std::string> steps;
+	const char* text = name.c_str();
+	for (const char* slash = strchr(text, '/'); slash != nullptr; slash = strchr(text, '/'))
+	{
+		if (slash > text)
+			steps.emplace_back(text, size_t(slash - text));
+		text = slash + 1;
+	}
+	*leaf = text;
+	bool takes = *text != 0 && !isDotStep(text);
+	for (const std::string& step : steps)
+		takes = takes && !isDotStep(step);
+	if (!takes)
+		return -1;
+
+	// No root: a name is taken from the current folder, or from the top one when it begins with '/'.
+	const std::string rootPath = root.length() > 0 ? root.c_str() : name.c_str()[0] == '/' ? "/" : ".";
+	if (create)
+		makeFolders(rootPath);
+	int folder = open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	for (size_t i = 0; folder >= 0 && i < steps.size(); ++i)
+	{
+		const int next = openStep(folder, steps[i], create);
+		::close(folder);
+		folder = next;
+	}
+	return folder;
+}
+
+void closeFolder(int folder)
+{
+	if (folder >= 0)
+		::close(folder);
+}
+
+bool namesOtherThanFile(int folder, const lang::String& name)
 {
 	struct stat status;
-	return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+	return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(status.st_mode);
 }
 
-void makeParentFolders(const lang::String& path)
+FILE* openFileForWriting(int folder, const lang::String& name)
 {
-	std::vector<char> folder(path.c_str(), path.c_str() + path.length() + 1);
-	char* p = folder.data();
-	char* lastSlash = strrchr(p, '/');
-	if (lastSlash == nullptr || lastSlash == p)
-		return;
-	*lastSlash = 0;
-	for (char* q = p + 1;; ++q)
+	// Opened without blocking and without following a link: opening a pipe for writing otherwise
+	// waits for a reader, and a link may lead anywhere. Only a regular file is emptied and written.
+	const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+	if (fd < 0)
+		return nullptr;
+	struct stat status;
+	const int flags = fcntl(fd, F_GETFL);
+	if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+		fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)
 	{
-		if (*q == '/' || *q == 0)
-		{
-			const char saved = *q;
-			*q = 0;
-			if (mkdir(p, 0700) != 0 && errno != EEXIST)
-				return;
-			*q = saved;
-			if (saved == 0)
-				break;
-		}
+		::close(fd);
+		return nullptr;
 	}
+	FILE* file = fdopen(fd, "wb");
+	if (file == nullptr)
+		::close(fd);
+	return file;
 }
 
-FILE* createTemporaryBeside(const lang::String& target, lang::String* path)
+FILE* createTemporaryIn(int folder, const lang::String& target, lang::String* name)
 {
-	const lang::String pattern = target + TEMPORARY_MARK + "XXXXXX";
 	// A cleaner may take a new file for stale between its creation and its lock: then it is
-	// gone, and another is made.
-	for (int attempt = 0; attempt < 10; ++attempt)
+	// gone, and another is made. A name that is taken is passed over.
+	for (int attempt = 0; attempt < 100; ++attempt)
 	{
-		std::vector<char> name(pattern.c_str(), pattern.c_str() + pattern.length() + 1);
-		const int fd = mkostemp(name.data(), O_CLOEXEC);
-		*path = name.data();
+		const std::string tried = std::string(target.c_str()) + TEMPORARY_MARK + randomLetters();
+		*name = tried.c_str();
+		const int fd = openat(folder, tried.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 		if (fd < 0)
+		{
+			if (errno == EEXIST)
+				continue;
 			return nullptr;
-		if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, name.data()))
+		}
+		if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, folder, tried.c_str()))
 		{
 			::close(fd);
 			continue;
@@ -136,7 +211,7 @@ FILE* createTemporaryBeside(const lang::String& target, lang::String* path)
 		FILE* file = fdopen(fd, "wb");
 		if (file == nullptr)
 		{
-			unlink(name.data());
+			unlinkat(folder, tried.c_str(), 0);
 			::close(fd);
 		}
 		return file;
@@ -144,26 +219,27 @@ FILE* createTemporaryBeside(const lang::String& target, lang::String* path)
 	return nullptr;
 }
 
-void removeStaleTemporaries(const lang::String& target)
+void removeStaleTemporaries(int folder, const lang::String& target)
 {
-	lang::String folder, targetName;
-	splitPath(target, &folder, &targetName);
-	DIR* dir = opendir(folder.c_str());
+	const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
 	if (dir == nullptr)
+	{
+		closeFolder(listed);
 		return;
+	}
 	while (const dirent* entry = readdir(dir))
 	{
-		if (!isTemporaryName(entry->d_name, targetName))
+		if (!isTemporaryName(entry->d_name, target))
 			continue;
-		const lang::String path = folder + "/" + entry->d_name;
-		const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+		const int fd = openat(folder, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 		if (fd < 0)
 			continue;
 		struct stat status;
 		// Unlinked while locked, so that no save can take the name in between.
 		if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-			sameFile(fd, path.c_str()))
-			unlink(path.c_str());
+			sameFile(fd, folder, entry->d_name))
+			unlinkat(folder, entry->d_name, 0);
 		::close(fd);
 	}
 	closedir(dir);
@@ -171,23 +247,16 @@ void removeStaleTemporaries(const lang::String& target)
 
 bool flushToDisk(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
-bool replaceFile(const lang::String& from, const lang::String& to)
+bool replaceFile(int folder, const lang::String& from, const lang::String& to)
 {
-	if (rename(from.c_str(), to.c_str()) != 0)
+	if (renameat(folder, from.c_str(), folder, to.c_str()) != 0)
 		return false;
 	// The rename itself becomes durable with the folder that holds it.
-	lang::String folder, name;
-	splitPath(to, &folder, &name);
-	const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd >= 0)
-	{
-		fsync(fd);
-		::close(fd);
-	}
+	fsync(folder);
 	return true;
 }
 
-void removeFile(const lang::String& path) { unlink(path.c_str()); }
+void removeFile(int folder, const lang::String& name) { unlinkat(folder, name.c_str(), 0); }
 
 } // filesystem
 } // io
