@@ -138,7 +138,7 @@ void burst(size_t count, size_t size)
 
 // After the launch heap has ended, bursts of memory freed on the main thread and on a worker
 // thread go back to the system as they do under glibc's own settings.
-int burstsAfterTheEnd()
+[[maybe_unused]] int burstsAfterTheEnd() // not run under a sanitizer
 {
 	beginLaunchHeap();
 	endLaunchHeap();
