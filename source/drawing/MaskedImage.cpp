@@ -40,7 +40,7 @@ gr::BaseTexture* textureOf(const gr::Image* image) { return image ? image->getTe
 MaskedImage::MaskedImage(gr::Context* context) : m_context(context), m_textureImage(nullptr), m_sheetImage(nullptr)
 {
 	if (const char* name = shaderNameForPlatform(context->platform()))
-		m_shader = context->createShader(io::PathName(context->shaderPath(), name).toString(), 0);
+		m_shader = context->createShader(io::pathInFolder(context->shaderPath(), name), 0);
 }
 
 MaskedImage::~MaskedImage() = default;

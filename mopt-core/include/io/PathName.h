@@ -90,6 +90,13 @@ lang::String nameInFolder(const lang::String& folder, const lang::String& name);
  */
 lang::String pathInFolder(const lang::String& folder, const lang::String& name);
 
+/**
+ * The folder that holds path, taken as it is named (no step of it resolved, for the folders a
+ * path was made with are names): path with '\\' written '/', one trailing '/' dropped, cut before
+ * its last '/'; "" when no '/' is left. The folder of a file that pathInFolder placed.
+ */
+lang::String folderOfPath(const lang::String& path);
+
 } // io
 
 #endif

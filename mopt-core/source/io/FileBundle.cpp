@@ -66,10 +66,10 @@ void FileBundle::parseIndex(const lang::String& indexFile, const lang::String& b
 
 	while (token != nullptr)
 	{
-		const lang::String bundle = PathName(baseFolder, token).toString();
+		const lang::String bundle = pathInFolder(baseFolder, token);
 		if ((token = tokens.next()) == nullptr)
 			throwCorrupted();
-		const lang::String key = PathName(baseFolder, token).toString();
+		const lang::String key = pathInFolder(baseFolder, token);
 		if ((token = tokens.next()) == nullptr)
 			throwCorrupted();
 		const int offset = lang::Integer::parse(token);

@@ -121,6 +121,20 @@ lang::String pathInFolder(const lang::String& folder, const lang::String& name)
 	return folderWithSeparator(folder) + nameInFolder(folder, name);
 }
 
+lang::String folderOfPath(const lang::String& path)
+{
+	lang::String text = path.replace('\\', '/');
+	int end = text.length();
+	if (end > 0 && text[end - 1] == '/')
+		--end;
+	while (end > 0 && text[end - 1] != '/')
+		--end;
+	lang::String folder;
+	if (end > 1)
+		folder.assign(text.c_str(), end - 1);
+	return folder;
+}
+
 PathName::PathName() : m_path(0), m_drv(0), m_dir(0), m_basename(0), m_suffix(0), m_alloc(1) { m_buf[0] = 0; }
 
 PathName::PathName(const lang::String& path)

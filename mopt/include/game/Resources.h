@@ -203,7 +203,7 @@ public:
 	/** The key a file is stored under: its base name, without folder and extension. */
 	static lang::String keyOf(const lang::String& file);
 	/** The file that is read for a file name: the path joined with the normalised name. */
-	io::PathName fullPathOf(const lang::String& file) const;
+	lang::String fullPathOf(const lang::String& file) const;
 
 private:
 	template <class T>
@@ -222,7 +222,7 @@ private:
 	lang::Ptr<audio::AudioInput> m_audioInput;
 	IFont* m_currentFont;
 	lang::String m_currentFontName;
-	io::PathName m_path;
+	lang::String m_path;
 	lang::String m_locale;
 	Table<TextGroupSet> m_textGroupSets;
 	Table<SpriteSheet> m_spriteSheets;

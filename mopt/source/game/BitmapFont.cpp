@@ -64,9 +64,9 @@ BitmapFont::BitmapFont(gr::Context* context, const lang::String& fileName) :
 		}
 	}
 
-	const lang::String folder = io::PathName(fileName).parent().toString();
+	const lang::String folder = io::folderOfPath(fileName);
 	const lang::String imageName = in.readUTF();
-	m_sheet = new SpriteSheet(context->createImage(io::PathName(folder, imageName).toString()));
+	m_sheet = new SpriteSheet(context->createImage(io::pathInFolder(folder, imageName)));
 	m_leading = in.readShort();
 	m_tracking = in.readShort();
 	const int count = in.readShort();

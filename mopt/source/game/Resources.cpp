@@ -36,7 +36,7 @@ Resources::~Resources()
 	m_audioOutput = nullptr;
 }
 
-void Resources::setPath(const lang::String& folder) { m_path = io::PathName(folder); }
+void Resources::setPath(const lang::String& folder) { m_path = folder; }
 
 void Resources::setClipRect(const gr::Rect& rect)
 {
@@ -50,9 +50,10 @@ void Resources::useLocale(const lang::String& code) { m_locale = code; }
 
 lang::String Resources::keyOf(const lang::String& file) { return io::PathName(file).basename(); }
 
-io::PathName Resources::fullPathOf(const lang::String& file) const
+lang::String Resources::fullPathOf(const lang::String& file) const
 {
-	return io::PathName(m_path.toString(), io::PathName(file).toString());
+	// The folder is the data folder the user named, taken as it is; the names below it resolved.
+	return io::pathInFolder(m_path, io::PathName(file).toString());
 }
 
 SpriteSheet* Resources::createSpriteSheet(const lang::String& file, bool reload)
@@ -61,7 +62,7 @@ SpriteSheet* Resources::createSpriteSheet(const lang::String& file, bool reload)
 	if (!reload && m_spriteSheets.containsKey(key))
 		return m_spriteSheets.get(key);
 
-	lang::Ptr<SpriteSheet> sheet = new SpriteSheet(m_context, fullPathOf(file).toString());
+	lang::Ptr<SpriteSheet> sheet = new SpriteSheet(m_context, fullPathOf(file));
 	SpriteSheet* old = m_spriteSheets.get(key);
 	if (old != nullptr)
 	{
@@ -79,7 +80,7 @@ CompoSpriteSet* Resources::createCompoSpriteSet(const lang::String& file, bool r
 	if (!reload && m_compoSpriteSets.containsKey(key))
 		return m_compoSpriteSets.get(key);
 
-	lang::Ptr<CompoSpriteSet> set = new CompoSpriteSet(fullPathOf(file).toString(), this);
+	lang::Ptr<CompoSpriteSet> set = new CompoSpriteSet(fullPathOf(file), this);
 
 	// The composites point at their parts' sprites without holding them: keep the sheets of
 	// those sprites alive as long as the set, even when a script releases a sheet first.
@@ -118,7 +119,7 @@ IFont* Resources::createBitmapFont(const lang::String& file, bool reload)
 	if (!reload && m_fonts.containsKey(key))
 		return m_fonts.get(key);
 
-	lang::Ptr<IFont> font = new BitmapFont(m_context, fullPathOf(file).toString());
+	lang::Ptr<IFont> font = new BitmapFont(m_context, fullPathOf(file));
 	forgetFont(m_fonts.get(key));
 	m_fonts[key] = font;
 	return font;
@@ -132,7 +133,7 @@ TextGroupSet* Resources::createTextGroupSet(const lang::String& file, bool reloa
 	if (!reload && m_textGroupSets.containsKey(key))
 		return m_textGroupSets.get(key);
 
-	lang::Ptr<TextGroupSet> set = new TextGroupSet(fullPathOf(file).toString());
+	lang::Ptr<TextGroupSet> set = new TextGroupSet(fullPathOf(file));
 	m_textGroupSets[key] = set;
 	set->loadLocaleCodes();
 	return set;

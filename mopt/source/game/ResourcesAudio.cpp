@@ -98,7 +98,7 @@ float Resources::getMasterVolume() const { return m_audioOutput != nullptr ? m_a
 audio::AudioClip* Resources::createAudio(const lang::String& file, const lang::String& name, bool stream)
 {
 	audio::AudioOutput* out = output("Trying to create audio but no audio output has been created");
-	const lang::String fullPath = fullPathOf(file).toString();
+	const lang::String fullPath = fullPathOf(file);
 
 	lang::Ptr<audio::AudioClip> clip;
 	if (stream || io::guessFileFormat(file) == io::FILEFORMAT_MP3)

@@ -18,13 +18,13 @@ int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 SpriteSheet::SpriteSheet(gr::Context* context, const lang::String& fileName)
 {
 	ResourceChunkReader reader(fileName);
-	const lang::String folder = io::PathName(fileName).parent().toString();
+	const lang::String folder = io::folderOfPath(fileName);
 	io::DataInputStream& in = reader.in();
 
 	// One body: the image, then the named rectangles. The older form is one body from byte 0.
 	auto readBody = [&]() {
 		const lang::String imageName = in.readUTF();
-		m_image = context->createImage(io::PathName(folder, imageName).toString());
+		m_image = context->createImage(io::pathInFolder(folder, imageName));
 		const int count = in.readShort();
 		for (int i = 0; i < count; ++i)
 		{

@@ -78,7 +78,7 @@ void ParticleSystem::load(gr::Context* context, const lang::String& name, Resour
 	const lang::String& texturePath, const lang::String& shaderPath)
 {
 	setName(name);
-	const lang::String folder = io::PathName(name).parent().toString();
+	const lang::String folder = io::folderOfPath(name);
 	const lang::String shaderFolder = folderOr(shaderPath, folder);
 	const lang::String textureFolder = folderOr(texturePath, folder);
 
@@ -91,8 +91,8 @@ void ParticleSystem::load(gr::Context* context, const lang::String& name, Resour
 
 	if (manager == nullptr)
 		manager = DefaultResourceManager::get(context);
-	d->texture = manager->getTexture(io::PathName(textureFolder, d->textureName).toString());
-	d->shader = manager->getShader(io::PathName(shaderFolder, d->shaderName).toString(), 0);
+	d->texture = manager->getTexture(io::pathInFolder(textureFolder, d->textureName));
+	d->shader = manager->getShader(io::pathInFolder(shaderFolder, d->shaderName), 0);
 	if (d->shader)
 		d->shader->setTexture("BASEMAP", d->texture);
 

@@ -82,6 +82,20 @@ TEST_F(FileBundleTest, KeysAreNormalisedLookupsAreNot)
 	EXPECT_FALSE(bundle.containsFile("base/./img/a.png"));
 }
 
+TEST_F(FileBundleTest, TheBaseFolderIsTakenAsItIsNamed)
+{
+	// The data folder is the user's: "ap..x" and "dot." are names there, never steps.
+	for (const char* base : {"games/ap..x/", "games/dot./"})
+	{
+		FileBundle bundle;
+		const std::string index = dir + "/bundleIndex.idx";
+		iotest::writeFile(index, "b.bin,img/./a.png,3,4");
+		bundle.parseIndex(index.c_str(), base);
+		EXPECT_EQ(bundle.getOffset((std::string(base) + "img/a.png").c_str()), 3) << base;
+		EXPECT_EQ(str(bundle.getBundle((std::string(base) + "img/a.png").c_str())), std::string(base) + "b.bin");
+	}
+}
+
 TEST_F(FileBundleTest, CorruptIndexes)
 {
 	const char* corrupt[] = {"", ",\n,,\n", "b.bin,a,1", "b.bin,a,1,2,c.bin", "b.bin,a,-1,2", "b.bin,a,1,-2"};

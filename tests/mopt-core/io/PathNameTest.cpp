@@ -120,6 +120,14 @@ TEST(PathNameTest, InFolderTakesTheFolderAsItIsNamedAndResolvesTheName)
 		"Too long path name: \"" + folder + "\" and \"" + tooLong + "\"");
 }
 
+TEST(PathNameTest, FolderOfAPathKeepsItsFoldersAsTheyAreNamed)
+{
+	const std::pair<const char*, const char*> cases[] = {{"/r/ap..x/a.sheet", "/r/ap..x"}, {"/r/dot./x/", "/r/dot."},
+		{"a\\b\\c.png", "a/b"}, {"file", ""}, {"/x", ""}, {"", ""}};
+	for (const auto& c : cases)
+		EXPECT_EQ(str(io::folderOfPath(c.first)), c.second) << c.first;
+}
+
 TEST(PathNameTest, Parent)
 {
 	const struct

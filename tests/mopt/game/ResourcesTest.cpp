@@ -41,11 +41,29 @@ TEST_F(ResourcesTest, KeysAreBaseNamesAndFilesAreReadUnderThePath)
 		EXPECT_STREQ(c.key, Resources::keyOf(c.file).c_str()) << c.file;
 
 	Resources plain(&context);
-	EXPECT_STREQ("a/b.res", plain.fullPathOf("a/./b.res").toString().c_str());
+	EXPECT_STREQ("a/b.res", plain.fullPathOf("a/./b.res").c_str());
 	plain.setPath("data/");
-	EXPECT_STREQ("data/b.res", plain.fullPathOf("/b.res").toString().c_str());
+	EXPECT_STREQ("data/b.res", plain.fullPathOf("/b.res").c_str());
 	plain.setPath("data");
-	EXPECT_STREQ("data/sub/b.res", plain.fullPathOf("sub\\b.res").toString().c_str());
+	EXPECT_STREQ("data/sub/b.res", plain.fullPathOf("sub\\b.res").c_str());
+	// The folder is the user's and taken as it is named: no dot step in it is resolved.
+	plain.setPath("/games/ap..x/data_iphone/");
+	EXPECT_STREQ("/games/ap..x/data_iphone/images/b.res", plain.fullPathOf("images/./b.res").c_str());
+}
+
+// A data folder named with dots ("ap..x", "dot.") is read where it is: its files and the
+// pictures their sheets name beside them.
+TEST_F(ResourcesTest, AFolderNamedWithDotsIsReadWhereItIs)
+{
+	for (const std::string folder : {"ap..x", "dot."})
+	{
+		fixture::writeSheet(folder + "/menu.dat", "menu.png", s_menuSprites);
+		res.setPath((fixture::resourceTestFolder() + "/" + folder + "/").c_str());
+		context.createdImages.clear();
+		EXPECT_NE(nullptr, res.createSpriteSheet("menu.dat", true)) << folder;
+		EXPECT_EQ(std::vector<std::string>{fixture::resourceTestFolder() + "/" + folder + "/menu.png"},
+			context.createdImages);
+	}
 }
 
 TEST_F(ResourcesTest, SheetSpritesEnterTheRegistryUnderTheSheetKey)

@@ -39,7 +39,7 @@ int lineWidthOf(float drawn)
 Shader* lazyShader(EGL_Context* context, lang::Ptr<Shader>& member, const char* name)
 {
 	if (!member)
-		member = context->createShader(io::PathName(context->shaderPath(), lang::String(name)).toString(), 0);
+		member = context->createShader(io::pathInFolder(context->shaderPath(), lang::String(name)), 0);
 	return member;
 }
 
