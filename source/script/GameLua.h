@@ -125,8 +125,9 @@ public:
 	/**
 	 * Script function "saveLuaFile": writes the game table's field table as Lua text, enciphered
 	 * into the application-data folder (toAppData) or plain into the data folder. A name that
-	 * climbs out of its folder ("..") is refused with lang::Exception before anything is written.
-	 * Stream failures reach the caller.
+	 * climbs out of its folder ("..") is refused with lang::Exception before anything is written,
+	 * and so is a save into the application-data folder larger than SaveFile::MAX_BYTES (the old
+	 * file stays). Stream failures reach the caller.
 	 */
 	void saveLuaFile(lang::String file, lang::String table, bool toAppData);
 
