@@ -6,17 +6,55 @@
 #include <io/AppDataOutputStream.h>
 #include <io/ByteArrayInputStream.h>
 #include <io/ByteArrayOutputStream.h>
+#include <lang/Debug.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <lua/LuaBudget.h>
+#include <lua/LuaBudgetException.h>
 #include <lua/LuaException.h>
+#include <lua/LuaState.h>
 
 namespace
 {
 
-/** Runs the text in bytes with table as its environment. */
+/** Runs the text in bytes with table as its environment, within the budget of a save. */
 void readInto(lua::LuaTable& table, const lang::Array<unsigned char>& bytes)
 {
+	const lua::LuaBudget budget = {SaveFile::MAX_INSTRUCTIONS, SaveFile::MAX_MEMORY_BYTES};
 	io::ByteArrayInputStream in(bytes.begin(), bytes.size());
-	table.read(&in);
+	table.read(&in, &budget);
 }
+
+/** Refuses the save name, which would be larger than a save that is read. */
+[[noreturn]] void refuseLargeSave(const lang::String& name)
+{
+	lang::Debug::printf("Save %s not written: larger than %d bytes\n", name.c_str(), SaveFile::MAX_BYTES);
+	lang::throwError(lang::Exception(
+		lang::Format("Cannot save {0}: a save may take at most {1,d} bytes", name, SaveFile::MAX_BYTES)));
+}
+
+/** Collects the text of the save name, refusing it once it is larger than any save that is read. */
+class SaveText : public io::OutputStream
+{
+public:
+	explicit SaveText(const lang::String& name) : m_name(name) {}
+
+	void write(const void* data, int size) override
+	{
+		if (size > SaveFile::MAX_BYTES - m_text.array().size())
+			refuseLargeSave(m_name);
+		m_text.write(data, size);
+	}
+
+	lang::String toString() const override { return m_name; }
+
+	const lang::Array<char>& array() const { return m_text.array(); }
+
+private:
+	lang::String m_name;
+	io::ByteArrayOutputStream m_text;
+};
 
 void markFailed(SaveFile::Reading& reading, const lua::LuaException& error)
 {
@@ -87,6 +125,13 @@ SaveFile::Reading SaveFile::read(lua::LuaState* state, const lang::String& name)
 			readInto(result, raw);
 		}
 	}
+	catch (const lua::LuaBudgetException&)
+	{
+		// A text that runs past its budget is a damaged save: nothing of it is kept, no other
+		// reading is tried, and what it made is freed at once.
+		reading.table = lua::LuaTable(state);
+		state->collectGarbage();
+	}
 	catch (...)
 	{
 		// Whatever failed, the table keeps what the attempts assigned so far.
@@ -96,21 +141,24 @@ SaveFile::Reading SaveFile::read(lua::LuaState* state, const lang::String& name)
 
 void SaveFile::write(const lua::LuaTable* table, const lang::String& name) const
 {
-	io::AppDataOutputStream out(name);
+	lang::Array<unsigned char> bytes;
 	if (table != nullptr)
 	{
-		io::ByteArrayOutputStream text;
+		SaveText text(name);
 		table->write(&text, 0, false);
 		const lang::Array<char>& written = text.array();
 		lang::Array<unsigned char> plain;
 		plain.resize(written.size());
 		for (int i = 0; i < written.size(); ++i)
 			plain[i] = (unsigned char)written[i];
-		lang::Array<unsigned char> cipher;
-		if (encrypt(m_keys.persistentKey, plain, cipher))
-			out.write(cipher.begin(), cipher.size());
-		else
-			out.write(plain.begin(), plain.size());
+		if (!encrypt(m_keys.persistentKey, plain, bytes))
+			bytes.swap(plain);
+		// The cipher's padding may take the text past the size that is read.
+		if (bytes.size() > MAX_BYTES)
+			refuseLargeSave(name);
 	}
+	io::AppDataOutputStream out(name);
+	if (bytes.size() > 0)
+		out.write(bytes.begin(), bytes.size());
 	out.close();
 }

@@ -126,9 +126,10 @@ public:
 	 * Script function "saveLuaFile": writes the game table's field table as Lua text, enciphered
 	 * into the application-data folder (toAppData) or plain into the data folder. A name that
 	 * climbs out of its folder (".."), or passes through a symbolic link below it, is refused with
-	 * lang::Exception before anything is written. A name that is a pipe, device or folder is
-	 * refused by the stream ("Failed to open {0} for writing"), without waiting. Stream failures
-	 * reach the caller.
+	 * lang::Exception before anything is written, and so is a save into the application-data
+	 * folder larger than SaveFile::MAX_BYTES (the old file stays). A name that is a pipe, device
+	 * or folder is refused by the stream ("Failed to open {0} for writing"), without waiting.
+	 * Stream failures reach the caller.
 	 */
 	void saveLuaFile(lang::String file, lang::String table, bool toAppData);
 

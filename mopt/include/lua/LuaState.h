@@ -18,6 +18,7 @@ namespace lua
 {
 
 class LuaFunctor;
+struct LuaBudget;
 
 /**
  * The Lua interpreter of the game, with the standard libraries (not debug) open.
@@ -61,11 +62,19 @@ public:
 	 * Loads a chunk of size bytes from in, named name, and runs it; with env the chunk's
 	 * environment is that table. allowPrecompiled false refuses binary chunks. The stack is left
 	 * as it was.
+	 *
+	 * With a budget the chunk runs within it (see lua::LuaBudget); one that uses it up is stopped
+	 * with lua::LuaBudgetException. Either way the interpreter then has its hook, its allocator and
+	 * the strings' methods back as before the run; what the chunk made is left to the collector.
 	 */
-	void compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled = true);
+	void compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled = true,
+		const LuaBudget* budget = nullptr);
 
 	/** Second half of compile: checks the load status, sets the environment and runs the chunk. */
-	void handleLoadResult(int status, const lang::String& name, LuaTable* env);
+	void handleLoadResult(int status, const lang::String& name, LuaTable* env, const LuaBudget* budget = nullptr);
+
+	/** A full garbage collection: frees at once what no script or handle holds any more. */
+	void collectGarbage() { lua_gc(m_lua, LUA_GCCOLLECT, 0); }
 
 	/** Calls the function below the nargs pushed arguments, protected; leaves nresults values. */
 	void call(int nargs, int nresults);
@@ -173,6 +182,10 @@ private:
 	static LuaState* stateOf(lua_State* lua);
 	/** Turns a failed protected call's status and error value (on top) into an exception. */
 	[[noreturn]] void throwCallError(int status);
+	/** What throwCallError throws; takes the error value off the stack and clears the pending error. */
+	std::exception_ptr takeCallError(int status);
+	/** Runs the chunk on top, without arguments or results, within the budget. */
+	void callWithin(const LuaBudget& budget, const lang::String& name);
 
 	LuaState(const LuaState&) = delete;
 	LuaState& operator=(const LuaState&) = delete;

@@ -18,6 +18,7 @@ namespace lua
 {
 
 class LuaState;
+struct LuaBudget;
 
 /**
  * Native handle on a script table, kept alive by a reference in the interpreter's registry.
@@ -93,9 +94,10 @@ public:
 
 	/**
 	 * Runs the Lua text of in with this table as its only global environment, so its
-	 * assignments set fields of the table. Precompiled chunks are refused.
+	 * assignments set fields of the table. Precompiled chunks are refused. With a budget the text
+	 * runs within it (LuaState::compile).
 	 */
-	void read(io::InputStream* in);
+	void read(io::InputStream* in, const LuaBudget* budget = nullptr);
 
 	/**
 	 * Writes the table's entries as Lua text that reads back to the same table: one

@@ -1,4 +1,7 @@
 #include <lua/LuaState.h>
+#include "BoundedRun.h"
+#include <lua/LuaBudget.h>
+#include <lua/LuaBudgetException.h>
 #include <lua/LuaFunctor.h>
 #include <io/InputStream.h>
 #include <lang/Format.h>
@@ -165,7 +168,8 @@ const char* LuaState::loadFile(lua_State*, void* data, size_t* size)
 	return reader->buffer;
 }
 
-void LuaState::compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled)
+void LuaState::compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled,
+	const LuaBudget* budget)
 {
 	LuaStackRestore restore(m_lua);
 	ChunkReader reader;
@@ -180,10 +184,10 @@ void LuaState::compile(io::InputStream* in, int size, const lang::String& name, 
 	if (reader.refusedPrecompiled)
 		lang::throwError(LuaException(
 			lang::Format("Error while compiling Lua: {0}", name + ": precompiled chunks are not accepted here")));
-	handleLoadResult(status, name, env);
+	handleLoadResult(status, name, env, budget);
 }
 
-void LuaState::handleLoadResult(int status, const lang::String& name, LuaTable* env)
+void LuaState::handleLoadResult(int status, const lang::String& name, LuaTable* env, const LuaBudget* budget)
 {
 	if (status != 0)
 		lang::throwError(LuaException(lang::Format("Error while compiling Lua: {0}", errorText(m_lua, -1))));
@@ -194,7 +198,33 @@ void LuaState::handleLoadResult(int status, const lang::String& name, LuaTable* 
 		checkType(-1, TABLE);
 		lua_setfenv(m_lua, -2);
 	}
-	call(0, 0);
+	if (budget)
+		callWithin(*budget, name);
+	else
+		call(0, 0);
+}
+
+void LuaState::callWithin(const LuaBudget& budget, const lang::String& name)
+{
+	int status = 0;
+	bool spent = false;
+	{
+		BoundedRun run(m_lua, budget);
+		status = lua_pcall(m_lua, 0, 0, 0);
+		spent = run.spent();
+	}
+	if (!spent)
+	{
+		if (status != 0)
+			throwCallError(status);
+		return;
+	}
+	// Whatever error the stop became, it is dropped: the stop is the reason.
+	if (status != 0)
+		takeCallError(status);
+	lang::throwError(LuaBudgetException(
+		lang::Format("{0} was stopped: it ran past {1,d} instructions or {2,d} bytes of memory", name,
+			budget.instructions, (long long)budget.bytes)));
 }
 
 void LuaState::call(int nargs, int nresults)
@@ -204,7 +234,9 @@ void LuaState::call(int nargs, int nresults)
 		throwCallError(status);
 }
 
-void LuaState::throwCallError(int status)
+void LuaState::throwCallError(int status) { std::rethrow_exception(takeCallError(status)); }
+
+std::exception_ptr LuaState::takeCallError(int status)
 {
 	std::exception_ptr pending;
 	pending.swap(m_pendingError);
@@ -222,9 +254,9 @@ void LuaState::throwCallError(int status)
 	lang::String text = known ? errorText(m_lua, -1) : lang::String("Unknown native exception in a script call");
 	lua_pop(m_lua, 1);
 	if (carriesPending)
-		std::rethrow_exception(pending);
+		return pending;
 	// An error of the interpreter itself: its own message, without the script call stack.
-	lang::throwError(LuaException(lang::Format("{0}", text + NO_CALL_STACK)));
+	return std::make_exception_ptr(LuaException(lang::Format("{0}", text + NO_CALL_STACK)));
 }
 
 LuaState* LuaState::stateOf(lua_State* lua)

@@ -307,6 +307,9 @@ void LuaTable::throwNotATable(const lang::Formattable& key, int type)
 		key, LuaState::toString(LuaState::Type(type)), "TABLE")));
 }
 
-void LuaTable::read(io::InputStream* in) { m_state->compile(in, in->available(), in->toString(), this, false); }
+void LuaTable::read(io::InputStream* in, const LuaBudget* budget)
+{
+	m_state->compile(in, in->available(), in->toString(), this, false, budget);
+}
 
 } // lua

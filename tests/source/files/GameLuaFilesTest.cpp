@@ -2,6 +2,7 @@
 #include <files/SaveFile.h>
 #include <io/IOException.h>
 #include <lua/LuaException.h>
+#include <support/DebugLogCapture.h>
 #include <support/GuardedChild.h>
 #include <dirent.h>
 #include <filesystem>
@@ -229,6 +230,74 @@ TEST_F(SaveFoldersTest, HugeSaveFilesAreDamagedSavesNotReadAndLeftAsTheyAre)
 	putAppData("large.lua", "a = 7\n" + std::string(size_t(SaveFile::MAX_BYTES) - 5, ' '));
 	EXPECT_EQ(0, game->loadPersistentFile("large.lua").size());
 	EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(SaveFoldersTest, SavesThatRunWithoutEndGiveDefaultsAtStartUp)
+{
+	// Run without a bound, either held every start-up for ever.
+	putAppData("settings.lua", "volume = 0.5 while true do end");
+	putAppData("highscores.lua", gametest::enciphered(persistentKey(), "best = 7 while true do end"));
+	const fixture::ChildEnd end = fixture::runGuardedChild([&] {
+		makeGame();
+		run("if _G.next(settings) ~= nil or _G.next(highscores) ~= nil then error('saved values') end");
+		return 0;
+	});
+	EXPECT_EQ(0, end.signal) << "the start-up waited for a save";
+	EXPECT_EQ(0, end.status) << "the game did not start with empty tables";
+}
+
+TEST_F(SaveFoldersTest, SavesLargerThanTheReaderTakesAreNotWrittenAndTheOldFileStays)
+{
+	// The writer's text of settings = { l = { 1, 1, ... } } is 2n + 12 bytes. With n = 4194298 it
+	// is 8388608 bytes, a plain save that is read; enciphered, the padding takes it 16 bytes past.
+	const int entries = 4194298;
+	std::string text = "l = {\n    1";
+	text.reserve(size_t(SaveFile::MAX_BYTES));
+	for (int i = 1; i < entries; ++i)
+		text += ",1";
+	text += "\n}\n";
+	ASSERT_EQ(size_t(SaveFile::MAX_BYTES), text.size());
+	putAppData("settings.lua", text);
+	makeGame();
+	run("entries = #settings.l");
+	EXPECT_FLOAT_EQ(float(entries), game->getNumber("entries"));
+	{
+		fixture::DebugLogCapture log;
+		EXPECT_EQ("Cannot save settings.lua: a save may take at most 8388608 bytes",
+			errorOf("saveLuaFile('settings.lua', 'settings', true)"));
+		// The exit save is refused the same way.
+		testing::internal::CaptureStdout();
+		game = nullptr;
+		EXPECT_EQ("EXCEPTION: Cannot save settings.lua: a save may take at most 8388608 bytes\n",
+			testing::internal::GetCapturedStdout());
+		const std::string logged = log.text();
+		EXPECT_NE(std::string::npos, logged.find("Save settings.lua not written: larger than 8388608 bytes\n")) << logged;
+	}
+	EXPECT_TRUE(appData("settings.lua") == text) << "the old file changed";
+
+	// The next start-up reads the settings whole. One entry fewer, enciphered they take exactly
+	// the size that is read: written, and read back whole.
+	makeGame();
+	run("settings.l[#settings.l] = nil saveLuaFile('settings.lua', 'settings', true)");
+	EXPECT_EQ(size_t(SaveFile::MAX_BYTES), appData("settings.lua").size());
+	game->setTable("reread", game->loadPersistentFile("settings.lua"));
+	run("entries = #reread.l");
+	EXPECT_FLOAT_EQ(float(entries - 1), game->getNumber("entries"));
+}
+
+TEST_F(SaveFileTest, SavesOfManyFieldsNearTheSizeLimitReadBackWhole)
+{
+	run("fields = {} for i = 1, 100000 do fields['grumbler' .. i] = ('stone'):rep(11) .. i end");
+	game->saveLuaFile("fields.lua", "fields", true);
+	const size_t size = appData("fields.lua").size();
+	EXPECT_GT(size, size_t(SaveFile::MAX_BYTES) * 7 / 8);
+	EXPECT_LE(size, size_t(SaveFile::MAX_BYTES));
+	lua::LuaTable fields = game->loadPersistentFile("fields.lua");
+	EXPECT_EQ(100000, fields.size());
+	std::string stones;
+	for (int i = 0; i < 11; ++i)
+		stones += "stone";
+	EXPECT_EQ(stones + "12345", std::string(fields.getString("grumbler12345").c_str()));
 }
 
 TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)
