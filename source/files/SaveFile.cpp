@@ -147,6 +147,14 @@ void SaveFile::write(const lua::LuaTable* table, const lang::String& name) const
 		SaveText text(name);
 		table->write(&text, 0, false);
 		const lang::Array<char>& written = text.array();
+		// A table can pass the interpreter's limits (the constants of one chunk, the nesting of
+		// tables): such a text would never read back, so it is not written over the old one.
+		lang::String reason;
+		if (table->state() != nullptr && !table->state()->compiles(written.begin(), written.size(), &reason))
+		{
+			lang::Debug::printf("Save %s not written: its text does not load back: %s\n", name.c_str(), reason.c_str());
+			lang::throwError(lang::Exception(lang::Format("Cannot save {0}: its text would not load back ({1})", name, reason)));
+		}
 		lang::Array<unsigned char> plain;
 		plain.resize(written.size());
 		for (int i = 0; i < written.size(); ++i)

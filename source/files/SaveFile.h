@@ -33,10 +33,10 @@ public:
 	 * runs past it is a damaged save, read as an empty table. The text the writer makes runs at
 	 * most about one instruction for two bytes and grows memory by at most about eight bytes a
 	 * byte (a list of numbers, 16 bytes for each "1,"): a save of MAX_BYTES needs some four
-	 * million instructions and 64 MiB, far inside the budget.
+	 * million instructions and 64 MiB, an eighth and a quarter of the budget.
 	 */
 	static constexpr long MAX_INSTRUCTIONS = 4L * MAX_BYTES;
-	static constexpr size_t MAX_MEMORY_BYTES = size_t(16) * MAX_BYTES;
+	static constexpr size_t MAX_MEMORY_BYTES = size_t(32) * MAX_BYTES;
 
 	/** The keys are kept by reference: they must outlive this object. */
 	explicit SaveFile(const FileKeys& keys);
@@ -61,9 +61,10 @@ public:
 
 	/**
 	 * Writes the table as Lua text to the save file name, enciphered (plain when the cipher
-	 * fails); without a table the file is made empty. A save larger than MAX_BYTES is refused
-	 * with lang::Exception and a line in the debug log, before the file is touched. Stream
-	 * failures reach the caller.
+	 * fails); without a table the file is made empty. A save larger than MAX_BYTES, or whose text
+	 * would not compile again (past the interpreter's limits: some 260,000 different keys and
+	 * values, or tables nested some 200 deep), is refused with lang::Exception and a line in the
+	 * debug log, before the file is touched. Stream failures reach the caller.
 	 */
 	void write(const lua::LuaTable* table, const lang::String& name) const;
 

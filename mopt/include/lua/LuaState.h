@@ -70,6 +70,13 @@ public:
 	void compile(io::InputStream* in, int size, const lang::String& name, LuaTable* env, bool allowPrecompiled = true,
 		const LuaBudget* budget = nullptr);
 
+	/**
+	 * Whether the size bytes of text compile as a chunk (nothing runs): the text may pass the
+	 * interpreter's limits (constants of one chunk, nesting). When not, *reason has the compiler's
+	 * message. The stack is left as it was.
+	 */
+	bool compiles(const char* text, int size, lang::String* reason);
+
 	/** Second half of compile: checks the load status, sets the environment and runs the chunk. */
 	void handleLoadResult(int status, const lang::String& name, LuaTable* env, const LuaBudget* budget = nullptr);
 

@@ -187,6 +187,15 @@ void LuaState::compile(io::InputStream* in, int size, const lang::String& name, 
 	handleLoadResult(status, name, env, budget);
 }
 
+bool LuaState::compiles(const char* text, int size, lang::String* reason)
+{
+	LuaStackRestore restore(m_lua);
+	const int status = luaL_loadbuffer(m_lua, text, size_t(size > 0 ? size : 0), "=text");
+	if (status != 0)
+		*reason = errorText(m_lua, -1);
+	return status == 0;
+}
+
 void LuaState::handleLoadResult(int status, const lang::String& name, LuaTable* env, const LuaBudget* budget)
 {
 	if (status != 0)

@@ -300,6 +300,21 @@ TEST_F(SaveFileTest, SavesOfManyFieldsNearTheSizeLimitReadBackWhole)
 	EXPECT_EQ(stones + "12345", std::string(fields.getString("grumbler12345").c_str()));
 }
 
+// A table past what one chunk of Lua can hold (some 260,000 different constants) would be
+// written but never read back, and the exit save would then replace it with what an empty start
+// made: it is refused and the old file stays.
+TEST_F(SaveFileTest, SavesThatWouldNotLoadBackAreNotWrittenAndTheOldFileStays)
+{
+	putAppData("many.lua", "old");
+	run("t = {} for i = 1, 140000 do t['grumbler' .. i] = i end");
+	fixture::DebugLogCapture log;
+	const std::string error = errorOf("saveLuaFile('many.lua', 't', true)");
+	EXPECT_EQ(0u, error.find("Cannot save many.lua: its text would not load back (")) << error;
+	EXPECT_NE(std::string::npos, error.find("constant table overflow")) << error;
+	EXPECT_NE(std::string::npos, log.text().find("Save many.lua not written: its text does not load back: "));
+	EXPECT_EQ("old", appData("many.lua"));
+}
+
 TEST_F(SaveFileTest, PlainSavesGoToTheDataFolderAndNonTablesLeaveEmptyFiles)
 {
 	run("t = { a = 1 }\nnotTable = 5");
