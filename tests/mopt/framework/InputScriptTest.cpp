@@ -1,6 +1,7 @@
 #include <framework/linux/InputScript.h>
 #include <io/IOException.h>
 #include <support/GuardedChild.h>
+#include <support/SanitizerAllocator.h>
 #include <support/ScratchFolder.h>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -114,7 +115,8 @@ TEST(InputScript, ReadingFailuresGiveTheSystemsReason)
 }
 
 // A device never ends and a huge file is no script: each is refused with its reason, quickly and
-// without taking the memory it would fill (the child's address space is bounded to 1 GiB).
+// without taking the memory it would fill (the child's address space is bounded to 1 GiB, but
+// under a sanitizer, whose shadow alone takes more).
 TEST(InputScript, OnlyAFileOrAPipeOfBoundedSizeIsRead)
 {
 	fixture::ScratchFolder dir("input-script");
@@ -136,8 +138,10 @@ TEST(InputScript, OnlyAFileOrAPipeOfBoundedSizeIsRead)
 	{
 		const fixture::ChildEnd end = fixture::runGuardedChild(
 			[&] {
+#ifndef SANITIZER_ALLOCATOR
 				const rlimit space = {rlim_t(1) << 30, rlim_t(1) << 30};
 				setrlimit(RLIMIT_AS, &space);
+#endif
 				try
 				{
 					return framework::desktop::readInputScript(c.path).size() == 1 && c.message.empty() ? 0 : 1;

@@ -1,4 +1,5 @@
 #include <framework/linux/LaunchHeap.h>
+#include <support/SanitizerAllocator.h>
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,6 @@ using framework::desktop::awaitLaunchHeapPages;
 using framework::desktop::beginLaunchHeap;
 using framework::desktop::endLaunchHeap;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZER_ALLOCATOR 1
-#endif
-#endif
 
 namespace
 {

@@ -100,27 +100,36 @@ bool isTemporaryName(const char* name, const lang::String& targetName)
 	return letters[TEMPORARY_LETTERS] == 0;
 }
 
+/**
+ * A stream in mode on fd, opened without blocking, when it is a regular file: it is then blocking
+ * again, and emptied first when asked. Otherwise (a pipe, a device, a folder, or fd < 0) null,
+ * and fd is closed.
+ */
+FILE* streamOnRegularFile(int fd, const char* mode, bool empty)
+{
+	if (fd < 0)
+		return nullptr;
+	struct stat status;
+	const int flags = fcntl(fd, F_GETFL);
+	if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+		fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || (empty && ftruncate(fd, 0) != 0))
+	{
+		::close(fd);
+		return nullptr;
+	}
+	FILE* file = fdopen(fd, mode);
+	if (file == nullptr)
+		::close(fd);
+	return file;
+}
+
 } // namespace
 
 FILE* openFileForReading(const lang::String& path)
 {
 	// Opened without blocking: opening a pipe (FIFO) for reading otherwise waits for a writer
 	// that may never come. Only a regular file is read, and it is read blocking as usual.
-	const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-	if (fd < 0)
-		return nullptr;
-	struct stat status;
-	const int flags = fcntl(fd, F_GETFL);
-	if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-		fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-	{
-		::close(fd);
-		return nullptr;
-	}
-	FILE* file = fdopen(fd, "rb");
-	if (file == nullptr)
-		::close(fd);
-	return file;
+	return streamOnRegularFile(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "rb", false);
 }
 
 int openFolderBelow(const lang::String& root, const lang::String& name, bool create, lang::String* leaf)
@@ -171,21 +180,8 @@ FILE* openFileForWriting(int folder, const lang::String& name)
 {
 	// Opened without blocking and without following a link: opening a pipe for writing otherwise
 	// waits for a reader, and a link may lead anywhere. Only a regular file is emptied and written.
-	const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-	if (fd < 0)
-		return nullptr;
-	struct stat status;
-	const int flags = fcntl(fd, F_GETFL);
-	if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-		fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)
-	{
-		::close(fd);
-		return nullptr;
-	}
-	FILE* file = fdopen(fd, "wb");
-	if (file == nullptr)
-		::close(fd);
-	return file;
+	return streamOnRegularFile(
+		openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666), "wb", true);
 }
 
 FILE* createTemporaryIn(int folder, const lang::String& target, lang::String* name)
