@@ -255,8 +255,10 @@ TEST(ScriptingReferenceChild, DISABLED_PlayAudioWithoutADevice)
 	lua::LuaState state;
 	lang::Ptr<game::LuaResources> res = new game::LuaResources(&state, nullptr);
 	state.globals().setTable("res", *res);
-	const std::string script = "res.setPath('" + scratch.path() +
-		"')\n"
+	// The folder reaches the script as a value, so that no character of its path needs quoting.
+	state.globals().setString("folder", scratch.path().c_str());
+	const std::string script =
+		"res.setPath(folder)\n"
 		"res.createAudioOutput(2, 16, 44100)\n"
 		"res.createAudio('knock.wav', 'knock', false)\n"
 		"local before = res.playAudio('knock')\n"
