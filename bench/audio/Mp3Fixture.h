@@ -3,6 +3,8 @@
 
 // The MP3 the reader benchmarks decode: ten seconds of a stereo 44.1 kHz chord with noise at
 // 128 kbit/s, made once per run by sox and lame in a scratch folder (audio files are not stored).
+#include <support/ShellQuoted.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +23,9 @@ inline const std::vector<unsigned char>& mp3Bytes()
 	const std::string dir =
 		std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/mopt-bench-mp3-" + std::to_string(getpid());
 	const std::string wav = dir + "/chord.wav", mp3 = dir + "/chord.mp3";
-	const std::string make = "mkdir -p " + dir + " && sox -q -n -r 44100 -c 2 -b 16 " + wav +
-		" synth 10 sine 220 sine 277 sine 330 whitenoise vol 0.3 && lame --quiet -b 128 " + wav + " " + mp3;
+	const std::string make = "mkdir -p " + fixture::shellQuoted(dir) + " && sox -q -n -r 44100 -c 2 -b 16 " +
+		fixture::shellQuoted(wav) + " synth 10 sine 220 sine 277 sine 330 whitenoise vol 0.3 && lame --quiet -b 128 " +
+		fixture::shellQuoted(wav) + " " + fixture::shellQuoted(mp3);
 	if (std::system(make.c_str()) == 0)
 	{
 		if (FILE* f = std::fopen(mp3.c_str(), "rb"))
@@ -34,7 +37,7 @@ inline const std::vector<unsigned char>& mp3Bytes()
 			std::fclose(f);
 		}
 	}
-	std::system(("rm -rf " + dir).c_str());
+	std::system(("rm -rf " + fixture::shellQuoted(dir)).c_str());
 	return bytes;
 }
 

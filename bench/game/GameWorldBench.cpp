@@ -9,6 +9,7 @@
 #include <io/AppDataOutputStream.h>
 #include <io/ByteArrayInputStream.h>
 #include <lua/LuaState.h>
+#include <support/ShellQuoted.h>
 #include <support/StubContext.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -56,7 +57,7 @@ public:
 		io::AppDataInputStream::setRootPath("");
 		io::AppDataOutputStream::setRootPath("");
 		if (!m_path.empty())
-			std::system(("rm -rf '" + m_path + "'").c_str());
+			std::system(("rm -rf " + fixture::shellQuoted(m_path)).c_str());
 	}
 
 private:

@@ -4,6 +4,7 @@
 #include <io/ByteArrayInputStream.h>
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>
+#include <support/ShellQuoted.h>
 
 #include <7z.h>
 #include <7zAlloc.h>
@@ -52,7 +53,7 @@ std::string makeArchive(const std::string& tool, const std::string& out)
 	const std::string text = entryText();
 	std::fwrite(text.data(), 1, text.size(), f);
 	std::fclose(f);
-	const std::string cmd = "cd '" + d + "' && " + tool + " " + out + " entry.lua >/dev/null 2>&1";
+	const std::string cmd = "cd " + fixture::shellQuoted(d) + " && " + tool + " " + out + " entry.lua >/dev/null 2>&1";
 	std::string bytes;
 	if (std::system(cmd.c_str()) == 0)
 	{
@@ -64,7 +65,7 @@ std::string makeArchive(const std::string& tool, const std::string& out)
 		if (f)
 			std::fclose(f);
 	}
-	std::system(("rm -rf '" + d + "'").c_str());
+	std::system(("rm -rf " + fixture::shellQuoted(d)).c_str());
 	return bytes;
 }
 

@@ -17,6 +17,7 @@
 #include <lua/LuaTable.h>
 #include <lua/LuaTableWalk.h>
 #include <support/HeadlessGL.h>
+#include <support/ShellQuoted.h>
 #include <lauxlib.h>
 #include <dirent.h>
 #include <algorithm>
@@ -73,7 +74,8 @@ protected:
 		if (!GetParam())
 			return;
 		data = scratch.path() + "/data_iphone";
-		const std::string command = std::string("'") + MOPT_BUNDLE_TOOL + "' '" + LOOSE + "' '" + data + "'";
+		const std::string command = fixture::shellQuoted(MOPT_BUNDLE_TOOL) + " " + fixture::shellQuoted(LOOSE) + " " +
+			fixture::shellQuoted(data);
 		ASSERT_EQ(0, std::system(command.c_str()));
 		bundle.parseIndex((data + "/bundleIndex.idx").c_str(), data.c_str());
 		io::FileInputStream::sm_fileBundle = &bundle;

@@ -5,6 +5,7 @@
 #include "ShippedScripts.h"
 #include <source/GameTestSupport.h>
 #include <source/GoldenImage.h>
+#include <support/ShellQuoted.h>
 #include <io/ByteArrayInputStream.h>
 #include <lua/LuaTable.h>
 #include <sys/wait.h>
@@ -97,14 +98,16 @@ protected:
 	{
 		const std::string scriptFile = scratch.path() + "/input.txt";
 		gametest::writeFile(scriptFile, input);
-		std::string command = environment + " '" + std::string(MOPT_PROGRAM) + "' --headless --debug-log --dt " + TIME_STEP +
-			" --frames " + std::to_string(frames) + " --data '" + dataParent + "' --app-data '" + appData +
-			"' --script '" + scriptFile + "'";
+		using fixture::shellQuoted;
+		std::string command = environment + " " + shellQuoted(MOPT_PROGRAM) + " --headless --debug-log --dt " +
+			TIME_STEP + " --frames " + std::to_string(frames) + " --data " + shellQuoted(dataParent) + " --app-data " +
+			shellQuoted(appData) + " --script " + shellQuoted(scriptFile);
 		for (int frame : screenshots)
-			command += " --screenshot " + std::to_string(frame) + ":'" + shot(frame) + "'";
+			command += " --screenshot " + shellQuoted(std::to_string(frame) + ":" + shot(frame));
 		const std::string errorFile = scratch.path() + "/stderr.txt";
 		const std::string outputFile = scratch.path() + "/stdout.txt";
-		const int status = std::system((command + " >'" + outputFile + "' 2>'" + errorFile + "'").c_str());
+		const int status =
+			std::system((command + " >" + shellQuoted(outputFile) + " 2>" + shellQuoted(errorFile)).c_str());
 		ProgramRun run;
 		run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		run.errors = gametest::readFile(errorFile);
@@ -151,7 +154,8 @@ protected:
 	{
 		const std::string parent = scratch.path() + "/" + name;
 		::mkdir(parent.c_str(), 0755);
-		EXPECT_EQ(0, std::system(("cp -r '" + DATA + "' '" + parent + "/'").c_str()));
+		EXPECT_EQ(
+			0, std::system(("cp -r " + fixture::shellQuoted(DATA) + " " + fixture::shellQuoted(parent + "/")).c_str()));
 		return parent;
 	}
 };
@@ -242,7 +246,7 @@ TEST_F(DemoPlayTest, TheSameInputPlaysTheSameWay)
 	std::string paused[2];
 	for (std::string& p : paused)
 	{
-		std::system(("rm -rf '" + appData + "'/*").c_str());
+		std::system(("rm -rf " + fixture::shellQuoted(appData) + "/*").c_str());
 		const ProgramRun run = play(input, 420);
 		ASSERT_EQ(0, run.status) << run.errors;
 		p = run.event("paused with ");
@@ -387,7 +391,7 @@ TEST_F(DemoPlayTest, ATapThatCannotDoWhatItOffersSaysWhy)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.notice + (c.environment.empty() ? "" : " (no sound device)"));
-		std::system(("rm -rf '" + appData + "'/*").c_str());
+		std::system(("rm -rf " + fixture::shellQuoted(appData) + "/*").c_str());
 		environment = c.environment;
 		const ProgramRun run = play(c.input, c.frames);
 		ASSERT_EQ(0, run.status) << run.errors;
@@ -437,7 +441,7 @@ TEST_F(DemoPlayTest, TheDuskThemeSheetLoadsWhenItsLevelIsEnteredAndADamagedOneIs
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.event);
-		std::system(("rm -rf '" + appData + "'/*").c_str());
+		std::system(("rm -rf " + fixture::shellQuoted(appData) + "/*").c_str());
 		// The first two levels have stars, so the third is open.
 		gametest::writeFile(appData + "/highscores.lua",
 			gametest::enciphered(CipherKeys::current().persistentKey,

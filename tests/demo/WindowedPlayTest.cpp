@@ -2,6 +2,7 @@
 // the same software GL a desktop without a GPU driver has) draws the same pixels as headless.
 // That the window shows its backbuffer pixel for pixel is the desktop's own test.
 #include <source/GameTestSupport.h>
+#include <support/ShellQuoted.h>
 #include <sys/wait.h>
 
 namespace
@@ -13,8 +14,8 @@ const std::string DATA_PARENT = DATA.substr(0, DATA.rfind('/'));
 /** Runs the program; its exit status. */
 int runProgram(const std::string& environment, const std::string& arguments)
 {
-	const int status =
-		std::system((environment + " '" + std::string(MOPT_PROGRAM) + "' " + arguments + " >/dev/null 2>&1").c_str());
+	const int status = std::system(
+		(environment + " " + fixture::shellQuoted(MOPT_PROGRAM) + " " + arguments + " >/dev/null 2>&1").c_str());
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -34,9 +35,11 @@ TEST(WindowedPlayTest, AWindowDrawsTheSameFramesAsHeadless)
 	{
 		const std::string run = scratch.path() + "/run" + std::to_string(i);
 		::mkdir(run.c_str(), 0755);
-		const std::string arguments = std::string(modes[i]) + " --dt 0.034 --frames 70 --data '" + DATA_PARENT +
-			"' --app-data '" + run + "' --script '" + script + "' --screenshot 4:'" + run + "/a.png' --screenshot 9:'" +
-			run + "/b.png' --screenshot 69:'" + run + "/c.png'";
+		using fixture::shellQuoted;
+		const std::string arguments = std::string(modes[i]) + " --dt 0.034 --frames 70 --data " +
+			shellQuoted(DATA_PARENT) + " --app-data " + shellQuoted(run) + " --script " + shellQuoted(script) +
+			" --screenshot " + shellQuoted("4:" + run + "/a.png") + " --screenshot " +
+			shellQuoted("9:" + run + "/b.png") + " --screenshot " + shellQuoted("69:" + run + "/c.png");
 		ASSERT_EQ(0, runProgram("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null", arguments)) << modes[i];
 		shots[i] = run;
 	}

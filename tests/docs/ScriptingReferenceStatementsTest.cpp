@@ -5,6 +5,7 @@
 #include "source/GameTestSupport.h"
 #include <game/LuaResources.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 #include <cstdlib>
 #include <map>
 #include <sys/wait.h>
@@ -254,8 +255,10 @@ TEST(ScriptingReferenceChild, DISABLED_PlayAudioWithoutADevice)
 	lua::LuaState state;
 	lang::Ptr<game::LuaResources> res = new game::LuaResources(&state, nullptr);
 	state.globals().setTable("res", *res);
-	const std::string script = "res.setPath('" + scratch.path() +
-		"')\n"
+	// The folder reaches the script as a value, so that no character of its path needs quoting.
+	state.globals().setString("folder", scratch.path().c_str());
+	const std::string script =
+		"res.setPath(folder)\n"
 		"res.createAudioOutput(2, 16, 44100)\n"
 		"res.createAudio('knock.wav', 'knock', false)\n"
 		"local before = res.playAudio('knock')\n"
@@ -280,9 +283,11 @@ TEST(ScriptingReferenceStatements, PlayAudioWithoutADeviceAnswersInstanceIds)
 	fixture::ScratchFolder scratch("reference");
 	const std::string answers = scratch.path("answers.txt"), errors = scratch.path("stderr.txt");
 	const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-	const std::string command = "env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver REFERENCE_TEST_ANSWERS='" +
-		answers + "' '" + self + "' --gtest_also_run_disabled_tests " +
-		"--gtest_filter=ScriptingReferenceChild.DISABLED_PlayAudioWithoutADevice >/dev/null 2>'" + errors + "'";
+	const std::string command =
+		"env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver REFERENCE_TEST_ANSWERS=" + fixture::shellQuoted(answers) +
+		" " + fixture::shellQuoted(self) + " --gtest_also_run_disabled_tests " +
+		"--gtest_filter=ScriptingReferenceChild.DISABLED_PlayAudioWithoutADevice >/dev/null 2>" +
+		fixture::shellQuoted(errors);
 	const int status = std::system(command.c_str());
 	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << reference::contentsOf(errors);
 	EXPECT_EQ("Sound is off: no audio device could be opened.\n", reference::contentsOf(errors));

@@ -3,6 +3,7 @@
 // the debug log ("starter: ..."); the screenshots show the world before and after.
 #include <source/GoldenImage.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -48,16 +49,17 @@ TEST(StarterGame, ItsWorldShowsAndTapsKnockOutDropAndKick)
 {
 	fixture::ScratchFolder scratch("starter");
 	const std::string appData = scratch.path("appdata");
-	ASSERT_EQ(0, std::system(("mkdir -p '" + appData + "'").c_str()));
+	ASSERT_EQ(0, std::system(("mkdir -p " + fixture::shellQuoted(appData)).c_str()));
 	// Window pixels of 960x640: the top crate of the stack, the sky, then the ball on the ground.
 	std::ofstream(scratch.path("input.txt")) << "20 down 1 490 460\n21 up 1 490 460\n"
 											 << "40 down 1 200 200\n41 up 1 200 200\n"
 											 << "110 down 1 160 540\n111 up 1 160 540\n";
-	const std::string command = "'" + std::string(MOPT_PROGRAM) +
-		"' --headless --debug-log --dt 0.034 --frames 112 --data '" + GAME + "' --app-data '" + appData +
-		"' --script '" + scratch.path("input.txt") + "' --screenshot 10:'" + scratch.path("before.png") +
-		"' --screenshot 100:'" + scratch.path("after.png") + "' >'" + scratch.path("stdout.txt") + "' 2>'" +
-		scratch.path("stderr.txt") + "'";
+	using fixture::shellQuoted;
+	const std::string command = shellQuoted(MOPT_PROGRAM) + " --headless --debug-log --dt 0.034 --frames 112 --data " +
+		shellQuoted(GAME) + " --app-data " + shellQuoted(appData) + " --script " +
+		shellQuoted(scratch.path("input.txt")) + " --screenshot " + shellQuoted("10:" + scratch.path("before.png")) +
+		" --screenshot " + shellQuoted("100:" + scratch.path("after.png")) + " >" +
+		shellQuoted(scratch.path("stdout.txt")) + " 2>" + shellQuoted(scratch.path("stderr.txt"));
 	const int status = std::system(command.c_str());
 	const std::string log = contentsOf(scratch.path("stderr.txt"));
 	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;

@@ -74,7 +74,7 @@ TEST(Lua, ChunkFromOurLuacLoads)
 	ScratchFolder scratch;
 	std::string source = scratch.path("chunk.lua"), chunk = scratch.path("chunk.luac");
 	writeFile(source, "local t = {} for i = 1, 3 do t[i] = i / 3 end return t[1], #t\n");
-	ASSERT_NO_FATAL_FAILURE(runTool(std::string(luac) + " -o " + chunk + " " + source));
+	ASSERT_NO_FATAL_FAILURE(runTool(shellQuoted(luac) + " -o " + shellQuoted(chunk) + " " + shellQuoted(source)));
 	std::vector<unsigned char> bytes = readFile(chunk);
 	ASSERT_GT(bytes.size(), 12u);
 	EXPECT_EQ(bytes[10], 4) << "chunk numbers must be 4 bytes";

@@ -9,8 +9,9 @@ TEST(Mp3, FeedModeDecodesToneMadeByLame)
 {
 	ScratchFolder scratch;
 	std::string wav = scratch.path("tone.wav"), mp3 = scratch.path("tone.mp3");
-	ASSERT_NO_FATAL_FAILURE(runTool("sox -q -n -r 44100 -c 1 -b 16 " + wav + " synth 0.5 sine 440 vol 0.5"));
-	ASSERT_NO_FATAL_FAILURE(runTool("lame --quiet -b 64 " + wav + " " + mp3));
+	ASSERT_NO_FATAL_FAILURE(
+		runTool("sox -q -n -r 44100 -c 1 -b 16 " + shellQuoted(wav) + " synth 0.5 sine 440 vol 0.5"));
+	ASSERT_NO_FATAL_FAILURE(runTool("lame --quiet -b 64 " + shellQuoted(wav) + " " + shellQuoted(mp3)));
 	std::vector<unsigned char> input = readFile(mp3);
 	ASSERT_FALSE(input.empty());
 

@@ -3,6 +3,7 @@
 // system's own tools (7zz, sox, lame, luac) in a folder under MOPT_TEST_TMP.
 #include <gtest/gtest.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,10 @@ public:
 	ScratchFolder() : fixture::ScratchFolder("platform") {}
 };
 
-// Runs a shell command; a missing tool or a failure makes the calling test fail.
+using fixture::shellQuoted;
+
+// Runs a shell command (paths in it go through shellQuoted); a missing tool or a failure makes the
+// calling test fail.
 inline void runTool(const std::string& command)
 {
 	int rc = std::system(command.c_str());

@@ -104,8 +104,8 @@ TEST(SevenZip, ArchivesMadeBy7zzDecode)
 	{
 		SCOPED_TRACE(method);
 		std::string archive = scratch.path(std::string(method) + ".7z");
-		ASSERT_NO_FATAL_FAILURE(
-			runTool("7zz a -bso0 -bsp0 -m0=" + std::string(method) + " " + archive + " " + a + " " + b));
+		ASSERT_NO_FATAL_FAILURE(runTool("7zz a -bso0 -bsp0 -m0=" + std::string(method) + " " + shellQuoted(archive) +
+			" " + shellQuoted(a) + " " + shellQuoted(b)));
 		std::map<std::string, std::string> expected = {
 			{a.substr(a.rfind('/') + 1), text}, {b.substr(b.rfind('/') + 1), binary}};
 		EXPECT_EQ(extractAll(readFile(archive)), expected);

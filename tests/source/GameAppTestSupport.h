@@ -8,6 +8,7 @@
 #include <framework/OSInterface.h>
 #include <io/FileInputStream.h>
 #include <lua/LuaTable.h>
+#include <support/ShellQuoted.h>
 #include <functional>
 #include <iomanip>
 #include <map>
@@ -116,7 +117,9 @@ protected:
 		root = scratch.path() + "/bundle";
 		data = root + "/data_iphone";
 		appData = scratch.path() + "/appdata/";
-		ASSERT_EQ(0, std::system(("mkdir -p '" + data + "/scripts/gamecenter/iphonelite' '" + appData + "'").c_str()));
+		const std::string folders =
+			fixture::shellQuoted(data + "/scripts/gamecenter/iphonelite") + " " + fixture::shellQuoted(appData);
+		ASSERT_EQ(0, std::system(("mkdir -p " + folders).c_str()));
 		io::AppDataInputStream::setRootPath(appData.c_str());
 		io::AppDataOutputStream::setRootPath(appData.c_str());
 		GameFlurry::setClient(&analytics);

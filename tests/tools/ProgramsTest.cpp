@@ -1,6 +1,7 @@
 // The tool programs as the build runs them: a mistake ends with the program's name and the
 // message on standard error and status 1; arguments the program cannot use give its usage and 2.
 #include "ToolTestSupport.h"
+#include <support/ShellQuoted.h>
 #include <tools/ScriptPacker.h>
 #include <sys/wait.h>
 
@@ -18,7 +19,8 @@ protected:
 	 */
 	int run(const std::string& program, const std::string& arguments)
 	{
-		const std::string line = "cd '" + folder + "' && '" + program + "' " + arguments + " 2>stderr.txt >stdout.txt";
+		const std::string line = "cd " + fixture::shellQuoted(folder) + " && " + fixture::shellQuoted(program) + " " +
+			arguments + " 2>stderr.txt >stdout.txt";
 		const int status = std::system(line.c_str());
 		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	}

@@ -5,6 +5,7 @@
 #include <io/ZipEntryInputStream.h>
 #include <io/ZipFileInputStream.h>
 #include <support/ReadAll.h>
+#include <support/ShellQuoted.h>
 #include <memory>
 
 namespace
@@ -55,7 +56,7 @@ TEST_F(SevenZipWriterTest, EntriesReadBackInOrderWithTheirNames)
 TEST_F(SevenZipWriterTest, Debian7zzTestsTheArchiveClean)
 {
 	write("a.7z", tools::sevenZipArchive({{"one.lua", "a = 1\n"}, {"none", ""}, {"two.bin", binary(5000)}}));
-	EXPECT_EQ(0, std::system(("7zz t -bd -bso0 -bse0 -bsp0 '" + path("a.7z") + "'").c_str()));
+	EXPECT_EQ(0, std::system(("7zz t -bd -bso0 -bse0 -bsp0 " + fixture::shellQuoted(path("a.7z"))).c_str()));
 }
 
 TEST_F(SevenZipWriterTest, ADamagedArchiveFailsItsCheck)

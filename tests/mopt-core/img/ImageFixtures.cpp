@@ -2,6 +2,7 @@
 #include "ImgHuffman16Encoder.h"
 #include <lang/Throwable.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 #include <png.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -256,7 +257,7 @@ bool decodeWithImageMagick(const Bytes& file, const char* suffix, std::vector<ui
 		return false;
 	const fixture::ScratchFolder scratch("imgfixture");
 	const std::string path = scratch.write(std::string("image.") + suffix, std::string(file.begin(), file.end()));
-	const std::string command = "convert '" + path + "' -auto-orient -depth 8 rgba:-";
+	const std::string command = "convert " + fixture::shellQuoted(path) + " -auto-orient -depth 8 rgba:-";
 	FILE* p = popen(command.c_str(), "r");
 	if (!p)
 		return false;

@@ -9,6 +9,7 @@
 #include <lang/Format.h>
 #include <support/ReadAll.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 #include <support/ThrownMessage.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ namespace archivetest
 
 /**
  * Builds small archives with Debian's 7zz and zip in a scratch folder of its own. Names and
- * options are the tests' own literals, single-quoted on the command line.
+ * options are the tests' own literals; the names and the folder go quoted on the command line.
  */
 class ArchiveMaker
 {
@@ -39,7 +40,7 @@ public:
 	{
 		const size_t slash = name.rfind('/');
 		if (slash != std::string::npos)
-			run("mkdir -p '" + name.substr(0, slash) + "'");
+			run("mkdir -p " + fixture::shellQuoted(name.substr(0, slash)));
 		FILE* f = std::fopen(m_scratch.path(name).c_str(), "wb");
 		if (!f)
 			return;
@@ -47,7 +48,7 @@ public:
 		std::fclose(f);
 	}
 
-	void folder(const std::string& name) { run("mkdir -p '" + name + "'"); }
+	void folder(const std::string& name) { run("mkdir -p " + fixture::shellQuoted(name)); }
 
 	/** 7zz a <options> with the given members; returns the archive's bytes ("" on failure). */
 	std::string make7z(const std::string& options, const std::string& members)
@@ -66,7 +67,8 @@ private:
 
 	int run(const std::string& command)
 	{
-		const std::string line = "cd '" + m_scratch.path() + "' && LC_ALL=C.UTF-8 " + command + " >/dev/null 2>&1";
+		const std::string line =
+			"cd " + fixture::shellQuoted(m_scratch.path()) + " && LC_ALL=C.UTF-8 " + command + " >/dev/null 2>&1";
 		return std::system(line.c_str());
 	}
 

@@ -73,7 +73,8 @@ TEST_F(SevenZip, NamesOutsideAsciiComeOutAsUtf8)
 	maker.file(shortName, "a");
 	maker.file(longName, "b");
 	maker.file("3", "c");
-	const std::string archive = maker.make7z("", "'" + shortName + "' '" + longName + "' 3");
+	const std::string archive =
+		maker.make7z("", fixture::shellQuoted(shortName) + " " + fixture::shellQuoted(longName) + " 3");
 	io::ByteArrayInputStream in(archive.data(), int(archive.size()));
 	ZipFileInputStream zip(in, ZipFileInputStream::FILEFORMAT_7ZIP);
 	// Names of growing and then shorter length share the name buffer.

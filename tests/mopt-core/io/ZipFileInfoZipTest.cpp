@@ -81,7 +81,7 @@ TEST_F(Zip, LongNamesAreTakenWholeAndTerminated)
 	const std::string longName = std::string(200, 'a') + "/" + std::string(200, 'b');
 	maker.file(longName, "long");
 	maker.file("s", "short");
-	const std::string archive = maker.makeZip("-D", "'" + longName + "' s");
+	const std::string archive = maker.makeZip("-D", fixture::shellQuoted(longName) + " s");
 	io::ByteArrayInputStream in(archive.data(), int(archive.size()));
 	ZipFileInputStream zip(in, ZipFileInputStream::FILEFORMAT_ZIP);
 	EXPECT_EQ(entryName(zip, 0), longName);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lang/Throwable.h>
 #include <support/ScratchFolder.h>
+#include <support/ShellQuoted.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -93,7 +94,9 @@ inline std::vector<unsigned char> readFile(const std::string& path)
 	return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/** Runs a shell command; a failure makes the calling test fail. */
+using fixture::shellQuoted;
+
+/** Runs a shell command (paths in it go through shellQuoted); a failure makes the calling test fail. */
 inline void runTool(const std::string& command)
 {
 	int rc = std::system(command.c_str());
@@ -104,8 +107,9 @@ inline void runTool(const std::string& command)
 inline void makeToneMp3(const ScratchFolder& scratch, const std::string& name, double seconds)
 {
 	std::string wav = scratch.path(name + ".wav");
-	runTool("sox -q -n -r 44100 -c 1 -b 16 " + wav + " synth " + std::to_string(seconds) + " sine 440 vol 0.5");
-	runTool("lame --quiet -b 64 " + wav + " " + scratch.path(name));
+	runTool("sox -q -n -r 44100 -c 1 -b 16 " + shellQuoted(wav) + " synth " + std::to_string(seconds) +
+		" sine 440 vol 0.5");
+	runTool("lame --quiet -b 64 " + shellQuoted(wav) + " " + shellQuoted(scratch.path(name)));
 }
 
 /** Zero crossings of 16-bit samples. */

@@ -251,17 +251,18 @@ TEST(AudioOutput, ReadErrorSilencesTheOutputUntilItRestarts)
 }
 
 // Runs one of the child tests below in a process of its own with the given environment
-// settings (OpenAL reads its configuration once per process). The child's standard error goes to
-// the file errors when one is named.
+// settings (OpenAL reads its configuration once per process; paths in them go through
+// shellQuoted). The child's standard error goes to the file errors when one is named.
 void runChild(const std::string& test, const std::string& environment, const ScratchFolder& scratch,
 	const std::string& errors = "")
 {
 	const std::string marker = scratch.path("child-done");
 	const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-	const std::string redirect = errors.empty() ? "" : " 2>'" + errors + "'";
-	ASSERT_NO_FATAL_FAILURE(runTool("env -u ALSOFT_DRIVERS " + environment + " AUDIO_TEST_MARKER=" + marker + " " +
-		self + " --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test + " >/dev/null" +
-		redirect));
+	const std::string redirect = errors.empty() ? "" : " 2>" + shellQuoted(errors);
+	ASSERT_NO_FATAL_FAILURE(
+		runTool("env -u ALSOFT_DRIVERS " + environment + " AUDIO_TEST_MARKER=" + shellQuoted(marker) + " " +
+			shellQuoted(self) + " --gtest_also_run_disabled_tests --gtest_filter=AudioOutputChild.DISABLED_" + test +
+			" >/dev/null" + redirect));
 	EXPECT_TRUE(std::filesystem::exists(marker)) << "child test did not run";
 }
 
@@ -313,11 +314,11 @@ TEST(AudioOutput, WithoutADeviceStandardErrorTellsItInOneLine)
 		std::string environment;
 		std::string told;
 	} cases[] = {
-		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + shellQuoted(conf),
 			"Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=no-such-driver", "Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=null", ""},
-		{"-u ALSOFT_LOGLEVEL AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+		{"-u ALSOFT_LOGLEVEL AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + shellQuoted(conf),
 			"Sound is off: no audio device could be opened.\n"},
 		{"-u ALSOFT_LOGLEVEL AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=null", ""},
 	};
@@ -338,9 +339,9 @@ TEST(AudioOutput, TheDebugLogSaysWhyNoDeviceOpened)
 	ScratchFolder scratch;
 	const std::string conf = scratch.write("alsoft.conf", "[alsa]\ndevice=mopt-no-such-device\n");
 	const std::string environments[] = {
-		"ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+		"ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + shellQuoted(conf),
 		"ALSOFT_DRIVERS=no-such-driver",
-		"AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + conf,
+		"AUDIO_TEST_EARLY_PROBE=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + shellQuoted(conf),
 	};
 	for (const std::string& environment : environments)
 	{
@@ -384,7 +385,7 @@ std::vector<int16_t> playedTone(const std::string& masterVolume)
 		"[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\ndither=false\n[wave]\nfile=" +
 			wave + "\n");
 	const std::string master = masterVolume.empty() ? "" : " AUDIO_TEST_MASTER=" + masterVolume;
-	runChild("WritesTone", "ALSOFT_CONF=" + conf + " ALSOFT_LOGLEVEL=0" + master, scratch);
+	runChild("WritesTone", "ALSOFT_CONF=" + shellQuoted(conf) + " ALSOFT_LOGLEVEL=0" + master, scratch);
 
 	const std::vector<unsigned char> file = readFile(wave);
 	std::vector<int16_t> left;

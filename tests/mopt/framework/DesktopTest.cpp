@@ -14,6 +14,7 @@
 #include <png.h>
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -55,6 +56,30 @@ std::string tempFolder()
 	mkdir(dir.c_str(), 0700);
 	return dir;
 }
+
+/**
+ * Makes the folder the working folder until the end of the scope. An input script's screenshot
+ * line takes its file name as one word, which the test's folder (under the checkout, whose path
+ * may hold blanks) is not: the scripts name their screenshots relative to it instead.
+ */
+class WorkingFolder
+{
+public:
+	explicit WorkingFolder(const std::string& folder) : m_previous(std::filesystem::current_path())
+	{
+		std::filesystem::current_path(folder);
+	}
+	~WorkingFolder()
+	{
+		std::error_code ignored;
+		std::filesystem::current_path(m_previous, ignored);
+	}
+	WorkingFolder(const WorkingFolder&) = delete;
+	WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+	std::filesystem::path m_previous;
+};
 
 struct Picture
 {
@@ -170,16 +195,17 @@ protected:
 
 TEST_F(DesktopTest, ScriptedTapsShowWhereTheyWereMadeInEveryOrientation)
 {
+	const WorkingFolder here(dir);
 	for (int orientation = 0; orientation < 4; ++orientation)
 	{
 		s_orientation = orientation;
 		const bool turned = orientation == 1 || orientation == 3;
 		// Window pixels: the 320x480 backbuffer shown in a window of twice its size.
 		const int ax = 200, ay = 300, bx = turned ? 700 : 500, by = turned ? 500 : 700;
-		const std::string shot = dir + "/taps" + std::to_string(orientation) + ".png";
+		const std::string shotName = "taps" + std::to_string(orientation) + ".png", shot = dir + "/" + shotName;
 		script("1 down 1 " + std::to_string(ax) + " " + std::to_string(ay) + "\n" + "2 down 2 " +
 			std::to_string(bx - 40) + " " + std::to_string(by - 40) + "\n" + "3 move 2 " + std::to_string(bx) + " " +
-			std::to_string(by) + "  # the second finger moves\n" + "4 screenshot " + shot + "\n");
+			std::to_string(by) + "  # the second finger moves\n" + "4 screenshot " + shotName + "\n");
 		options.frames = 6;
 		TestDesktop desktop(options);
 		EXPECT_EQ(desktop.run(&configureOriented, &ProbeApp::create), 0);
@@ -205,7 +231,8 @@ TEST_F(DesktopTest, ResolutionChangeRebuildsTheBackbufferAtTheNewScale)
 			app.osInterface()->setResolution(640, 960);
 		published = EAGLBackbufferFrameBuffer;
 	};
-	script("2 down 1 101 203\n3 screenshot " + dir + "/scale2.png\n");
+	const WorkingFolder here(dir);
+	script("2 down 1 101 203\n3 screenshot scale2.png\n");
 	options.frames = 4;
 	TestDesktop desktop(options);
 	EXPECT_EQ(desktop.run(&TouchDemoApp::configure, &ProbeApp::create), 0);

@@ -3,6 +3,7 @@
 #include <game/Resources.h>
 #include <io/IOException.h>
 #include <lang/Exception.h>
+#include <support/ShellQuoted.h>
 #include <support/ThrownMessage.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -126,8 +127,9 @@ TEST_F(ResourcesAudioTest, AHeaderClaimingMoreDataThanTheFileHoldsReadsWhatIsThe
 TEST_F(ResourcesAudioTest, Mp3FilesAreAlwaysStreamed)
 {
 	const std::string folder = fixture::resourceTestFolder();
-	const std::string command = "sox -q -n -r 44100 -c 1 -b 16 " + folder +
-		"/t.wav synth 0.2 sine 440 && lame --quiet -b 64 " + folder + "/t.wav " + folder + "/t.mp3";
+	const std::string wav = fixture::shellQuoted(folder + "/t.wav"), mp3 = fixture::shellQuoted(folder + "/t.mp3");
+	const std::string command =
+		"sox -q -n -r 44100 -c 1 -b 16 " + wav + " synth 0.2 sine 440 && lame --quiet -b 64 " + wav + " " + mp3;
 	ASSERT_EQ(0, system(command.c_str())) << command;
 	ASSERT_NO_FATAL_FAILURE(makeOutput());
 	// The decoded length of MP3 is not known ahead: a streamed clip says -1.

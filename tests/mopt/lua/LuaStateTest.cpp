@@ -4,6 +4,7 @@
 #include <lua/LuaTable.h>
 #include <io/IOException.h>
 #include <io/InputStream.h>
+#include <support/ShellQuoted.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -295,7 +296,9 @@ TEST(LuaStateTest, RunsPrecompiledChunksOfOurCompiler)
 	std::string src = std::string(tmp) + "/lua_state_chunk.lua";
 	std::string out = std::string(tmp) + "/lua_state_chunk.luac";
 	std::ofstream(src) << "x = 0.25 + 1\n";
-	ASSERT_EQ(0, std::system((std::string(luac) + " -o " + out + " " + src).c_str()));
+	const std::string command =
+		fixture::shellQuoted(luac) + " -o " + fixture::shellQuoted(out) + " " + fixture::shellQuoted(src);
+	ASSERT_EQ(0, std::system(command.c_str())) << command;
 	std::ifstream in(out, std::ios::binary);
 	std::stringstream bytes;
 	bytes << in.rdbuf();

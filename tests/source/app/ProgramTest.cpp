@@ -1,4 +1,5 @@
 #include "GameAppTestSupport.h"
+#include <support/ShellQuoted.h>
 #include <support/ShownFileName.h>
 #include <filesystem>
 #include <fstream>
@@ -15,19 +16,19 @@ protected:
 	std::string errors;
 
 	/**
-	 * Runs the program with the arguments (single-quoted), under env with the environment changes
-	 * given; its exit status, its stderr in errors.
+	 * Runs the program with the arguments (each quoted), under env with the environment changes
+	 * given (paths in them quoted with shellQuoted); its exit status, its stderr in errors.
 	 */
 	int runProgram(const std::vector<std::string>& args, const std::string& environment = "")
 	{
 		const char* program = std::getenv("MOPT_PROGRAM");
-		std::string command = "'" + std::string(program != nullptr ? program : "../mopt") + "'";
+		std::string command = fixture::shellQuoted(program != nullptr ? program : "../mopt");
 		if (!environment.empty())
 			command = "env " + environment + " " + command;
 		for (const std::string& a : args)
-			command += " '" + a + "'";
+			command += " " + fixture::shellQuoted(a);
 		const std::string errorFile = scratch.path() + "/stderr.txt";
-		const int status = std::system((command + " >/dev/null 2>'" + errorFile + "'").c_str());
+		const int status = std::system((command + " >/dev/null 2>" + fixture::shellQuoted(errorFile)).c_str());
 		errors = gametest::readFile(errorFile);
 		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	}
@@ -142,7 +143,7 @@ TEST_F(ProgramTest, EveryFileTheGameWritesLandsInTheAppDataFolderGiven)
 		{"two dots inside the name", top + "q/ap..x/", top + "q/ap..x/", {"--app-data", top + "q/ap..x/"}, ""},
 		{"a dot ending the name", top + "w/dot./", top + "w/dot./", {"--app-data", top + "w/dot./"}, ""},
 		{"two dots inside the home folder's name", top + "hd/jo..e", top + "hd/jo..e/.local/share/mopt/", {},
-			"-u XDG_DATA_HOME HOME='" + top + "hd/jo..e'"},
+			"-u XDG_DATA_HOME HOME=" + fixture::shellQuoted(top + "hd/jo..e")},
 	};
 	for (const auto& c : cases)
 	{
