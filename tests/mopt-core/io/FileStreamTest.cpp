@@ -184,7 +184,7 @@ TEST_F(FileStreamTest, OpenFailuresNameTheRequestedFile)
 		{"data/lost.txt", "data/lost.txt"},
 		{"data/negative.txt", "data/negative.txt"},
 		// A folder is no file, whether named directly or as a bundle.
-		{dir, dir},
+		{dir, shownFileName(dir)},
 		{"data/folder.txt", "data/folder.txt"},
 	};
 	for (const auto& c : cases)
